@@ -1,0 +1,83 @@
+#pragma once
+// The input-file layouts (US and SI), column typing and printed cell texts, the layout
+// decision of a load, the three templates and the results-file table.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "csv.h"
+
+namespace kv {
+
+enum class Units { US = 0, SI = 1 };  // index of the units selector
+
+inline constexpr std::string_view kTagUS = "(ksi-F)";
+inline constexpr std::string_view kTagSI = "(MPa-C)";
+inline constexpr std::array<std::string_view, 5> kHeaderUS{"Temp(F)", "Frecuencia(Hz)", "E*(ksi)",
+                                                           "Fase ()", "Tref(F)"};
+inline constexpr std::array<std::string_view, 5> kHeaderSI{"Temp(C)", "Frecuencia(Hz)", "E*(MPa)",
+                                                           "Fase ()", "Tref(C)"};
+inline constexpr int kMaxRows = 999;  // the row selector's maximum
+
+enum class ColumnType { Integer, Real, Text };
+
+// One column of an input file, typed as a whole.
+struct Column {
+    std::string name;
+    ColumnType type = ColumnType::Text;
+    std::vector<std::optional<std::string>> cells;  // raw text, no value when missing
+    std::vector<std::string> printed;              // as put into the window ("25.0", "nan")
+};
+
+struct InputFile {
+    std::vector<Column> columns;
+    std::size_t rowCount = 0;  // data rows
+};
+
+// Bytes → typed columns. Throws CsvError when unreadable or when there is no data row.
+InputFile readInputFile(std::string_view bytes);
+
+// What a load does with a file under the selected units.
+enum class LayoutAction { Load, AskUnitQuestion, Invalid };
+struct LayoutDecision {
+    LayoutAction action = LayoutAction::Invalid;
+    Units fileUnits = Units::US;             // the file's system when the question is asked
+    std::array<std::size_t, 5> columns{};    // temperature, frequency, modulus, phase, Tref
+};
+LayoutDecision decideLayout(const InputFile& file, Units selected);
+
+// What the window writes after a layout was accepted (columns from the decision).
+struct LoadPlan {
+    int rowCount = 1;                                  // value for the row selector (1…999)
+    std::vector<std::array<std::string, 4>> cells;     // printed cells of the rows loaded
+    std::string tref;                                  // printed Tref of the first data row
+    std::size_t rowsLeftOut = 0;                       // data rows beyond the 999th
+};
+LoadPlan planLoad(const InputFile& file, const std::array<std::size_t, 5>& columns);
+
+// Template files, byte for byte.
+std::string templateBaseUS();
+std::string templateBaseSI();
+std::string templateExample();
+
+// What the export reads from the window, as plain values.
+struct ResultsInput {
+    std::string method;                       // "Arrhenius" or "Williams-Landel-Ferry"
+    int rowCount = 0;                         // value of the row selector
+    std::array<std::string, 7> shown;         // delta, max, beta, gamma, dEa, R2, Se/Sy texts
+    std::string frequencyText;                // le_f, unchanged
+    std::string modulusText;                  // le_m, unchanged
+    Units units = Units::US;
+    std::vector<double> curveFrequencies;     // dataReal xC (21)
+    std::vector<double> curveModuli;          // dataReal EC (21)
+    std::vector<double> labFrequencies;       // datos "wr"
+    std::vector<double> labModuli;            // datos "E*(psi)" (MPa under SI)
+};
+// The results file's bytes. Throws std::invalid_argument when a shown number does not read.
+std::string resultsFile(const ResultsInput& in);
+
+}  // namespace kv
