@@ -1,1 +1,3 @@
-// filled in by its owner
+#include "Ventana.h"
+
+void Ventana::compDat() {}

@@ -1,1 +1,6 @@
-// filled in by its owner
+#include "Ventana.h"
+
+void Ventana::usBas() {}
+void Ventana::archiMan() {}
+void Ventana::about() {}
+bool Ventana::abrirDocumento(const QString&) { return false; }

@@ -1,1 +1,5 @@
-// filled in by its owner
+#include "Ventana.h"
+
+void Ventana::solve() {}
+void Ventana::valueFrec() {}
+void Ventana::errorD() {}

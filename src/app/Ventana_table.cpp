@@ -1,1 +1,4 @@
-// filled in by its owner
+#include "Ventana.h"
+
+void Ventana::activarBotones() {}
+void Ventana::keyPressEvent(QKeyEvent*) {}
