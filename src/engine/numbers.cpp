@@ -1,1 +1,165 @@
-// filled in by its owner
+#include "numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace kv {
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalsIgnoringCase(std::string_view text, std::string_view word) {
+    if (text.size() != word.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (lower(text[i]) != word[i]) return false;
+    return true;
+}
+
+// Copies a run of digits that may be grouped by single underscores ("1_000") into `out`,
+// without the underscores. Returns the number of digits copied; 0 when the run is malformed
+// or absent (a leading, trailing or doubled underscore makes it malformed).
+std::size_t takeDigits(std::string_view text, std::size_t& pos, std::string& out) {
+    std::size_t count = 0;
+    while (pos < text.size()) {
+        if (isDigit(text[pos])) {
+            out.push_back(text[pos++]);
+            ++count;
+        } else if (text[pos] == '_' && count > 0 && pos + 1 < text.size() && isDigit(text[pos + 1])) {
+            ++pos;
+        } else {
+            break;
+        }
+    }
+    if (pos < text.size() && text[pos] == '_') return 0;  // "1_" or "1__2"
+    return count;
+}
+
+// A value outside the double range: overflow reads as infinity, underflow as zero, as the
+// usual decimal readers do. `digits` is the mantissa without point, `pointPos` the count of
+// digits before the point, `exponent` the (saturated) decimal exponent.
+double outOfRange(const std::string& digits, std::size_t pointPos, long long exponent) {
+    std::size_t firstNonZero = digits.find_first_not_of('0');
+    if (firstNonZero == std::string::npos) return 0.0;
+    const long long magnitude = static_cast<long long>(pointPos) - static_cast<long long>(firstNonZero) + exponent;
+    return magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+}
+
+}  // namespace
+
+std::optional<double> parseNumber(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    if (text.empty()) return std::nullopt;
+
+    bool negative = false;
+    if (text.front() == '+' || text.front() == '-') {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    const double sign = negative ? -1.0 : 1.0;
+    if (equalsIgnoringCase(text, "nan")) return std::copysign(std::numeric_limits<double>::quiet_NaN(), sign);
+    if (equalsIgnoringCase(text, "inf") || equalsIgnoringCase(text, "infinity"))
+        return sign * std::numeric_limits<double>::infinity();
+
+    // Rebuild the number without sign and underscores, checking the syntax on the way.
+    std::string clean;
+    clean.reserve(text.size());
+    std::size_t pos = 0;
+    const std::size_t intDigits = takeDigits(text, pos, clean);
+    if (pos < text.size() && text[pos] == '_') return std::nullopt;
+    std::string mantissa = clean;
+    std::size_t fracDigits = 0;
+    if (pos < text.size() && text[pos] == '.') {
+        ++pos;
+        clean.push_back('.');
+        if (pos < text.size() && text[pos] == '_') return std::nullopt;  // "1._5"
+        std::string frac;
+        fracDigits = takeDigits(text, pos, frac);
+        clean += frac;
+        mantissa += frac;
+    }
+    if (intDigits == 0 && fracDigits == 0) return std::nullopt;
+    long long exponent = 0;
+    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+        clean.push_back('e');
+        ++pos;
+        bool expNegative = false;
+        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+            expNegative = text[pos] == '-';
+            clean.push_back(text[pos++]);
+        }
+        std::string expDigits;
+        if (takeDigits(text, pos, expDigits) == 0) return std::nullopt;
+        clean += expDigits;
+        for (char d : expDigits) exponent = std::min<long long>(exponent * 10 + (d - '0'), 1'000'000'000'000LL);
+        if (expNegative) exponent = -exponent;
+    }
+    if (pos != text.size()) return std::nullopt;
+
+    double value = 0.0;
+    const auto result = std::from_chars(clean.data(), clean.data() + clean.size(), value, std::chars_format::general);
+    if (result.ptr != clean.data() + clean.size()) return std::nullopt;
+    if (result.ec == std::errc::result_out_of_range)
+        value = outOfRange(mantissa, intDigits, exponent);
+    else if (result.ec != std::errc())
+        return std::nullopt;
+    return sign * value;
+}
+
+std::string formatReal(double value) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+
+    // Shortest round-trip digits in scientific form, e.g. "-1.2345e+03".
+    char buf[64];
+    const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    std::string sci(buf, result.ptr);
+    std::string sign;
+    if (!sci.empty() && sci.front() == '-') {
+        sign = "-";
+        sci.erase(0, 1);
+    }
+    const std::size_t ePos = sci.find('e');
+    std::string digits = sci.substr(0, ePos);
+    if (digits.size() > 1) digits.erase(1, 1);  // drop the point: "12345"
+    const int exponent = std::stoi(sci.substr(ePos + 1));
+
+    // Exponent form below 1e-4 and from 1e16 up, zero excluded.
+    if (value != 0.0 && (exponent < -4 || exponent >= 16)) return sign + sci;
+
+    const int pointPos = exponent + 1;  // digits before the point
+    std::string out;
+    if (pointPos <= 0) {
+        out = "0." + std::string(static_cast<std::size_t>(-pointPos), '0') + digits;
+    } else if (static_cast<std::size_t>(pointPos) >= digits.size()) {
+        out = digits + std::string(static_cast<std::size_t>(pointPos) - digits.size(), '0') + ".0";
+    } else {
+        out = digits.substr(0, static_cast<std::size_t>(pointPos)) + "." +
+              digits.substr(static_cast<std::size_t>(pointPos));
+    }
+    return sign + out;
+}
+
+std::string formatFixed(double value, int decimals) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    // Enough room for 1.8e308 with up to 20 decimals.
+    char buf[400];
+    const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    return std::string(buf, result.ptr);
+}
+
+std::string formatInteger(long long value) {
+    char buf[32];
+    const auto result = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, result.ptr);
+}
+
+}  // namespace kv

@@ -1,1 +1,162 @@
+#include "numbers.h"
+
 #include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct ParseCase {
+    const char* text;
+    bool valid;
+    double value;  // ignored when invalid; NaN means "reads as not-a-number"
+};
+
+TEST(Numbers, ReadsTheTypedNumberSyntax) {
+    const double nan = std::nan("");
+    const ParseCase cases[] = {
+        {"12.5", true, 12.5},
+        {"  12.5 \t\r\n", true, 12.5},
+        {"-3", true, -3.0},
+        {"+0.25", true, 0.25},
+        {".5", true, 0.5},
+        {"5.", true, 5.0},
+        {"1e-05", true, 1e-05},
+        {"2.5E+3", true, 2500.0},
+        {"1_000.5", true, 1000.5},
+        {"1_0e1_0", true, 10e10},
+        {"0.000_1", true, 0.0001},
+        {"nan", true, nan},
+        {"-NaN", true, nan},
+        {"inf", true, kInf},
+        {"-Infinity", true, -kInf},
+        {"+INF", true, kInf},
+        {"1e400", true, kInf},       // overflow reads as infinity
+        {"-1e400", true, -kInf},
+        {"1e-400", true, 0.0},       // underflow reads as zero
+        {"4.9e-324", true, 4.9e-324},
+        {"0e99999999999999999999", true, 0.0},
+        {"", false, 0},
+        {"   ", false, 0},
+        {"12,5", false, 0},          // decimal comma
+        {"1.2.3", false, 0},
+        {"abc", false, 0},
+        {"1e", false, 0},
+        {"1e+", false, 0},
+        {"e5", false, 0},
+        {".", false, 0},
+        {"-", false, 0},
+        {"+-1", false, 0},
+        {"_1", false, 0},
+        {"1_", false, 0},
+        {"1__0", false, 0},
+        {"1_.5", false, 0},
+        {"1._5", false, 0},
+        {"1e_5", false, 0},
+        {"1 2", false, 0},
+        {"0x10", false, 0},
+        {"nanx", false, 0},
+        {"infinit", false, 0},
+        {"12.5°", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("text: \"") + c.text + "\"");
+        const auto got = kv::parseNumber(c.text);
+        ASSERT_EQ(got.has_value(), c.valid);
+        if (!c.valid) continue;
+        if (std::isnan(c.value)) {
+            EXPECT_TRUE(std::isnan(*got));
+        } else {
+            EXPECT_EQ(*got, c.value);
+            EXPECT_EQ(std::signbit(*got), std::signbit(c.value));
+        }
+    }
+}
+
+TEST(Numbers, WritesShortestRoundTripText) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {70.0, "70.0"},
+        {0.5, "0.5"},
+        {2322.6, "2322.6"},
+        {0.1, "0.1"},
+        {0.0001, "0.0001"},
+        {0.00012, "0.00012"},
+        {1e-05, "1e-05"},
+        {1e-10, "1e-10"},
+        {1.5e-7, "1.5e-07"},
+        {10000000000.0, "10000000000.0"},
+        {9999999999999998.0, "9999999999999998.0"},
+        {1e16, "1e+16"},
+        {1.2345678901234568e+17, "1.2345678901234568e+17"},
+        {1e300, "1e+300"},
+        {0.0, "0.0"},
+        {-0.0, "-0.0"},
+        {-0.8035008235415562, "-0.8035008235415562"},
+        {200000.01172123774, "200000.01172123774"},
+        {5e-324, "5e-324"},
+        {std::nan(""), "nan"},
+        {-std::nan(""), "nan"},
+        {kInf, "inf"},
+        {-kInf, "-inf"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(kv::formatReal(c.value), c.text);
+        if (std::isfinite(c.value)) {  // and the text reads back to the same double
+            EXPECT_EQ(*kv::parseNumber(kv::formatReal(c.value)), c.value) << c.text;
+        }
+    }
+}
+
+TEST(Numbers, WritesFixedDecimalsAndIntegers) {
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {4.330343305942263, 2, "4.33"},
+        {-0.8035008235415562, 2, "-0.80"},
+        {200000.01172123774, 2, "200000.01"},
+        {0.9915064173958656, 3, "0.992"},
+        {0.125, 2, "0.12"},    // the double 0.125 is exact: ties go to even
+        {0.375, 2, "0.38"},
+        {2.675, 2, "2.67"},    // 2.675 is stored just below the tie
+        {-0.001, 2, "-0.00"},  // a tiny negative keeps its sign
+        {0.0, 3, "0.000"},
+        {1e20, 2, "100000000000000000000.00"},
+        {std::nan(""), 2, "nan"},
+        {kInf, 2, "inf"},
+        {-kInf, 3, "-inf"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kv::formatFixed(c.value, c.decimals), c.text);
+    EXPECT_EQ(kv::formatInteger(14), "14");
+    EXPECT_EQ(kv::formatInteger(-3), "-3");
+    EXPECT_EQ(kv::formatInteger(0), "0");
+}
+
+// A comma locale must change neither reading nor writing.
+TEST(Numbers, IgnoresACommaLocale) {
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    const char* comma = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "es_ES.UTF-8", "fr_FR.UTF-8", "de_DE", "es_ES"}) {
+        if (std::setlocale(LC_ALL, name)) {
+            comma = name;
+            break;
+        }
+    }
+    if (!comma) GTEST_SKIP() << "no comma locale installed";
+    EXPECT_EQ(kv::parseNumber("12.5"), 12.5);
+    EXPECT_FALSE(kv::parseNumber("12,5").has_value());
+    EXPECT_EQ(kv::formatReal(2322.6), "2322.6");
+    EXPECT_EQ(kv::formatFixed(-0.8035, 2), "-0.80");
+    std::setlocale(LC_ALL, previous.c_str());
+}
+
+}  // namespace
