@@ -1,1 +1,157 @@
-int main() { return 0; }
+// korvel-vistrel-cli: the master-curve engine from a shell. Prints JSON on stdout; refuses bad
+// input with one line on stderr and exit status 2; a file that cannot be written gives 1.
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "Arrenius.h"
+#include "datafiles.h"
+#include "report.h"
+#include "savefile.h"
+#include "solve.h"
+
+namespace {
+
+constexpr int kExitBadInput = 2;
+constexpr int kExitWriteFailed = 1;
+constexpr const char* kProgram = "korvel-vistrel-cli";
+
+// Messages may quote file text; keep them on one line.
+std::string oneLine(std::string text)
+{
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    return text;
+}
+
+int fail(int status, const std::string& message)
+{
+    std::cerr << kProgram << ": " << oneLine(message) << '\n';
+    return status;
+}
+
+void print(const kv::cli::Json& json)
+{
+    std::cout << json.dump() << '\n';
+}
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    kv::saveFile(path, bytes);
+}
+
+struct SolveArgs {
+    std::string file;
+    std::string method = "arrhenius";
+    std::optional<std::string> tref, c1, c2, frequency, results;
+};
+
+int runSolve(const SolveArgs& a)
+{
+    kv::cli::SolveOptions options;
+    if (a.method == "wlf")
+        options.method = kv::ShiftMethod::WLF;
+    else if (a.method != "arrhenius")
+        return fail(kExitBadInput, "unknown method \"" + a.method + "\": use arrhenius or wlf");
+    options.tref = a.tref;
+    options.c1 = a.c1;
+    options.c2 = a.c2;
+    options.frequency = a.frequency;
+
+    const auto table = kv::cli::loadTable(a.file);
+    const auto result = kv::cli::solve(table, options);
+    if (a.frequency && !result.modulus)
+        std::cerr << kProgram << ": note: no modulus at --frequency \"" << oneLine(*a.frequency)
+                  << "\" (not a frequency above 0 Hz)\n";
+    if (a.results) writeFile(*a.results, kv::resultsFile(kv::cli::resultsInput(result)));
+    print(kv::cli::solveReport(result));
+    return 0;
+}
+
+int runCheck(const std::string& file)
+{
+    const auto table = kv::cli::loadTable(file);
+    print(kv::cli::checkReport(kv::grafComp(kv::cli::checkMatrix(table))));
+    return 0;
+}
+
+int runTemplate(const std::string& kind, const std::string& out)
+{
+    if (kind == "base-us")
+        writeFile(out, kv::templateBaseUS());
+    else if (kind == "base-si")
+        writeFile(out, kv::templateBaseSI());
+    else if (kind == "example")
+        writeFile(out, kv::templateExample());
+    else
+        return fail(kExitBadInput, "unknown template \"" + kind + "\": use base-us, base-si or example");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"Korvel-Vistrel master-curve engine from the command line.\n"
+                 "Results are printed as one JSON object; NaN and infinities appear as the strings\n"
+                 "\"nan\", \"inf\" and \"-inf\". Exit status: 0 done, 2 bad input, 1 a file could not be written.",
+                 kProgram};
+    app.require_subcommand(1);
+
+    SolveArgs s;
+    auto* solveCmd = app.add_subcommand(
+        "solve", "Fit the sigmoidal master curve to an input data file (US or SI layout) and print\n"
+                 "parameters, R2 and Se/Sy with their AASHTO R 62 flags, the curves at Tref and at\n"
+                 "70 F, the laboratory points at their reduced frequencies and the modulus at --frequency.");
+    solveCmd->add_option("FILE", s.file, "Input data CSV: US header (Temp(F),Frecuencia(Hz),E*(ksi),Fase (),Tref(F)) "
+                                         "or SI header (Temp(C),Frecuencia(Hz),E*(MPa),Fase (),Tref(C)); "
+                                         "the header decides the units")->required();
+    solveCmd->add_option("--tref", s.tref, "Reference temperature in the file's unit (F or C); default: the "
+                                           "Tref of the file's first data row");
+    solveCmd->add_option("--method", s.method, "Shift method: arrhenius (default) or wlf");
+    solveCmd->add_option("--c1", s.c1, "WLF constant C1 (dimensionless); required with --method wlf");
+    solveCmd->add_option("--c2", s.c2, "WLF constant C2 (kelvin); required with --method wlf");
+    solveCmd->add_option("--frequency", s.frequency, "Frequency in Hz at which to report the modulus of the "
+                                                     "shown curve (psi for US files, MPa for SI files)");
+    solveCmd->add_option("--results", s.results, "Also write the results CSV file here, as the window's export "
+                                                 "does right after the solve");
+
+    std::string checkFile;
+    auto* checkCmd = app.add_subcommand(
+        "check", "Data check: Black-space and Cole-Cole points, the quadratic and cubic fits and the R2 of\n"
+                 "the cubic, from the file's values in its own units");
+    checkCmd->add_option("FILE", checkFile, "Input data CSV (US or SI layout)")->required();
+
+    std::string templateKind, templateOut;
+    auto* templateCmd = app.add_subcommand("template", "Write an input template file");
+    templateCmd->add_option("KIND", templateKind, "base-us (empty, ksi and F), base-si (empty, MPa and C) "
+                                                  "or example (30 measurements, ksi and F)")->required();
+    templateCmd->add_option("OUT", templateOut, "File to write (replaced if present)")->required();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        return fail(kExitBadInput, std::string(e.what()) + " (see --help)");
+    }
+
+    try {
+        if (*solveCmd) return runSolve(s);
+        if (*checkCmd) return runCheck(checkFile);
+        return runTemplate(templateKind, templateOut);
+    } catch (const kv::cli::InputError& e) {
+        return fail(kExitBadInput, e.what());
+    } catch (const kv::ComputationError& e) {
+        return fail(kExitBadInput, std::string("the data give no result: ") + e.what());
+    } catch (const kv::WriteError& e) {
+        return fail(kExitWriteFailed, std::string("cannot write the file: ") + e.what());
+    } catch (const std::exception& e) {
+        return fail(kExitWriteFailed, std::string("unexpected failure: ") + e.what());
+    }
+}

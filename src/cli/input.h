@@ -1,0 +1,55 @@
+#pragma once
+// Reading an input data file for the command-line tool: the file's own layout decides its
+// units, and the printed cells are read the way the window reads its table.
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Arrenius.h"
+#include "datafiles.h"
+
+namespace kv::cli {
+
+// Input the tool refuses: unreadable file, a layout it cannot take, a cell that is not a
+// usable number. main() prints it as one line and exits with status 2.
+class InputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A file as the window would hold it after a load: the rows of the table (printed cells of
+// temperature, frequency, modulus, phase angle), the reference-temperature text and the
+// unit system of the file.
+struct LoadedTable {
+    Units units = Units::US;
+    std::string trefText;
+    std::vector<std::array<std::string, 4>> cells;
+    std::array<std::string, 4> columnNames;  // for messages
+};
+
+// Reads and lays out FILE. A file whose header holds the five US names (any order, extra
+// columns ignored) is US; a file whose header is exactly the five SI names is SI, taken by
+// position. Anything else is refused.
+LoadedTable loadTable(const std::string& path);
+
+// Same, from bytes already in memory (name is used in messages only).
+LoadedTable layOut(std::string_view bytes);
+
+// A typed number or an InputError naming what was being read.
+double readNumber(std::string_view text, const std::string& what);
+
+// The data matrix of a solve, in US units (°F, Hz, ksi): SI rows converted as the window's
+// table reader does. Every value must be finite, frequencies and moduli above zero.
+DataMatrix solveMatrix(const LoadedTable& table);
+
+// The raw matrix of a data check, in the file's own units, never converted. All four cells
+// must be numbers; modulus and phase angle finite, modulus above zero.
+RawMatrix checkMatrix(const LoadedTable& table);
+
+// A temperature typed in the file's unit, in °F.
+double toFahrenheit(double t, Units units);
+
+}  // namespace kv::cli

@@ -1,0 +1,69 @@
+#include "report.h"
+
+#include <cmath>
+
+namespace kv::cli {
+namespace {
+
+Json numbers(const std::vector<double>& values)
+{
+    Json out = Json::array();
+    for (double v : values) out.push_back(number(v));
+    return out;
+}
+
+template <std::size_t N>
+Json numbers(const std::array<double, N>& values)
+{
+    return numbers(std::vector<double>(values.begin(), values.end()));
+}
+
+Json curve(const std::vector<double>& x, const std::vector<double>& y)
+{
+    return Json::array({numbers(x), numbers(y)});
+}
+
+}  // namespace
+
+Json number(double value)
+{
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+    return value;  // nlohmann writes the shortest text that reads back to the same double
+}
+
+Json solveReport(const SolveResult& r)
+{
+    Json out;
+    out["units"] = r.units == Units::SI ? "si" : "us";
+    out["method"] = r.method == ShiftMethod::WLF ? "wlf" : "arrhenius";
+    out["tref"] = number(r.tref);
+    out["theta"] = numbers(r.theta);
+    out["R2"] = number(r.stats.R2);
+    out["SeSy"] = number(r.stats.SeSy);
+    out["flags"] = {{"R2", r.flagR2}, {"SeSy", r.flagSeSy}};
+    static constexpr const char* kShownNames[7] = {"delta", "max", "beta", "gamma", "dEa", "R2", "SeSy"};
+    Json shown;
+    for (std::size_t i = 0; i < 7; ++i) shown[kShownNames[i]] = r.shown[i];
+    out["displayed"] = shown;
+    out["curve"] = curve(r.curve.xC, r.curve.EC);
+    out["curve70"] = curve(r.curve70.xC, r.curve70.EC);
+    out["points"] = {{"wr", numbers(r.pointsWr)}, {"E", numbers(r.pointsE)}};
+    out["modulus"] = r.modulus ? number(*r.modulus) : Json(nullptr);
+    return out;
+}
+
+Json checkReport(const Comparison& c)
+{
+    Json out;
+    out["LE"] = numbers(c.LE);
+    out["A"] = numbers(c.A);
+    out["Ep"] = numbers(c.Ep);
+    out["Epp"] = numbers(c.Epp);
+    out["quadratic"] = curve(c.quadratic.x, c.quadratic.y);
+    out["cubic"] = curve(c.cubic.x, c.cubic.y);
+    out["R2"] = number(c.R2);
+    return out;
+}
+
+}  // namespace kv::cli

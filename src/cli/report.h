@@ -1,0 +1,18 @@
+#pragma once
+// The JSON the command-line tool prints. Numbers are written in their shortest round-trip
+// form; NaN and the infinities, which JSON cannot hold, as the strings "nan", "inf", "-inf".
+
+#include <nlohmann/json.hpp>
+
+#include "Arrenius.h"
+#include "solve.h"
+
+namespace kv::cli {
+
+using Json = nlohmann::ordered_json;
+
+Json number(double value);
+Json solveReport(const SolveResult& result);
+Json checkReport(const Comparison& comparison);
+
+}  // namespace kv::cli
