@@ -22,6 +22,10 @@ public:
 std::string csvField(std::string_view text);
 // Rows of already-formed field texts → file text, each line ended by CR LF.
 std::string writeCsv(const std::vector<std::vector<std::string>>& rows);
+// One numeric column as written to a file: an integer column ("14") when every value is a
+// whole number and none is missing, otherwise a real column ("70.0", "1e-05"); a missing
+// value gives an empty text.
+std::vector<std::string> typedColumnTexts(const std::vector<std::optional<double>>& values);
 
 // One parsed line: each field's text, or no value for an empty field.
 using CsvRow = std::vector<std::optional<std::string>>;

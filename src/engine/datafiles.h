@@ -51,6 +51,8 @@ struct LayoutDecision {
 LayoutDecision decideLayout(const InputFile& file, Units selected);
 
 // What the window writes after a layout was accepted (columns from the decision).
+// The rows loaded run up to the last data row whose temperature is present (a gap inside
+// shows "nan"; rows after it are ignored), at most 999 of them.
 struct LoadPlan {
     int rowCount = 1;                                  // value for the row selector (1…999)
     std::vector<std::array<std::string, 4>> cells;     // printed cells of the rows loaded
@@ -59,10 +61,20 @@ struct LoadPlan {
 };
 LoadPlan planLoad(const InputFile& file, const std::array<std::size_t, 5>& columns);
 
+// A five-column input file under `header`, each column typed as a whole (integer or real;
+// a missing value is an empty field).
+std::string typedTable(const std::array<std::string_view, 5>& header,
+                       const std::array<std::vector<std::optional<double>>, 5>& columns);
+
 // Template files, byte for byte.
 std::string templateBaseUS();
 std::string templateBaseSI();
 std::string templateExample();
+
+// The folder of a path chosen in a file dialog, as remembered: everything before the last
+// '/' or '\\'; a root folder keeps its separator ("C:\\x.csv" -> "C:\\", "/x.csv" -> "/");
+// a bare file name gives "".
+std::string directoryPart(std::string_view path);
 
 // What the export reads from the window, as plain values.
 struct ResultsInput {
