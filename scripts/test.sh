@@ -9,3 +9,30 @@ jobs=$(nproc)
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build" -j "$jobs"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+
+# The engine tests and the command-line checks again, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (no window: Qt adds nothing the engine tests reach).
+cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKV_SANITIZE=ON -DKV_BUILD_APP=OFF -DKV_BUILD_BENCH=OFF
+cmake --build "$root/build-asan" -j "$jobs" --target kv_engine_tests korvel-vistrel-cli
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+
+# Each libFuzzer target for 20 s on a copy of its seed corpus (the committed seeds stay as
+# they are). A failing input is kept in build-fuzz/artifacts/ and ends the run.
+cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++ -DKV_FUZZ=ON -DKV_BUILD_APP=OFF -DKV_BUILD_BENCH=OFF
+cmake --build "$root/build-fuzz" -j "$jobs" --target fuzz_parse_number fuzz_input_file fuzz_fits
+mkdir -p "$root/build-fuzz/artifacts"
+for target in parse_number input_file fits; do
+  corpus=$(mktemp -d)
+  cp -r "$root/fuzz/corpus/$target/." "$corpus/"
+  echo "fuzzing $target for 20 s"
+  if ! "$root/build-fuzz/fuzz/fuzz_$target" -max_total_time=20 -timeout=10 \
+      -artifact_prefix="$root/build-fuzz/artifacts/$target-" "$corpus" >"$corpus.log" 2>&1; then
+    tail -n 60 "$corpus.log"
+    echo "fuzz_$target found a failing input (see build-fuzz/artifacts/)" >&2
+    exit 1
+  fi
+  rm -rf "$corpus" "$corpus.log"
+done
