@@ -1,1 +1,298 @@
-// filled in by its owner
+#include "Arrenius.h"
+
+#include "bfgs.h"
+
+#include <cstddef>
+#include <limits>
+#include <utility>
+
+// The objective is evaluated in the same operation order as the array expression the
+// engineers' reference fits were made with (element by element, then a pairwise sum), so
+// that the minimiser walks the same path and stops at the same iteration.
+
+namespace kv {
+namespace {
+
+// Large-n summation in blocks of eight partial sums, the scheme of the reference array
+// library (its blocks hold up to 128 values; longer runs are split in halves at a multiple
+// of 8).
+double pairwiseSum(const double* a, std::size_t n)
+{
+    if (n < 8) {
+        double s = 0.0;
+        for (std::size_t i = 0; i < n; ++i) s += a[i];
+        return s;
+    }
+    if (n <= 128) {
+        double r[8];
+        for (int j = 0; j < 8; ++j) r[j] = a[j];
+        std::size_t i = 8;
+        for (; i < n - (n % 8); i += 8)
+            for (int j = 0; j < 8; ++j) r[j] += a[i + j];
+        double s = ((r[0] + r[1]) + (r[2] + r[3])) + ((r[4] + r[5]) + (r[6] + r[7]));
+        for (; i < n; ++i) s += a[i];
+        return s;
+    }
+    std::size_t half = n / 2;
+    half -= half % 8;
+    return pairwiseSum(a, half) + pairwiseSum(a + half, n - half);
+}
+
+double sum(const std::vector<double>& v) { return 0.0 + pairwiseSum(v.data(), v.size()); }
+
+// °F → K: the sum first, then / 1.8.
+double toKelvin(double fahrenheit) { return (fahrenheit + kRankineOffset) / kRankinePerKelvin; }
+
+// The sigmoid in log10 psi, given e = exp(beta + gamma × log10 ωr).
+double sigmoid(const Theta& th, double e) { return th[0] + (th[1] - th[0]) / (1.0 + e); }
+
+// What the objective needs from the data, computed once per fit: log10 of the moduli in psi,
+// log10 of the frequencies (Hz) and, per shift, the θ-free part of log10 aT.
+struct PreparedData {
+    std::vector<double> logE;   // log10 |E*| (psi)
+    std::vector<double> x;      // Arrhenius: 1/TK − 1/TrefK (1/K); WLF: log10 ωr (Hz)
+    std::vector<double> logf;   // log10 f (Hz)
+    mutable std::vector<double> squares;
+};
+
+PreparedData prepare(const DataMatrix& data)
+{
+    PreparedData p;
+    const std::size_t n = data.size();
+    p.logE.resize(n);
+    p.logf.resize(n);
+    p.x.resize(n);
+    p.squares.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        p.logE[i] = std::log10(data[i][2] * 1000.0);
+        p.logf[i] = std::log10(data[i][1]);
+    }
+    return p;
+}
+
+// S(θ) = Σ (log10 E − model)², with log10 ωr = log10 f + (dEa / 19.14714)(1/TK − 1/TrefK).
+double arrheniusObjective(const PreparedData& p, const Eigen::VectorXd& th)
+{
+    const double c = th[4] / kArrheniusDivisor;
+    const double span = th[1] - th[0];
+    for (std::size_t i = 0; i < p.logE.size(); ++i) {
+        const double logwr = p.logf[i] + c * p.x[i];
+        const double model = th[0] + span / (1.0 + std::exp(th[2] + th[3] * logwr));
+        const double r = p.logE[i] - model;
+        p.squares[i] = r * r;
+    }
+    return sum(p.squares);
+}
+
+// The same with the WLF shift, which does not depend on θ: x holds log10 ωr already.
+double wlfObjective(const PreparedData& p, const Eigen::VectorXd& th)
+{
+    const double span = th[1] - th[0];
+    for (std::size_t i = 0; i < p.logE.size(); ++i) {
+        const double model = th[0] + span / (1.0 + std::exp(th[2] + th[3] * p.x[i]));
+        const double r = p.logE[i] - model;
+        p.squares[i] = r * r;
+    }
+    return sum(p.squares);
+}
+
+double wlfLogShift(double TK, double TrefK, double C1, double C2)
+{
+    const double dT = TK - TrefK;
+    return (-C1 * dT) / (C2 + dT);
+}
+
+FitStop stopOf(const BfgsResult& r)
+{
+    switch (r.status) {
+    case BfgsStatus::Converged: return FitStop::Converged;
+    case BfgsStatus::MaxIterations: return FitStop::IterationCap;
+    case BfgsStatus::PrecisionLoss:
+        return std::isfinite(r.f) ? FitStop::LineSearchFailed : FitStop::NotFinite;
+    case BfgsStatus::NaNResult: return FitStop::NotFinite;
+    }
+    return FitStop::NotFinite;
+}
+
+// 10^x and e^x that refuse to overflow from a finite argument (an infinite argument gives
+// the IEEE limit, as the table always did).
+double checkedExp(double x)
+{
+    const double e = std::exp(x);
+    if (std::isinf(e) && std::isfinite(x)) throw ComputationError("exponential out of range");
+    return e;
+}
+double checkedPow10(double x)
+{
+    const double e = std::pow(10.0, x);
+    if (std::isinf(e) && std::isfinite(x)) throw ComputationError("power of ten out of range");
+    return e;
+}
+
+}  // namespace
+
+FitReport fitArrhenius(const DataMatrix& data, double Tref)
+{
+    const double trefK = toKelvin(Tref);
+    if (trefK == 0.0)
+        throw ComputationError("reference temperature -460.67 °F has no reciprocal");
+    PreparedData p = prepare(data);
+    const double recipRef = 1.0 / trefK;
+    for (std::size_t i = 0; i < data.size(); ++i) p.x[i] = 1.0 / toKelvin(data[i][0]) - recipRef;
+
+    Eigen::VectorXd x0(5);
+    for (int i = 0; i < 5; ++i) x0[i] = kStartVector[static_cast<std::size_t>(i)];
+    const BfgsResult r =
+        minimizeBfgs([&p](const Eigen::VectorXd& th) { return arrheniusObjective(p, th); }, x0);
+    FitReport report;
+    for (int i = 0; i < 5; ++i) report.theta[static_cast<std::size_t>(i)] = r.x[i];
+    report.iterations = r.iterations;
+    report.stop = stopOf(r);
+    return report;
+}
+
+FitReport fitWLF(const DataMatrix& data, double Tref, double C1, double C2)
+{
+    const double trefK = toKelvin(Tref);
+    PreparedData p = prepare(data);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        p.x[i] = p.logf[i] + wlfLogShift(toKelvin(data[i][0]), trefK, C1, C2);
+
+    // dEa is not in the WLF objective: its difference quotient is exactly 0, so it never
+    // moves. Minimising over the other four with the five-parameter cap (1000) walks the
+    // same path and saves one evaluation per gradient.
+    BfgsParams params;
+    params.iterationsPerParameter = 250;
+    Eigen::VectorXd x0(4);
+    for (int i = 0; i < 4; ++i) x0[i] = kStartVector[static_cast<std::size_t>(i)];
+    const BfgsResult r = minimizeBfgs(
+        [&p](const Eigen::VectorXd& th) { return wlfObjective(p, th); }, x0, params);
+    FitReport report;
+    for (int i = 0; i < 4; ++i) report.theta[static_cast<std::size_t>(i)] = r.x[i];
+    report.theta[4] = kStartVector[4];
+    report.iterations = r.iterations;
+    report.stop = stopOf(r);
+    return report;
+}
+
+FitReport fitCurve(const DataMatrix& data, double Tref, const Shift& shift)
+{
+    return shift.method == ShiftMethod::WLF ? fitWLF(data, Tref, shift.C1, shift.C2)
+                                            : fitArrhenius(data, Tref);
+}
+
+Theta ajuste_curva2(const DataMatrix& data, double Tref) { return fitArrhenius(data, Tref).theta; }
+
+Theta ajuste_curvaWilli(const DataMatrix& data, double Tref, double C1, double C2)
+{
+    return fitWLF(data, Tref, C1, C2).theta;
+}
+
+std::size_t MasterCurveTable::indexOf(std::string_view name)
+{
+    for (std::size_t i = 0; i < kColumns.size(); ++i)
+        if (kColumns[i] == name) return i;
+    throw std::out_of_range("no master-curve column named " + std::string(name));
+}
+
+std::vector<double> MasterCurveTable::column(std::string_view name) const
+{
+    const std::size_t c = indexOf(name);
+    std::vector<double> out;
+    out.reserve(rows.size());
+    for (const auto& row : rows) out.push_back(row[c]);
+    return out;
+}
+
+MasterCurveTable calculoCurvaMaestra(const DataMatrix& data, double Tref, const Theta& theta,
+                                     const Shift& shift)
+{
+    const bool wlf = shift.method == ShiftMethod::WLF;
+    if (!std::isfinite(Tref)) throw ComputationError("reference temperature is not finite");
+    if (wlf && !(std::isfinite(shift.C1) && std::isfinite(shift.C2)))
+        throw ComputationError("WLF constants are not finite");
+    const double trefK = toKelvin(Tref);
+    if (!wlf && trefK == 0.0)
+        throw ComputationError("reference temperature -460.67 °F has no reciprocal");
+
+    MasterCurveTable table;
+    table.rows.reserve(data.size());
+    for (const DataRow& d : data) {
+        const double T = d[0], f = d[1], E = d[2];
+        if (!std::isfinite(T) || !std::isfinite(f) || !std::isfinite(E))
+            throw ComputationError("a temperature, frequency or modulus is not finite");
+        if (f <= 0.0) throw ComputationError("a frequency is zero or negative");
+        if (E <= 0.0) throw ComputationError("a modulus is zero or negative");
+
+        const double Epsi = E * 1000.0;
+        const double TK = toKelvin(T);
+        double loga;
+        if (wlf) {
+            if (shift.C2 + (TK - trefK) == 0.0)
+                throw ComputationError("WLF shift divides by zero at this temperature");
+            loga = wlfLogShift(TK, trefK, shift.C1, shift.C2);
+        } else {
+            if (TK == 0.0) throw ComputationError("temperature -460.67 °F has no reciprocal");
+            loga = (theta[4] / kArrheniusDivisor) * (1.0 / TK - 1.0 / trefK);
+        }
+        const double logwr = std::log10(f) + loga;
+        const double logEmed = std::log10(Epsi);
+        const double e = checkedExp(theta[2] + theta[3] * logwr);
+        const double logEpred = sigmoid(theta, e);
+        const double Epred = checkedPow10(logEpred);
+        const double wr = checkedPow10(logwr);
+        const double err = logEmed - logEpred;
+        table.rows.push_back({T, f, E, Epsi, loga, logwr, logEmed, logEpred, Epred, wr, err * err});
+    }
+    return table;
+}
+
+Statistics calculoR2(const DataMatrix& data, double Tref, const Theta& theta, const Shift& shift)
+{
+    const MasterCurveTable table = calculoCurvaMaestra(data, Tref, theta, shift);
+    const std::size_t n = data.size();
+    // Fitted parameters: dEa is not fitted under WLF.
+    const std::size_t p = shift.method == ShiftMethod::WLF ? 4 : 5;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    if (n <= p) return {nan, nan};
+
+    // AASHTO R 62: Se with n − p degrees of freedom, Sy the sample deviation (n − 1) of
+    // log10 |E*|, R² = 1 − ((n − p)/(n − 1))(Se/Sy)².
+    const std::vector<double> err2 = table.column("error^2");
+    const std::vector<double> logE = table.column("log(Emed)");
+    const double Se = std::sqrt(sum(err2) / static_cast<double>(n - p));
+    const double mean = sum(logE) / static_cast<double>(n);
+    std::vector<double> dev2(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double d = logE[i] - mean;
+        dev2[i] = d * d;
+    }
+    const double Sy = std::sqrt(sum(dev2) / static_cast<double>(n - 1));
+    const double ratio = Se / Sy;
+    const double dof = static_cast<double>(n - p) / static_cast<double>(n - 1);
+    return {1.0 - dof * (ratio * ratio), ratio};
+}
+
+SampledCurve datPlot(const Theta& aprox)
+{
+    SampledCurve c;
+    c.xC.reserve(21);
+    c.EC.reserve(21);
+    for (int k = -10; k <= 10; ++k) {
+        const double x = std::pow(10.0, static_cast<double>(k));
+        const double logx = std::log10(x);
+        const double e = std::exp(aprox[2] + aprox[3] * logx);
+        c.xC.push_back(x);
+        c.EC.push_back(std::pow(10.0, sigmoid(aprox, e)));
+    }
+    return c;
+}
+
+double datFrec(const Theta& aprox, double frec)
+{
+    if (!(frec > 0.0)) throw ComputationError("the frequency must be above zero");
+    const double logf = std::log10(frec);
+    return std::pow(10.0, sigmoid(aprox, std::exp(aprox[2] + aprox[3] * logf)));
+}
+
+}  // namespace kv

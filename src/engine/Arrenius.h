@@ -66,6 +66,8 @@ struct FitReport {
 // The fits with their minimiser's report; the spec'd functions below return only theta.
 FitReport fitArrhenius(const DataMatrix& data, double Tref);
 FitReport fitWLF(const DataMatrix& data, double Tref, double C1, double C2);
+// The fit of the given shift (fitArrhenius or fitWLF).
+FitReport fitCurve(const DataMatrix& data, double Tref, const Shift& shift);
 
 Theta ajuste_curva2(const DataMatrix& data, double Tref);
 Theta ajuste_curvaWilli(const DataMatrix& data, double Tref, double C1, double C2);

@@ -1,1 +1,7 @@
-// filled in by its owner
+#include "Arrenius.h"
+
+namespace kv {
+
+Comparison grafComp(const RawMatrix&) { throw ComputationError("not yet available"); }
+
+}  // namespace kv
