@@ -4,6 +4,8 @@
 // Each workflow lives in its own source file (Ventana_*.cpp); this header is shared by them.
 
 #include <QMainWindow>
+#include <QPoint>
+#include <QSize>
 #include <QSettings>
 #include <QString>
 #include <optional>
@@ -37,6 +39,10 @@ public:
     // does not read as a number.
     kv::DataMatrix tomardat() const;  // T °F, f Hz, E ksi (SI converted)
     kv::RawMatrix tomardatA() const;  // the four columns as typed, never converted
+
+    // Top-left corner that centres a frame of `marco` pixels on a screen of `pantalla` pixels;
+    // each coordinate truncated toward zero (negative when the frame is the larger).
+    static QPoint posicionCentrada(const QSize& pantalla, const QSize& marco);
 
 public slots:
     // --- start-up and window (Ventana.cpp)
@@ -177,9 +183,37 @@ protected:
 private:
     // Helpers of the workflows; each file adds its own below its marker.
     // -- Ventana.cpp
+    void cargarFormulario();
+    void buscarWidgets();
+    void crearMenus();
+    void crearGraficos();
+    void conectar();
+    std::optional<QString> leerDirectorio(const char* clave);
+    void escribirTexto(const QString& elemento, const QString& texto);
+    void escribirTextosUnidades(bool incluirC2);
+    void aplicarIdioma(const QString& codigo);
+    bool unidadesSI() const;
     // -- Ventana_solve.cpp
+    void dibujarCurvaMaestra(double trefF);
     // -- Ventana_table.cpp
+    void borrarSeleccion();   // Delete: clears the first selected range
+    bool copiarSeleccion();   // Copy: bounding box of all selected cells; false if none
+    void pegar();             // Paste from the anchor of the first range, then activarBotones
     // -- Ventana_files.cpp
+    static QString directorioDe(const QString& ruta);
+    QString rutaSugerida(const std::optional<QString>& dir, const QString& nombre) const;
+    void recordarDirectorio(std::optional<QString>& atributo, const QString& clave, const QString& rutaElegida);
+    void escribirArchivo(const QString& ruta, const std::string& bytes);
+    void escribirPlantilla(std::optional<QString>& dir, const QString& clave, const QString& nombre,
+                           const std::string& bytes);
+    void avisoFilasOmitidas(std::size_t omitidas);
     // -- Ventana_check.cpp
+    void dibujarBlack(const kv::Comparison& c, const QString& leyenda, const QString& ejeX,
+                      const QString& ejeY);
+    void dibujarColeCole(const kv::Comparison& c, const QString& leyenda, const QString& ejeX,
+                         const QString& ejeY);
     // -- Ventana_help.cpp
+    // Shows the quick guide or the About box (Qt's about box, owned by the window); virtual so
+    // tests can read what would be shown without a modal box.
+    virtual void mostrarInformacion(const QString& titulo, const QString& texto);
 };

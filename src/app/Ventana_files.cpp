@@ -1,12 +1,281 @@
-#include "Ventana.h"
+// Files in the window: loading a data file into the table, the three input templates, the
+// results export, and the dialogs and warnings they show. The layouts, typing, printed texts
+// and file contents come from the engine (datafiles.h); here they meet widgets and disk.
 
-void Ventana::cargar() {}
-void Ventana::archiBaseKsi() {}
-void Ventana::archiBaseMPa() {}
-void Ventana::archiEjem() {}
-void Ventana::save() {}
-QString Ventana::_abrirArchivo(const QString&, const QString&) { return {}; }
-QString Ventana::_guardarArchivo(const QString&, const QString&) { return {}; }
-int Ventana::errorUnidadesArchivo(const QString&, const QString&) { return 1; }
-void Ventana::errorCarg() {}
-void Ventana::avisoArchivo(const QString&, const QString&) {}
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "Ventana.h"
+#include "datafiles.h"
+
+namespace {
+
+const QString kFiltroCarga = QStringLiteral("Comma Separated Values Spreadsheet (*.csv);;All Files (*)");
+const QString kFiltroCSV = QStringLiteral("CSV (Comma delimited) (*.csv)");
+const QString kKeyCarga = QStringLiteral("CD_Directory");
+const QString kKeyBase = QStringLiteral("AB_Directory");
+const QString kKeyEjemplo = QStringLiteral("AE_Directory");
+const QString kKeyResultados = QStringLiteral("R_Directory");
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- dialogs and warnings
+
+QString Ventana::_abrirArchivo(const QString& sugerenciaDir, const QString& sugerenciaTipo) {
+    return QFileDialog::getOpenFileName(this, QStringLiteral("Abrir archivo"), sugerenciaDir,
+                                        sugerenciaTipo);
+}
+
+QString Ventana::_guardarArchivo(const QString& sugerenciaDir, const QString& sugerenciaTipo) {
+    return QFileDialog::getSaveFileName(this, QStringLiteral("Guardar archivo"), sugerenciaDir,
+                                        sugerenciaTipo);
+}
+
+int Ventana::errorUnidadesArchivo(const QString& unidadesSeleccionadas, const QString& unidadesArchivo) {
+    const bool es = idioma != QLatin1String("In");
+    QMessageBox box(this);
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(es ? QStringLiteral("Advertencia") : QStringLiteral("Warning"));
+    box.setTextFormat(Qt::RichText);
+    const QString texto =
+        es ? QStringLiteral("<p>Se ha cargado un archivo base con unidades <b>") + unidadesArchivo +
+                 QStringLiteral("</b>.<br>Las unidades de cálculo seleccionadas son <b>") +
+                 unidadesSeleccionadas +
+                 QStringLiteral("</b>.</p> <p><nobr>¿Desea cambiar las unidades de cálculo a <b>") +
+                 unidadesArchivo + QStringLiteral("</b>?</nobr></p>")
+           : QStringLiteral("<p>You have loaded a base file with <b>") + unidadesArchivo +
+                 QStringLiteral("</b> units.<br>Selected calculation units are <b>") +
+                 unidadesSeleccionadas +
+                 QStringLiteral("</b>.</p> <p><nobr>¿Would you like to change calculation units to <b>") +
+                 unidadesArchivo + QStringLiteral("</b>?</nobr></p>");
+    box.setText(texto);
+    QAbstractButton* aceptar = nullptr;
+    if (es) {
+        aceptar = box.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
+        box.setEscapeButton(box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole));
+    } else {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
+        aceptar = box.button(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+    }
+    box.exec();
+    // Escape and the close button report the escape (cancel) button, or none at all.
+    return box.clickedButton() == aceptar ? 0 : 1;
+}
+
+void Ventana::errorCarg() {
+    const bool es = idioma != QLatin1String("In");
+    QMessageBox::warning(this, QStringLiteral("Error"),
+                         es ? QStringLiteral("Archivo no válido") : QStringLiteral("Invalid file"));
+}
+
+void Ventana::avisoArchivo(const QString& title, const QString& text) {
+    QMessageBox::warning(this, title, text);
+}
+
+// ---------------------------------------------------------------- helpers
+
+// Sets a remembered directory and its settings key together.
+void Ventana::recordarDirectorio(std::optional<QString>& atributo, const QString& clave,
+                                 const QString& rutaElegida) {
+    atributo = directorioDe(rutaElegida);
+    settings.setValue(clave, *atributo);
+}
+
+// The directory part of a path as the dialog returned it: everything before the last
+// separator, a drive's root folder keeping its separator ("C:/", "/").
+QString Ventana::directorioDe(const QString& ruta) {
+    const int corte = std::max(ruta.lastIndexOf(QLatin1Char('/')), ruta.lastIndexOf(QLatin1Char('\\')));
+    if (corte < 0)
+        return QString();
+    const QString antes = ruta.left(corte);
+    if (antes.isEmpty() || (antes.size() == 2 && antes.at(1) == QLatin1Char(':')))
+        return ruta.left(corte + 1);
+    return antes;
+}
+
+// The path a save dialog proposes: the remembered folder and the default name joined with the
+// platform's separator. On Windows an empty folder gives "\name" (the current drive's root);
+// elsewhere an empty folder means the user's home folder.
+QString Ventana::rutaSugerida(const std::optional<QString>& dir, const QString& nombre) const {
+    QString carpeta = dir.value_or(QString());
+#ifndef Q_OS_WIN
+    if (carpeta.isEmpty())
+        carpeta = QDir::homePath();
+#endif
+    if (carpeta.endsWith(QLatin1Char('/')) || carpeta.endsWith(QLatin1Char('\\')))
+        carpeta.chop(1);
+    return QDir::toNativeSeparators(carpeta + QLatin1Char('/') + nombre);
+}
+
+// Writes the whole file or nothing: QSaveFile only replaces the target once every byte is on
+// disk, so a failed write leaves any earlier file as it was. A folder that has vanished ends
+// the operation silently; any other failure is reported with the file's name.
+void Ventana::escribirArchivo(const QString& ruta, const std::string& bytes) {
+    QSaveFile archivo(ruta);
+    bool ok = archivo.open(QIODevice::WriteOnly);
+    if (ok)
+        ok = archivo.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+             static_cast<qint64>(bytes.size());
+    if (ok)
+        ok = archivo.commit();
+    else
+        archivo.cancelWriting();
+    if (ok)
+        return;
+    if (!QFileInfo::exists(QFileInfo(ruta).absolutePath()))
+        return;
+    const bool es = idioma != QLatin1String("In");
+    avisoArchivo(QStringLiteral("Error"),
+                 (es ? QStringLiteral("No se pudo escribir el archivo:\n%1")
+                     : QStringLiteral("The file could not be written:\n%1"))
+                     .arg(QDir::toNativeSeparators(ruta)));
+}
+
+void Ventana::escribirPlantilla(std::optional<QString>& dir, const QString& clave,
+                                const QString& nombre, const std::string& bytes) {
+    const QString ruta = _guardarArchivo(rutaSugerida(dir, nombre), kFiltroCSV);
+    if (ruta.isEmpty())
+        return;
+    recordarDirectorio(dir, clave, ruta);
+    escribirArchivo(ruta, bytes);
+}
+
+// ---------------------------------------------------------------- templates
+
+void Ventana::archiBaseKsi() {
+    escribirPlantilla(dirArchivoBase, kKeyBase, QStringLiteral("Base ksi-F.csv"), kv::templateBaseUS());
+}
+
+void Ventana::archiBaseMPa() {
+    escribirPlantilla(dirArchivoBase, kKeyBase, QStringLiteral("Base MPa-C.csv"), kv::templateBaseSI());
+}
+
+void Ventana::archiEjem() {
+    escribirPlantilla(dirArchivoEjemplo, kKeyEjemplo, QStringLiteral("Ejemplo ksi-F.csv"),
+                      kv::templateExample());
+}
+
+// ---------------------------------------------------------------- load
+
+void Ventana::cargar() {
+    const QString ruta = _abrirArchivo(dirCargarDatos.value_or(QString()), kFiltroCarga);
+    if (ruta.isEmpty())
+        return;
+    recordarDirectorio(dirCargarDatos, kKeyCarga, ruta);  // remembered even if the read fails
+
+    QFile archivo(ruta);
+    if (!archivo.exists())
+        return;
+    if (!archivo.open(QIODevice::ReadOnly)) {
+        errorCarg();
+        return;
+    }
+    const QByteArray bytes = archivo.readAll();
+    kv::InputFile datosArchivo;
+    try {
+        datosArchivo = kv::readInputFile(std::string_view(bytes.constData(), bytes.size()));
+    } catch (const std::exception&) {
+        errorCarg();
+        return;
+    }
+
+    const auto seleccion = comboBox_2->currentIndex() == 1 ? kv::Units::SI : kv::Units::US;
+    unidadesSeleccionadas = qs(seleccion == kv::Units::SI ? kv::kTagSI : kv::kTagUS);
+    const kv::LayoutDecision decision = kv::decideLayout(datosArchivo, seleccion);
+    if (decision.action == kv::LayoutAction::Invalid) {
+        errorCarg();
+        return;
+    }
+    if (decision.action == kv::LayoutAction::AskUnitQuestion) {
+        unidadesArchivo = qs(decision.fileUnits == kv::Units::SI ? kv::kTagSI : kv::kTagUS);
+        if (errorUnidadesArchivo(unidadesSeleccionadas, unidadesArchivo) != 0)
+            return;
+        comboBox_2->setCurrentIndex(static_cast<int>(decision.fileUnits));
+    }
+
+    const kv::LoadPlan plan = kv::planLoad(datosArchivo, decision.columns);
+    spinBox->setValue(plan.rowCount);
+    le_temp->setText(QString::fromStdString(plan.tref));
+    const int filas = std::min(static_cast<int>(plan.cells.size()), tableWidget->rowCount());
+    for (int i = 0; i < filas; ++i)
+        for (int c = 0; c < 4; ++c)
+            tableWidget->setItem(i, c, new QTableWidgetItem(QString::fromStdString(plan.cells[i][c])));
+    compData->setEnabled(true);
+    resButton->setEnabled(true);
+    resButton2->setEnabled(true);
+    saveButt->setEnabled(true);
+    if (plan.rowsLeftOut > 0)
+        avisoFilasOmitidas(plan.rowsLeftOut);
+}
+
+// The table holds at most 999 rows; a longer file is loaded in part and the user told so.
+void Ventana::avisoFilasOmitidas(std::size_t omitidas) {
+    const bool es = idioma != QLatin1String("In");
+    const QString n = QString::number(static_cast<qulonglong>(omitidas));
+    avisoArchivo(es ? QStringLiteral("Advertencia") : QStringLiteral("Warning"),
+                 (es ? QStringLiteral("La tabla admite %1 filas de datos: se cargaron las primeras %1 "
+                                      "y se omitieron %2 filas del archivo.")
+                     : QStringLiteral("The table holds %1 data rows: the first %1 were loaded and "
+                                      "%2 rows of the file were left out."))
+                     .arg(kv::kMaxRows)
+                     .arg(n));
+}
+
+// ---------------------------------------------------------------- results export
+
+// The content is assembled from the window as it is at the click, before the dialog opens.
+void Ventana::save() {
+    const bool es = idioma != QLatin1String("In");
+    const QString titulo = es ? QStringLiteral("Advertencia") : QStringLiteral("Warning");
+    if (!dataReal || !datos) {
+        avisoArchivo(titulo, es ? QStringLiteral("Todavía no hay resultados que exportar: "
+                                                 "calcule primero la curva maestra.")
+                                : QStringLiteral("There are no results to export yet: "
+                                                 "solve the master curve first."));
+        return;
+    }
+    kv::ResultsInput in;
+    in.method = comboBox->currentText().toStdString();
+    in.rowCount = spinBox->value();
+    const QLineEdit* campos[7] = {lineEdit, lineEdit_2, lineEdit_3, lineEdit_4, lineEdit_5, le_r2, le_sesy};
+    for (int i = 0; i < 7; ++i)
+        in.shown[i] = campos[i]->text().toStdString();
+    in.frequencyText = le_f->text().toStdString();
+    in.modulusText = le_m->text().toStdString();
+    in.units = comboBox_2->currentIndex() == 1 ? kv::Units::SI : kv::Units::US;
+    in.curveFrequencies = dataReal->xC;
+    in.curveModuli = dataReal->EC;
+    in.labFrequencies = datos->column("wr");
+    in.labModuli = datos->column("E*(psi)");
+    std::string bytes;
+    try {
+        bytes = kv::resultsFile(in);
+    } catch (const std::exception&) {
+        avisoArchivo(titulo, es ? QStringLiteral("Los resultados mostrados no son números válidos; "
+                                                 "calcule de nuevo la curva maestra antes de exportar.")
+                                : QStringLiteral("The results shown are not valid numbers; "
+                                                 "solve the master curve again before exporting."));
+        return;
+    }
+    const QString ruta =
+        _guardarArchivo(rutaSugerida(dirResultadosCSV, QStringLiteral("Resultados.csv")), kFiltroCSV);
+    if (ruta.isEmpty())
+        return;
+    recordarDirectorio(dirResultadosCSV, kKeyResultados, ruta);
+    escribirArchivo(ruta, bytes);
+}

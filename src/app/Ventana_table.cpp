@@ -1,4 +1,103 @@
-#include "Ventana.h"
+// Table editing from the keyboard: clear, copy, cut and paste of blocks of cells, exchanged
+// with spreadsheets through the system clipboard as tab-separated text. The text is formed
+// and split by the engine (clipboard.h); here the result is only applied to cells.
 
-void Ventana::activarBotones() {}
-void Ventana::keyPressEvent(QKeyEvent*) {}
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <climits>
+
+#include "Ventana.h"
+#include "clipboard.h"
+#include "datafiles.h"
+
+namespace {
+constexpr int kColumns = 4;  // temperature, frequency, modulus, phase angle
+}
+
+void Ventana::activarBotones() {
+    compData->setEnabled(true);
+    resButton->setEnabled(true);
+    resButton2->setEnabled(true);
+    saveButt->setEnabled(true);
+}
+
+void Ventana::keyPressEvent(QKeyEvent* event) {
+    // The table leaves these sequences to its parent while no cell editor is open. The order
+    // matters where a platform binds one key to two commands.
+    if (event->matches(QKeySequence::Delete)) {
+        borrarSeleccion();
+    } else if (event->matches(QKeySequence::Copy)) {
+        copiarSeleccion();
+    } else if (event->matches(QKeySequence::Cut)) {
+        if (copiarSeleccion())
+            borrarSeleccion();
+    } else if (event->matches(QKeySequence::Paste)) {
+        pegar();
+    } else {
+        QMainWindow::keyPressEvent(event);
+    }
+}
+
+// Clears the first selected range only; every cell gets new, empty content, which fires the
+// table's change signal and so enables the action buttons.
+void Ventana::borrarSeleccion() {
+    const QList<QTableWidgetSelectionRange> ranges = tableWidget->selectedRanges();
+    if (ranges.isEmpty())
+        return;
+    const QTableWidgetSelectionRange& r = ranges.first();
+    for (int row = r.topRow(); row <= r.bottomRow(); ++row)
+        for (int col = r.leftColumn(); col <= r.rightColumn(); ++col)
+            tableWidget->setItem(row, col, new QTableWidgetItem(QString()));
+}
+
+// Copies the bounding box of every selected cell; cells inside the box that are not selected
+// give empty fields. Returns false (clipboard untouched) when nothing is selected.
+bool Ventana::copiarSeleccion() {
+    const QModelIndexList cells = tableWidget->selectionModel()->selectedIndexes();
+    if (cells.isEmpty())
+        return false;
+    int top = INT_MAX, left = INT_MAX, bottom = -1, right = -1;
+    for (const QModelIndex& i : cells) {
+        top = std::min(top, i.row());
+        bottom = std::max(bottom, i.row());
+        left = std::min(left, i.column());
+        right = std::max(right, i.column());
+    }
+    kv::Grid grid(bottom - top + 1, std::vector<std::string>(right - left + 1));
+    for (const QModelIndex& i : cells)
+        grid[i.row() - top][i.column() - left] = i.data(Qt::DisplayRole).toString().toStdString();
+    QGuiApplication::clipboard()->setText(QString::fromStdString(kv::formClipboardText(grid)));
+    return true;
+}
+
+// Writes the clipboard's rows from the top-left cell of the first selected range, growing the
+// row count to take them (never lowering it, never past the spin box's maximum). Each line
+// writes the fields it has, up to the first line's field count and the table's last column.
+void Ventana::pegar() {
+    const QList<QTableWidgetSelectionRange> ranges = tableWidget->selectedRanges();
+    if (!ranges.isEmpty()) {
+        const int anchorRow = ranges.first().topRow();
+        const int anchorCol = ranges.first().leftColumn();
+        const std::string text = QGuiApplication::clipboard()->text().toStdString();
+        const kv::Grid lines = kv::splitClipboardText(text);
+        if (!lines.empty()) {
+            const int rows = static_cast<int>(std::min<std::size_t>(lines.size(), kv::kMaxRows));
+            if (spinBox->value() < anchorRow + rows)
+                spinBox->setValue(std::min(anchorRow + rows, spinBox->maximum()));
+            const std::size_t width = lines.front().size();
+            for (int r = 0; r < rows && anchorRow + r < tableWidget->rowCount(); ++r) {
+                const std::size_t fields = std::min(width, lines[r].size());
+                for (std::size_t c = 0; c < fields && anchorCol + static_cast<int>(c) < kColumns; ++c)
+                    tableWidget->setItem(anchorRow + r, anchorCol + static_cast<int>(c),
+                                         new QTableWidgetItem(QString::fromStdString(lines[r][c])));
+            }
+        }
+    }
+    activarBotones();
+}
