@@ -1,3 +1,111 @@
+// The data check: the Black-space diagram (phase angle against log |E*|, quadratic fit) and the
+// Cole-Cole diagram (loss against storage modulus, cubic fit with its R²), drawn from the raw
+// table in the units it is typed in.
+
 #include "Ventana.h"
 
-void Ventana::compDat() {}
+#include <QComboBox>
+#include <QTabWidget>
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include "Figure.h"
+#include "numbers.h"
+
+namespace {
+
+// Axes placement as fractions of the figure (top edge, bottom edge, left edge).
+constexpr double kAxesTop = 0.98;
+constexpr double kAxesBottom = 0.2;
+constexpr double kAxesLeft = 0.2;
+constexpr int kLabelPointSize = 10;
+constexpr double kMajorGridOpacity = 0.5;
+constexpr double kMinorGridOpacity = 0.2;
+constexpr double kMarkerSize = 6.0;  // px
+constexpr int kCheckTab = 1;
+
+struct CheckTexts {
+    QString quadratic;   // Black-space legend
+    QString cubic;       // Cole-Cole legend, before the R² text
+    QString logModulus;  // Black-space x axis
+    QString phase;       // Black-space y axis
+    QString storage;     // Cole-Cole x axis
+    QString loss;        // Cole-Cole y axis
+};
+
+CheckTexts checkTexts(bool spanish, bool si) {
+    const QString unit = si ? QStringLiteral("MPa") : QStringLiteral("ksi");
+    CheckTexts t;
+    t.logModulus = QStringLiteral("Log |E| (%1)").arg(unit);
+    if (spanish) {
+        t.quadratic = QStringLiteral("Ajuste grado 2");
+        t.cubic = QStringLiteral("Ajuste grado 3 \n$R^{2}$ = ");
+        t.phase = QStringLiteral("Ángulo de fase (°)");
+        t.storage = QStringLiteral("Módulo de almacenamiento, E1 (%1)").arg(unit);
+        t.loss = QStringLiteral("Módulo de perdida, E2 (%1)").arg(unit);
+    } else {
+        t.quadratic = QStringLiteral("Quadratic adjusment");
+        t.cubic = QStringLiteral("Cubic adjusment \n$R^{2}$ = ");
+        t.phase = QStringLiteral("Phase angle (°)");
+        t.storage = QStringLiteral("Storage modulus, E1 (%1)").arg(unit);
+        t.loss = QStringLiteral("Loss modulus, E2 (%1)").arg(unit);
+    }
+    return t;
+}
+
+// R² rounded to three decimals (correctly, from the exact binary value), then written in its
+// shortest form: 0.98765 → "0.988", 0.9 → "0.9", 1 → "1.0". NaN never carries a sign.
+QString r2Text(double r2) {
+    if (std::isnan(r2)) return QStringLiteral("nan");
+    if (std::isinf(r2)) return r2 < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
+    char buffer[400];  // a fixed-notation double needs at most 309 integer digits
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, r2, std::chars_format::fixed, 3);
+    double rounded = r2;
+    if (written.ec == std::errc()) std::from_chars(buffer, written.ptr, rounded);
+    return QString::fromStdString(kv::formatReal(rounded));
+}
+
+QVector<double> toVector(const std::vector<double>& v) { return QVector<double>(v.begin(), v.end()); }
+
+void finishAxes(Figure* f, const QString& xLabel, const QString& yLabel) {
+    f->showLegend();
+    f->setLabels(xLabel, yLabel, kLabelPointSize);
+    f->setGrid(kMajorGridOpacity, kMinorGridOpacity);
+    f->redraw();
+}
+
+}  // namespace
+
+void Ventana::compDat() {
+    try {
+        // Read and fit before touching either figure: a failure leaves both diagrams as they were.
+        const kv::Comparison c = kv::grafComp(tomardatA());
+        const CheckTexts t = checkTexts(idioma == QLatin1String("Es"), comboBox_2->currentIndex() == 1);
+        dibujarBlack(c, t.quadratic, t.logModulus, t.phase);
+        dibujarColeCole(c, t.cubic + r2Text(c.R2), t.storage, t.loss);
+        tabWidget->setCurrentIndex(kCheckTab);
+    } catch (...) {
+        errorD();
+    }
+}
+
+void Ventana::dibujarBlack(const kv::Comparison& c, const QString& leyenda, const QString& ejeX,
+                           const QString& ejeY) {
+    figure2->clear();
+    figure2->setAxesFractions(kAxesTop, kAxesBottom, kAxesLeft);
+    figure2->plotMarkers(toVector(c.LE), toVector(c.A), Qt::red, kMarkerSize);
+    figure2->plotLine(toVector(c.quadratic.x), toVector(c.quadratic.y), leyenda);
+    finishAxes(figure2, ejeX, ejeY);
+}
+
+void Ventana::dibujarColeCole(const kv::Comparison& c, const QString& leyenda, const QString& ejeX,
+                              const QString& ejeY) {
+    figure3->clear();
+    figure3->setAxesFractions(kAxesTop, kAxesBottom, kAxesLeft);
+    // The curve first, so the points lie on top of it.
+    figure3->plotLine(toVector(c.cubic.x), toVector(c.cubic.y), leyenda, Qt::blue);
+    figure3->plotMarkers(toVector(c.Ep), toVector(c.Epp), Qt::red, kMarkerSize);
+    finishAxes(figure3, ejeX, ejeY);
+}

@@ -1,6 +1,149 @@
+// Help: the quick guide, the user manual handed to the desktop, and the About box.
+
 #include "Ventana.h"
 
-void Ventana::usBas() {}
-void Ventana::archiMan() {}
-void Ventana::about() {}
-bool Ventana::abrirDocumento(const QString&) { return false; }
+#include <QDesktopServices>
+#include <QDir>
+#include <QMessageBox>
+#include <QStringList>
+#include <QUrl>
+
+namespace {
+
+const QString kManualFile = QStringLiteral("Manual Vistrel_v5.pdf");
+const QString kVersion = QStringLiteral("2.1-rc.2");
+
+QString spaces(int n) { return QString(n, QLatin1Char(' ')); }
+// The English guide indents with no-break spaces (U+00A0), as it always has.
+QString noBreak(int n) { return QString(n, QChar(0x00A0)); }
+
+// Every line, the last one included, ends with a line break.
+QString joinLines(const QStringList& lines) { return lines.join(QLatin1Char('\n')) + QLatin1Char('\n'); }
+
+QString guiaEspanol() {
+    const QString sub = spaces(6);
+    const QString paso = spaces(8);
+    return joinLines({
+        QStringLiteral("Guía rápida Korvel-Vistrel"),
+        QString(),
+        QStringLiteral("Programa para el cálculo de curva maestra de modulo dinámico para mezcla asfáltica "
+                       "mediante la curva sigmoidal ajustada con los cálculos de Arrhenius y Williams-Landel-Ferry"),
+        QString(),
+        QStringLiteral("1. Entrada de datos por 3 métodos:"),
+        sub + QStringLiteral("1.1. Digitando los datos en la tabla "),
+        sub + QStringLiteral("1.2. Copiando y pegando de Excel"),
+        sub + QStringLiteral("1.3. Usando el documento: \"archivo base\" (ver la pestaña \"Archivo para carga de "
+                             "datos\"), guardarlo y cargarlo utilizando el botón \"Cargar datos\""),
+        paso,
+        QStringLiteral("2. Pasos para resolver:"),
+        paso + QStringLiteral("2.1. Con los datos de la tabla y temperatura utilizar el botón \"Resolver\""),
+        paso + QStringLiteral("2.2. En la pestaña de solución ingresar el valor de frecuencia requerido para "
+                              "encontrar el módulo"),
+        paso + QStringLiteral("2.3. Guardar el gráfico con el botón de \"Disquete\""),
+        paso + QStringLiteral("2.4. Guardar los datos con el botón \"Pasar a csv\""),
+        paso,
+        QStringLiteral("3. Datos no aceptables"),
+        paso + QStringLiteral("3.1. En caso de que el valor de \"R2\" o \"Se/Sy\" salgan en rojo, significa que "
+                              "los valores no son recomendados por la norma: AASHTO R 62-13 (2021)"),
+        paso + QStringLiteral("3.2. Revisar los valores ingresados al programa"),
+        paso,
+        QStringLiteral("*El programa usa punto decimal") + spaces(8),
+    });
+}
+
+QString guiaIngles() {
+    const QString sub = noBreak(6) + QLatin1Char(' ');
+    const QString paso = noBreak(8) + QLatin1Char(' ');
+    return joinLines({
+        QStringLiteral("Korvel-Vistrel Quick Guide"),
+        QString(),
+        QStringLiteral("Program for the calculation of dynamic modulus master curve for asphalt mix using the "
+                       "sigmoidal curve adjusted with Arrhenius and Williams-Landel-Ferry calculations"),
+        QString(),
+        QStringLiteral("1. Input data by 3 methods:"),
+        sub + QStringLiteral("1.1. Typing the data in the table"),
+        sub + QStringLiteral("1.2. Copying and pasting from Excel"),
+        sub + QStringLiteral("1.3. Using the document: \"base file\" (see the tab \"File for data loading\"), "
+                             "save it and load it using the \"Load data\" button"),
+        spaces(7),
+        QStringLiteral("2. Steps to solve:"),
+        paso + QStringLiteral("2.1. With the data of the table and temperature use the \"Solve\" button"),
+        paso + QStringLiteral("2.2. In the solution tab enter the frequency value required to find the modulus"),
+        paso + QStringLiteral("2.3. Save the graph with the \"Diskette\" button"),
+        paso + QStringLiteral("2.4. Save the data with the \"Export data to csv\" button"),
+        noBreak(8),
+        QStringLiteral("3. Unacceptable data"),
+        paso + QStringLiteral("3.1. In case the \"R2\" or \"Se/Sy\" value comes out in red it means the values "
+                              "are not recommended by the standard practice: AASHTO R 62-13 (2021)"),
+        paso + QStringLiteral("3.2. Review the input data"),
+        spaces(9),
+        QStringLiteral("* The program uses decimal point"),
+    });
+}
+
+// One rich text, in Spanish whatever the window's language. It must open with a tag so that
+// the box takes it as rich text.
+QString textoAcerca() {
+    return QStringLiteral(
+               "<p><b>Korvel-Vistrel</b><br>"
+               "Versión %1<br>"
+               "© 2026 OrvaneZeb. Todos los derechos reservados.</p>"
+
+               "<p><b>Desarrollado por:</b><br>"
+               "Unidad de Investigación en Pavimentos de OrvaneZeb<br>"
+               "Programa de Infraestructura Vial<br>"
+               "Laboratorio de Materiales y Mezclas Asfálticas<br>"
+               "Universidad asociada a OrvaneZeb<br>"
+               "Investigador principal: la coordinación de la unidad de investigación<br>"
+               "Investigadores asociados: el equipo de ingeniería de pavimentos del laboratorio</p>"
+
+               "<p><b>Aviso de derechos:</b><br>"
+               "Korvel-Vistrel y su manual de usuario se obtienen sin costo en la página web de "
+               "OrvaneZeb. Pueden copiarse, entregarse a terceros y reproducirse sin modificaciones y "
+               "sin fines de lucro, siempre que se cite la fuente: «Korvel-Vistrel %1, OrvaneZeb».</p>"
+
+               "<p><b>Descargo de responsabilidad:</b><br>"
+               "El programa y su manual se entregan tal como están, sin garantía de ningún tipo. "
+               "OrvaneZeb no responde por daños ni por decisiones de diseño o de obra tomadas a partir "
+               "de sus resultados; cada usuario debe revisar sus datos y juzgar los resultados con "
+               "criterio profesional.</p>"
+
+               "<p><b>Contacto:</b><br>"
+               "Página web: <a href=\"https://www.example.org/korvel-vistrel\">www.example.org/korvel-vistrel</a><br>"
+               "Correo electrónico: <a href=\"mailto:info@example.org\">info@example.org</a><br>"
+               "Soporte técnico: <a href=\"mailto:soporte@example.org\">soporte@example.org</a><br>"
+               "Teléfono: <a href=\"tel:+15555550100\">+1 555 555 0100</a><br>"
+               "Fax: <a href=\"fax:+15555550101\">+1 555 555 0101</a><br>"
+               "<a href=\"https://maps.example.org/?q=Laboratorio+de+Materiales+OrvaneZeb\" "
+               "style=\"color:black; text-decoration:none\">Laboratorio de Materiales y Mezclas Asfálticas "
+               "de OrvaneZeb, Avenida del Ejemplo 555</a><br>"
+               "Código postal 55501, Ciudad Ejemplo, País Ejemplo</p>")
+        .arg(kVersion);
+}
+
+}  // namespace
+
+void Ventana::usBas() {
+    if (idioma == QLatin1String("Es"))
+        mostrarInformacion(QStringLiteral("Información"), guiaEspanol());
+    else
+        mostrarInformacion(QStringLiteral("Information"), guiaIngles());
+}
+
+void Ventana::about() { mostrarInformacion(QStringLiteral("Información"), textoAcerca()); }
+
+void Ventana::mostrarInformacion(const QString& titulo, const QString& texto) {
+    // Qt's about box takes the parent's window icon and has a single OK button.
+    QMessageBox::about(this, titulo, texto);
+}
+
+void Ventana::archiMan() {
+    // Absolute and normalised, with the platform's own separators; whether a viewer opens it
+    // is the desktop's business, so the answer is not looked at.
+    const QString ruta = QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(kManualFile)));
+    abrirDocumento(ruta);
+}
+
+bool Ventana::abrirDocumento(const QString& nativePath) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(nativePath)));
+}
