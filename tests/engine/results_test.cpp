@@ -1,0 +1,120 @@
+#include "datafiles.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "csv.h"
+#include "numbers.h"
+
+namespace {
+
+std::string fixture(const std::string& name) {
+    std::ifstream in(std::string(KV_FIXTURES) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The export's input for n laboratory points: curve moduli 1000·(k + 11) + 0.5 (psi or MPa)
+// at 10^k Hz, as in the fixture files_results_n3_us.csv.
+kv::ResultsInput input(std::size_t n, kv::Units units) {
+    kv::ResultsInput in;
+    in.method = "Arrhenius";
+    in.rowCount = static_cast<int>(n);
+    in.shown = {"4.33", "6.34", "-0.80", "-0.73", "200000.01", "0.992", "0.099"};
+    in.frequencyText = "1,5";
+    in.modulusText = "1234.56";
+    in.units = units;
+    for (int k = -10; k <= 10; ++k) {
+        in.curveFrequencies.push_back(*kv::parseNumber("1e" + std::to_string(k)));
+        in.curveModuli.push_back(1000.0 * (k + 11) + 0.5);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        in.labFrequencies.push_back(0.5 * static_cast<double>(i + 1));
+        in.labModuli.push_back(1000.0 + static_cast<double>(i));
+    }
+    return in;
+}
+
+kv::CsvTable parsed(const kv::ResultsInput& in) { return kv::readCsv(kv::resultsFile(in)); }
+
+std::string at(const kv::CsvTable& t, std::size_t row, std::size_t col) {
+    return t.rows.at(row).at(col).value_or("");
+}
+
+TEST(ResultsFile, WorkedExampleWithThreePoints) {
+    kv::ResultsInput in = input(3, kv::Units::US);
+    in.labFrequencies = {0.00123, 25.0, 1e-07};
+    in.labModuli = {2322600.0, 1000000.0, 33500.5};
+    EXPECT_EQ(kv::resultsFile(in), fixture("files_results_n3_us.csv"));
+}
+
+// Every block fills its extent: label block rows 0-12 (columns 0-2), curve rows 0-22 (3-5),
+// laboratory block rows 0 to n+1 (6-7); nothing else.
+TEST(ResultsFile, BlocksFillTheirExtentsForEveryCount) {
+    for (std::size_t n : {std::size_t{1}, std::size_t{3}, std::size_t{21}, std::size_t{22}, std::size_t{30}}) {
+        SCOPED_TRACE("n = " + std::to_string(n));
+        const kv::CsvTable t = parsed(input(n, kv::Units::US));
+        EXPECT_EQ(t.header, (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7"}));
+        const std::size_t rows = std::max<std::size_t>(23, n + 2);
+        ASSERT_EQ(t.rows.size(), rows);
+        for (std::size_t r = 0; r < rows; ++r) {
+            EXPECT_EQ(at(t, r, 2), r <= 12 ? " " : "") << r;
+            EXPECT_EQ(at(t, r, 5), r <= 22 ? " " : "") << r;
+            EXPECT_EQ(t.rows[r][0].has_value(), r <= 12) << r;
+            EXPECT_EQ(t.rows[r][3].has_value(), r <= 22) << r;
+            EXPECT_EQ(t.rows[r][6].has_value(), r <= n + 1) << r;
+            EXPECT_EQ(t.rows[r][7].has_value(), r >= 1 && r <= n + 1) << r;
+        }
+        EXPECT_EQ(at(t, 22, 3), "10000000000.0");
+        EXPECT_EQ(at(t, n + 1, 6), kv::formatReal(0.5 * static_cast<double>(n)));
+        EXPECT_EQ(at(t, n + 1, 7), kv::formatReal(1000.0 + static_cast<double>(n - 1)));
+    }
+}
+
+TEST(ResultsFile, ThirtyPointsRunPastTheCurve) {
+    const std::string bytes = kv::resultsFile(input(30, kv::Units::US));
+    // Rows 13 and 22 (the curve's last), then points 22 to 30 after six empty fields.
+    EXPECT_NE(bytes.find("\r\n,,,10.0,12000.5, ,6.0,1011.0\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("\r\n,,,10000000000.0,21000.5, ,10.5,1020.0\r\n,,,,,,11.0,1021.0\r\n"), std::string::npos);
+    const std::string last = "\r\n,,,,,,11.5,1022.0\r\n,,,,,,12.0,1023.0\r\n";
+    EXPECT_NE(bytes.find(last), std::string::npos);
+    const std::string tail = "\r\n,,,,,,15.0,1029.0\r\n";
+    EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
+}
+
+TEST(ResultsFile, UnitLabelsMethodAndShownNumbers) {
+    kv::ResultsInput in = input(3, kv::Units::SI);
+    in.method = "Williams-Landel-Ferry";
+    in.shown = {"2.10", "3.00", "-0.80", "nan", "200000.00", "1.000", "inf"};
+    in.frequencyText = "";
+    in.modulusText = "";
+    const kv::CsvTable t = parsed(in);
+    EXPECT_EQ(at(t, 1, 4), "E* (MPa)");
+    EXPECT_EQ(at(t, 1, 7), "E* (MPa)");
+    EXPECT_EQ(at(t, 12, 0), "Modulo (MPa)");
+    EXPECT_EQ(at(t, 2, 1), "Williams-Landel-Ferry");
+    const std::vector<std::string> shown{"2.1", "3.0", "-0.8", "nan", "200000.0", "1.0", "inf"};
+    for (std::size_t k = 0; k < shown.size(); ++k) EXPECT_EQ(at(t, 4 + k, 1), shown[k]) << k;
+    EXPECT_FALSE(t.rows[11][1].has_value());  // empty query fields stay empty
+    EXPECT_FALSE(t.rows[12][1].has_value());
+}
+
+TEST(ResultsFile, RefusesWhatCannotBeExported) {
+    kv::ResultsInput notANumber = input(3, kv::Units::US);
+    notANumber.shown[5] = "";  // no solve yet
+    EXPECT_THROW(kv::resultsFile(notANumber), std::invalid_argument);
+    kv::ResultsInput noCurve = input(3, kv::Units::US);
+    noCurve.curveModuli.clear();
+    EXPECT_THROW(kv::resultsFile(noCurve), std::invalid_argument);
+    kv::ResultsInput uneven = input(3, kv::Units::US);
+    uneven.labModuli.pop_back();
+    EXPECT_THROW(kv::resultsFile(uneven), std::invalid_argument);
+}
+
+}  // namespace
