@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -141,20 +143,32 @@ TEST(Numbers, WritesFixedDecimalsAndIntegers) {
     EXPECT_EQ(kv::formatInteger(0), "0");
 }
 
-// A comma locale must change neither reading nor writing.
+// A locale whose decimal separator is a comma: an installed one, else one compiled once with
+// localedef into a temporary folder (glibc reads LOCPATH on every setlocale call).
+const char* useCommaLocale() {
+    for (const char* name : {"de_DE.UTF-8", "es_ES.UTF-8", "fr_FR.UTF-8", "de_DE.utf8", "es_ES.utf8"})
+        if (std::setlocale(LC_ALL, name)) return name;
+    const std::string folder = (std::filesystem::temp_directory_path() / "kv-comma-locale").string();
+    std::error_code ec;
+    if (!std::filesystem::exists(folder + "/es_ES.UTF-8/LC_NUMERIC", ec)) {
+        const std::string command =
+            "localedef -i es_ES -f UTF-8 '" + folder + "/es_ES.UTF-8' >/dev/null 2>&1";
+        std::filesystem::create_directories(folder, ec);
+        if (std::system(command.c_str()) != 0) return nullptr;
+    }
+    ::setenv("LOCPATH", folder.c_str(), 1);
+    return std::setlocale(LC_ALL, "es_ES.UTF-8");
+}
+
 TEST(Numbers, IgnoresACommaLocale) {
     const std::string previous = std::setlocale(LC_ALL, nullptr);
-    const char* comma = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "es_ES.UTF-8", "fr_FR.UTF-8", "de_DE", "es_ES"}) {
-        if (std::setlocale(LC_ALL, name)) {
-            comma = name;
-            break;
-        }
-    }
-    if (!comma) GTEST_SKIP() << "no comma locale installed";
+    if (!useCommaLocale()) GTEST_SKIP() << "no comma locale available";
+    ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
     EXPECT_EQ(kv::parseNumber("12.5"), 12.5);
     EXPECT_FALSE(kv::parseNumber("12,5").has_value());
+    EXPECT_EQ(kv::parseNumber("-1_000.25e-1"), -100.025);
     EXPECT_EQ(kv::formatReal(2322.6), "2322.6");
+    EXPECT_EQ(kv::formatReal(1e-05), "1e-05");
     EXPECT_EQ(kv::formatFixed(-0.8035, 2), "-0.80");
     std::setlocale(LC_ALL, previous.c_str());
 }
