@@ -11,6 +11,8 @@ PACKAGES=(
   libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   # real-window checks, screenshots, fonts for the plots
   xvfb xauth xdotool imagemagick fonts-dejavu-core
+  # reading the command-line tool's JSON in its shell test
+  jq
 )
 
 missing=()
