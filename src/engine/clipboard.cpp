@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "datafiles.h"  // kMaxRows, the row selector's maximum
+
 namespace kv {
 
 std::string formClipboardText(const Grid& grid) {
@@ -87,8 +89,8 @@ PastePlan planPaste(int anchorRow, int anchorColumn, int rowCount, const Grid& l
     PastePlan plan;
     plan.rowCount = rowCount;
     if (lines.empty() || anchorRow < 0 || anchorColumn < 0) return plan;
-    const int needed = anchorRow + static_cast<int>(std::min<std::size_t>(lines.size(), kTableMaxRows + 1));
-    if (rowCount < needed) plan.rowCount = std::min(needed, kTableMaxRows);
+    const int needed = anchorRow + static_cast<int>(std::min<std::size_t>(lines.size(), kMaxRows + 1));
+    if (rowCount < needed) plan.rowCount = std::min(needed, kMaxRows);
     const std::size_t columns = lines.front().size();
     for (std::size_t r = 0; r < lines.size(); ++r) {
         const int row = anchorRow + static_cast<int>(r);

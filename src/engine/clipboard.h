@@ -10,8 +10,7 @@ namespace kv {
 
 using Grid = std::vector<std::vector<std::string>>;
 
-inline constexpr int kTableColumns = 4;    // temperature, frequency, modulus, phase angle
-inline constexpr int kTableMaxRows = 999;  // the row selector's maximum
+inline constexpr int kTableColumns = 4;  // temperature, frequency, modulus, phase angle
 
 // Grid → text: tab between fields, CR LF after every row, a field quoted only when it holds a
 // tab, a quote, CR or LF (quotes doubled), a row of one empty field written as "".
