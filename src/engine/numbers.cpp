@@ -8,8 +8,28 @@
 namespace kv {
 namespace {
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+// White space around a number: the ASCII blanks and line ends (and the separators 0x1C-0x1F),
+// and in UTF-8 the Unicode spaces a spreadsheet may put into a cell (no-break space and kin).
+constexpr std::string_view kUnicodeSpaces[] = {
+    "\u0085", "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005",
+    "\u2006", "\u2007", "\u2008", "\u2009", "\u200A", "\u2028", "\u2029", "\u202F", "\u205F", "\u3000"};
+
+// Length of the white space at the front (or back) of `s`, 0 when none.
+std::size_t blankAtFront(std::string_view s) {
+    if (s.empty()) return 0;
+    const char c = s.front();
+    if (c == ' ' || (c >= '\t' && c <= '\r') || (c >= '\x1C' && c <= '\x1F')) return 1;
+    for (auto space : kUnicodeSpaces)
+        if (s.substr(0, space.size()) == space) return space.size();
+    return 0;
+}
+std::size_t blankAtBack(std::string_view s) {
+    if (s.empty()) return 0;
+    const char c = s.back();
+    if (c == ' ' || (c >= '\t' && c <= '\r') || (c >= '\x1C' && c <= '\x1F')) return 1;
+    for (auto space : kUnicodeSpaces)
+        if (s.size() >= space.size() && s.substr(s.size() - space.size()) == space) return space.size();
+    return 0;
 }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -54,8 +74,8 @@ double outOfRange(const std::string& digits, std::size_t pointPos, long long exp
 }  // namespace
 
 std::optional<double> parseNumber(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    while (std::size_t n = blankAtFront(text)) text.remove_prefix(n);
+    while (std::size_t n = blankAtBack(text)) text.remove_suffix(n);
     if (text.empty()) return std::nullopt;
 
     bool negative = false;

@@ -8,7 +8,7 @@
 namespace kv {
 
 // The one syntax for typed numbers (cells, fields): surrounding white space (blanks, tabs,
-// CR, LF) ignored; optional sign; digits with a decimal point, optionally grouped by single
+// CR, LF, Unicode spaces) ignored; optional sign; digits with a decimal point, optionally grouped by single
 // underscores; optional exponent; or nan / inf / infinity in any letter case with an optional
 // sign. Anything else (empty text, a decimal comma, other letters) gives no value.
 std::optional<double> parseNumber(std::string_view text);

@@ -24,6 +24,8 @@ TEST(Numbers, ReadsTheTypedNumberSyntax) {
     const ParseCase cases[] = {
         {"12.5", true, 12.5},
         {"  12.5 \t\r\n", true, 12.5},
+        {"\u00A012.5\u202F", true, 12.5},  // no-break spaces from a spreadsheet
+        {"1\u00A0000", false, 0},         // but not inside the number
         {"-3", true, -3.0},
         {"+0.25", true, 0.25},
         {".5", true, 0.5},
