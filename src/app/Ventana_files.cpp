@@ -92,20 +92,8 @@ void Ventana::avisoArchivo(const QString& title, const QString& text) {
 // Sets a remembered directory and its settings key together.
 void Ventana::recordarDirectorio(std::optional<QString>& atributo, const QString& clave,
                                  const QString& rutaElegida) {
-    atributo = directorioDe(rutaElegida);
+    atributo = QString::fromStdString(kv::directoryPart(rutaElegida.toStdString()));
     settings.setValue(clave, *atributo);
-}
-
-// The directory part of a path as the dialog returned it: everything before the last
-// separator, a drive's root folder keeping its separator ("C:/", "/").
-QString Ventana::directorioDe(const QString& ruta) {
-    const int corte = std::max(ruta.lastIndexOf(QLatin1Char('/')), ruta.lastIndexOf(QLatin1Char('\\')));
-    if (corte < 0)
-        return QString();
-    const QString antes = ruta.left(corte);
-    if (antes.isEmpty() || (antes.size() == 2 && antes.at(1) == QLatin1Char(':')))
-        return ruta.left(corte + 1);
-    return antes;
 }
 
 // The path a save dialog proposes: the remembered folder and the default name joined with the

@@ -14,11 +14,6 @@
 
 #include "Ventana.h"
 #include "clipboard.h"
-#include "datafiles.h"
-
-namespace {
-constexpr int kColumns = 4;  // temperature, frequency, modulus, phase angle
-}
 
 void Ventana::activarBotones() {
     compData->setEnabled(true);
@@ -76,28 +71,20 @@ bool Ventana::copiarSeleccion() {
     return true;
 }
 
-// Writes the clipboard's rows from the top-left cell of the first selected range, growing the
-// row count to take them (never lowering it, never past the spin box's maximum). Each line
-// writes the fields it has, up to the first line's field count and the table's last column.
+// Writes the clipboard's rows from the top-left cell of the first selected range; the engine's
+// plan says how far the table grows and which cells get which text.
 void Ventana::pegar() {
     const QList<QTableWidgetSelectionRange> ranges = tableWidget->selectedRanges();
     if (!ranges.isEmpty()) {
-        const int anchorRow = ranges.first().topRow();
-        const int anchorCol = ranges.first().leftColumn();
         const std::string text = QGuiApplication::clipboard()->text().toStdString();
-        const kv::Grid lines = kv::splitClipboardText(text);
-        if (!lines.empty()) {
-            const int rows = static_cast<int>(std::min<std::size_t>(lines.size(), kv::kMaxRows));
-            if (spinBox->value() < anchorRow + rows)
-                spinBox->setValue(std::min(anchorRow + rows, spinBox->maximum()));
-            const std::size_t width = lines.front().size();
-            for (int r = 0; r < rows && anchorRow + r < tableWidget->rowCount(); ++r) {
-                const std::size_t fields = std::min(width, lines[r].size());
-                for (std::size_t c = 0; c < fields && anchorCol + static_cast<int>(c) < kColumns; ++c)
-                    tableWidget->setItem(anchorRow + r, anchorCol + static_cast<int>(c),
-                                         new QTableWidgetItem(QString::fromStdString(lines[r][c])));
-            }
-        }
+        const kv::PastePlan plan =
+            kv::planPaste(ranges.first().topRow(), ranges.first().leftColumn(), spinBox->value(),
+                          kv::splitClipboardText(text));
+        if (plan.rowCount > spinBox->value())
+            spinBox->setValue(plan.rowCount);  // the row-count link grows the table
+        for (const kv::PasteWrite& w : plan.writes)
+            if (w.row < tableWidget->rowCount())
+                tableWidget->setItem(w.row, w.column, new QTableWidgetItem(QString::fromStdString(w.text)));
     }
     activarBotones();
 }
