@@ -200,7 +200,6 @@ private:
     bool copiarSeleccion();   // Copy: bounding box of all selected cells; false if none
     void pegar();             // Paste from the anchor of the first range, then activarBotones
     // -- Ventana_files.cpp
-    static QString directorioDe(const QString& ruta);
     QString rutaSugerida(const std::optional<QString>& dir, const QString& nombre) const;
     void recordarDirectorio(std::optional<QString>& atributo, const QString& clave, const QString& rutaElegida);
     void escribirArchivo(const QString& ruta, const std::string& bytes);
