@@ -57,8 +57,9 @@ struct LoadPlan {
     int rowCount = 1;                                  // value for the row selector (1…999)
     std::vector<std::array<std::string, 4>> cells;     // printed cells of the rows loaded
     std::string tref;                                  // printed Tref of the first data row
-    std::size_t rowsLeftOut = 0;                       // data rows beyond the 999th
+    std::size_t rowsLeftOut = 0;                       // rows to load beyond the 999th
 };
+// Throws std::out_of_range when a column index is not one of the file's.
 LoadPlan planLoad(const InputFile& file, const std::array<std::size_t, 5>& columns);
 
 // A five-column input file under `header`, each column typed as a whole (integer or real;
