@@ -162,7 +162,7 @@ FitReport fitWLF(const DataMatrix& data, double Tref, double C1, double C2)
     // moves. Minimising over the other four with the five-parameter cap (1000) walks the
     // same path and saves one evaluation per gradient.
     BfgsParams params;
-    params.iterationsPerParameter = 250;
+    params.maxIterations = 200 * 5;
     Eigen::VectorXd x0(4);
     for (int i = 0; i < 4; ++i) x0[i] = kStartVector[static_cast<std::size_t>(i)];
     const BfgsResult r = minimizeBfgs(

@@ -571,7 +571,9 @@ BfgsResult minimizeBfgs(const BfgsObjective& f, const Eigen::VectorXd& x0,
                         const BfgsParams& params)
 {
     const Index n = x0.size();
-    const int maxIterations = params.iterationsPerParameter * static_cast<int>(n);
+    const int maxIterations = params.maxIterations >= 0
+                                  ? params.maxIterations
+                                  : params.iterationsPerParameter * static_cast<int>(n);
     CachedObjective objective(f, n, params.differenceStep);
     LineSearch lineSearch(objective, params, n);
 

@@ -29,6 +29,8 @@ struct BfgsParams {
     double gradientTolerance = 1e-5;
     // Iteration cap per parameter: the cap is iterationsPerParameter × n (1000 for n = 5).
     int iterationsPerParameter = 200;
+    // An explicit cap instead, when >= 0 (tests, callers that fix fewer or more parameters).
+    int maxIterations = -1;
     // Absolute forward-difference step, the same in every coordinate: 2^-26 = sqrt(DBL_EPSILON)
     // = 1.4901161193847656e-08. Where x_i + h == x_i (|x_i| from about 1.3e8) the step becomes
     // h × sign(x_i) × max(1, |x_i|).
