@@ -1,17 +1,394 @@
 #include "Ventana.h"
 
-Ventana::Ventana(QWidget* parent) : QMainWindow(parent) {}
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QUiLoader>
+#include <QVBoxLayout>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "Figure.h"
+#include "NavToolbar.h"
+#include "numbers.h"
+#include "texts.h"
+
+namespace {
+
+const char* const kFormulario = "GUI.ui";
+// The equation picture is shown 80 px high whatever its file size.
+constexpr int kAlturaEcuacion = 80;
+constexpr int kFilasMin = 1;
+constexpr int kFilasMax = 999;
+
+// Both unit systems' table values reach the model in °F and ksi.
+double aFahrenheit(double celsius) { return 1.8 * celsius + 32.0; }
+
+}  // namespace
+
+Ventana::Ventana(QWidget* parent) : QMainWindow(parent) {
+    // The store itself is opened by the member initialiser (organisation, application).
+    const QVariant guardado = settings.value(QStringLiteral("Language_Settings"));
+    idioma = guardado.isValid() ? guardado.toString() : QString();
+    dirCargarDatos = leerDirectorio("CD_Directory");
+    dirArchivoBase = leerDirectorio("AB_Directory");
+    dirArchivoEjemplo = leerDirectorio("AE_Directory");
+    dirResultadosCSV = leerDirectorio("R_Directory");
+
+    cargarFormulario();
+    buscarWidgets();
+    setWindowTitle(QStringLiteral("Korvel-Vistrel 2.1"));
+    crearMenus();
+    connect(comboBox, qOverload<int>(&QComboBox::currentIndexChanged), this, &Ventana::comboWill);
+    connect(comboBox_2, qOverload<int>(&QComboBox::currentIndexChanged), this, &Ventana::comboUnit);
+    setWindowIcon(QIcon(QStringLiteral("ico1.ico")));
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen())
+        move(posicionCentrada(pantalla->geometry().size(), frameGeometry().size()));
+
+    for (QPushButton* boton : {compData, resButton, resButton2, saveButt}) boton->setEnabled(false);
+
+    img->setPixmap(QPixmap(QStringLiteral("Logo zeb final.png")));
+    img2->setPixmap(QPixmap(QStringLiteral("Logo orvane Final.png")));
+    const QPixmap ecuacion(QStringLiteral("Ecuacion.PNG"));
+    if (!ecuacion.isNull())
+        img3->setPixmap(ecuacion.scaledToHeight(kAlturaEcuacion, Qt::SmoothTransformation));
+
+    crearGraficos();
+    tableWidget->setHorizontalHeaderLabels(
+        {QStringLiteral("Temperatura (°F)"), QStringLiteral("Frecuencia (Hz)"),
+         QStringLiteral("E* (ksi)"), QStringLiteral("Ángulo de fase (°)")});
+    tableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    spinBox->setRange(kFilasMin, kFilasMax);
+    conectar();
+    for (QWidget* w : std::initializer_list<QWidget*>{labC1, lineC1, labC2, lineC2}) w->hide();
+    _checkLanguage(idioma);
+}
+
 Ventana::~Ventana() = default;
-kv::DataMatrix Ventana::tomardat() const { return {}; }
-kv::RawMatrix Ventana::tomardatA() const { return {}; }
-void Ventana::fileQuit() {}
-void Ventana::valueC() {}
-void Ventana::valueTemp() {}
-void Ventana::valueTempCopy() {}
-void Ventana::idEsp() {}
-void Ventana::idIng() {}
-void Ventana::comboUnit() {}
-void Ventana::comboWill() {}
-void Ventana::closeEvent(QCloseEvent*) {}
-bool Ventana::confirmarSalida() { return true; }
-void Ventana::_checkLanguage(const QString&) {}
+
+QPoint Ventana::posicionCentrada(const QSize& pantalla, const QSize& marco) {
+    // Computed in real numbers, then truncated toward zero (not floored): a frame one pixel
+    // wider than the screen sits at 0, not at -1.
+    const double left = pantalla.width() / 2.0 - marco.width() / 2.0;
+    const double top = pantalla.height() / 2.0 - marco.height() / 2.0;
+    return {static_cast<int>(std::trunc(left)), static_cast<int>(std::trunc(top))};
+}
+
+std::optional<QString> Ventana::leerDirectorio(const char* clave) {
+    const QString nombre = QString::fromLatin1(clave);
+    if (!settings.contains(nombre)) return std::nullopt;
+    const QVariant valor = settings.value(nombre);
+    // A value that is not a text (or a store that cannot be read) counts as the empty text.
+    if (settings.status() != QSettings::NoError || !valor.canConvert<QString>()) return QString();
+    return valor.toString();
+}
+
+// The form is a data file beside the executable, read at run time so it can be edited with
+// Designer without a rebuild. Its central widget and menu bar move into this window.
+void Ventana::cargarFormulario() {
+    QFile archivo(QString::fromLatin1(kFormulario));
+    if (!archivo.open(QFile::ReadOnly))
+        throw std::runtime_error(std::string(kFormulario) + ": cannot be read (" +
+                                 archivo.errorString().toStdString() + ")");
+    QUiLoader cargador;
+    std::unique_ptr<QWidget> forma(cargador.load(&archivo, nullptr));
+    if (!forma)
+        throw std::runtime_error(std::string(kFormulario) + ": not a usable form (" +
+                                 cargador.errorString().toStdString() + ")");
+    resize(forma->size());
+    setMinimumSize(forma->minimumSize());
+    if (auto* principal = qobject_cast<QMainWindow*>(forma.get())) {
+        if (QWidget* barra = principal->menuWidget()) setMenuWidget(barra);
+        QWidget* central = principal->takeCentralWidget();
+        if (!central)
+            throw std::runtime_error(std::string(kFormulario) + ": has no central widget");
+        setCentralWidget(central);
+    } else {
+        setCentralWidget(forma.release());
+    }
+}
+
+namespace {
+template <class T>
+T* encontrar(QObject* raiz, const char* nombre) {
+    T* w = raiz->findChild<T*>(QString::fromLatin1(nombre));
+    if (!w)
+        throw std::runtime_error(std::string(kFormulario) + ": missing widget '" + nombre + "'");
+    return w;
+}
+}  // namespace
+
+void Ventana::buscarWidgets() {
+#define KV_BUSCAR(miembro) miembro = encontrar<std::remove_pointer_t<decltype(miembro)>>(this, #miembro)
+    KV_BUSCAR(tabWidget);
+    KV_BUSCAR(tableWidget);
+    KV_BUSCAR(spinBox);
+    KV_BUSCAR(datButton);
+    KV_BUSCAR(le_temp);
+    KV_BUSCAR(le_temp_copy);
+    KV_BUSCAR(comboBox);
+    KV_BUSCAR(comboBox_2);
+    KV_BUSCAR(labC1);
+    KV_BUSCAR(lineC1);
+    KV_BUSCAR(labC2);
+    KV_BUSCAR(lineC2);
+    KV_BUSCAR(resButton);
+    KV_BUSCAR(resButton2);
+    KV_BUSCAR(compData);
+    KV_BUSCAR(saveButt);
+    KV_BUSCAR(toolButton);
+    KV_BUSCAR(lineEdit);
+    KV_BUSCAR(lineEdit_2);
+    KV_BUSCAR(lineEdit_3);
+    KV_BUSCAR(lineEdit_4);
+    KV_BUSCAR(lineEdit_5);
+    KV_BUSCAR(le_r2);
+    KV_BUSCAR(le_sesy);
+    KV_BUSCAR(lb_r2);
+    KV_BUSCAR(le_f);
+    KV_BUSCAR(le_m);
+    KV_BUSCAR(img);
+    KV_BUSCAR(img2);
+    KV_BUSCAR(img3);
+    KV_BUSCAR(verticalLayout);
+    KV_BUSCAR(verticalLayout_12);
+    KV_BUSCAR(verticalLayout_13);
+    KV_BUSCAR(label);
+    KV_BUSCAR(label_2);
+    KV_BUSCAR(label_3);
+    KV_BUSCAR(label_4);
+    KV_BUSCAR(label_10);
+    KV_BUSCAR(label_12);
+    KV_BUSCAR(label_13);
+    KV_BUSCAR(label_14);
+    KV_BUSCAR(label_15);
+    KV_BUSCAR(label_16);
+    KV_BUSCAR(label_17);
+    KV_BUSCAR(label_18);
+    KV_BUSCAR(label_20);
+    KV_BUSCAR(label_21);
+    KV_BUSCAR(label_22);
+    KV_BUSCAR(label_23);
+    KV_BUSCAR(label_24);
+#undef KV_BUSCAR
+    if (tabWidget->count() < 3)
+        throw std::runtime_error(std::string(kFormulario) + ": tabWidget needs three tabs");
+}
+
+void Ventana::crearMenus() {
+    using M = textos::Menus;
+    auto menu = [this](QMenu*& m, const char* nombre, const char* titulo) {
+        m = new QMenu(QString::fromUtf8(titulo), this);
+        m->setObjectName(QString::fromLatin1(nombre));
+    };
+    auto accion = [this](QMenu* m, QAction*& a, const char* nombre, const char* texto,
+                         void (Ventana::*slot)()) {
+        a = m->addAction(QString::fromUtf8(texto));
+        a->setObjectName(QString::fromLatin1(nombre));
+        connect(a, &QAction::triggered, this, slot);
+    };
+    menu(file_menu, "file_menu", M::archivo);
+    accion(file_menu, salir, "salir", M::salir, &Ventana::fileQuit);
+    menu(arch, "arch", M::plantillas);
+    accion(arch, aBaseKsi, "aBaseKsi", M::baseKsi, &Ventana::archiBaseKsi);
+    accion(arch, aBaseMPa, "aBaseMPa", M::baseMPa, &Ventana::archiBaseMPa);
+    arch->addSeparator();
+    accion(arch, aEjem, "aEjem", M::ejemplo, &Ventana::archiEjem);
+    menu(help_idioma, "help_idioma", M::idioma);
+    accion(help_idioma, aEsp, "aEsp", M::espanol, &Ventana::idEsp);
+    accion(help_idioma, aIng, "aIng", M::ingles, &Ventana::idIng);
+    menu(help_menu, "help_menu", M::ayuda);
+    accion(help_menu, aGuia, "aGuia", M::guia, &Ventana::usBas);
+    accion(help_menu, aMan, "aMan", M::manual, &Ventana::archiMan);
+    accion(help_menu, aboutButton, "aboutButton", M::acerca, &Ventana::about);
+
+    QMenuBar* barra = menuBar();
+    barra->addMenu(file_menu);
+    barra->addSeparator();
+    barra->addMenu(arch);
+    barra->addSeparator();
+    barra->addMenu(help_idioma);
+    barra->addSeparator();
+    barra->addMenu(help_menu);
+}
+
+void Ventana::crearGraficos() {
+    auto panel = [this](Figure*& fig, NavToolbar*& barra, QVBoxLayout* destino) {
+        fig = new Figure(this);
+        barra = new NavToolbar(fig, this);
+        destino->addWidget(fig);
+        destino->addWidget(barra);
+    };
+    panel(figure, toolbar, verticalLayout);
+    panel(figure2, toolbar2, verticalLayout_12);
+    panel(figure3, toolbar3, verticalLayout_13);
+}
+
+void Ventana::conectar() {
+    connect(toolButton, &QToolButton::clicked, this, &Ventana::usBas);
+    connect(compData, &QPushButton::clicked, this, &Ventana::compDat);
+    connect(resButton2, &QPushButton::clicked, this, &Ventana::solve);
+    connect(resButton, &QPushButton::clicked, this, &Ventana::solve);
+    connect(datButton, &QPushButton::clicked, this, &Ventana::cargar);
+    connect(spinBox, qOverload<int>(&QSpinBox::valueChanged), this, &Ventana::valueC);
+    connect(tableWidget, &QTableWidget::itemChanged, this, &Ventana::activarBotones);
+    connect(le_temp_copy, &QLineEdit::textChanged, this, &Ventana::valueTemp);
+    connect(le_temp, &QLineEdit::textChanged, this, &Ventana::valueTempCopy);
+    connect(saveButt, &QPushButton::clicked, this, &Ventana::save);
+    connect(le_f, &QLineEdit::textChanged, this, &Ventana::valueFrec);
+}
+
+// ---- row count, mirrored reference temperature, table readers
+
+void Ventana::valueC() {
+    tableWidget->setColumnCount(4);
+    tableWidget->setRowCount(spinBox->value());
+}
+
+// setText emits nothing when the text is already there, so the mirror stops after one exchange.
+void Ventana::valueTemp() {
+    if (le_temp->text() != le_temp_copy->text()) le_temp->setText(le_temp_copy->text());
+}
+
+void Ventana::valueTempCopy() {
+    if (le_temp_copy->text() != le_temp->text()) le_temp_copy->setText(le_temp->text());
+}
+
+namespace {
+// A cell that never held content has no item; it fails like an empty one.
+double leerCelda(const QTableWidget* tabla, int fila, int columna) {
+    const QTableWidgetItem* celda = tabla->item(fila, columna);
+    const std::optional<double> valor =
+        celda ? kv::parseNumber(celda->text().toStdString()) : std::nullopt;
+    if (!valor)
+        throw kv::ComputationError("row " + std::to_string(fila + 1) + ", column " +
+                                   std::to_string(columna + 1) + " is not a number");
+    return *valor;
+}
+}  // namespace
+
+kv::DataMatrix Ventana::tomardat() const {
+    const int n = spinBox->value();
+    const bool si = unidadesSI();
+    kv::DataMatrix datos(static_cast<std::size_t>(n));
+    for (int fila = 0; fila < n; ++fila) {
+        kv::DataRow& d = datos[static_cast<std::size_t>(fila)];
+        for (int col = 0; col < 3; ++col) d[static_cast<std::size_t>(col)] = leerCelda(tableWidget, fila, col);
+        if (si) {
+            d[0] = aFahrenheit(d[0]);
+            d[2] *= kv::kKsiPerMPa;  // MPa → ksi
+        }
+    }
+    return datos;
+}
+
+kv::RawMatrix Ventana::tomardatA() const {
+    const int n = spinBox->value();
+    kv::RawMatrix datos(static_cast<std::size_t>(n));
+    for (int fila = 0; fila < n; ++fila)
+        for (int col = 0; col < 4; ++col)
+            datos[static_cast<std::size_t>(fila)][static_cast<std::size_t>(col)] =
+                leerCelda(tableWidget, fila, col);
+    return datos;
+}
+
+bool Ventana::unidadesSI() const { return comboBox_2->currentIndex() == 1; }
+
+// ---- closing
+
+void Ventana::fileQuit() { close(); }
+
+void Ventana::closeEvent(QCloseEvent* event) {
+    if (confirmarSalida())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool Ventana::confirmarSalida() {
+    QMessageBox pregunta(QMessageBox::Question, textos::kSalirTitulo.en(idioma),
+                         textos::kSalirTexto.en(idioma), QMessageBox::Yes | QMessageBox::No, this);
+    return pregunta.exec() == QMessageBox::Yes;
+}
+
+// ---- language, units, method
+
+void Ventana::_checkLanguage(const QString& codigo) {
+    if (codigo == QLatin1String("In"))
+        idIng();
+    else
+        idEsp();
+}
+
+void Ventana::idEsp() { aplicarIdioma(QStringLiteral("Es")); }
+void Ventana::idIng() { aplicarIdioma(QStringLiteral("In")); }
+
+// Stores the code at once, then rewrites every fixed text. Fields and plots stay as they are.
+void Ventana::aplicarIdioma(const QString& codigo) {
+    idioma = codigo;
+    settings.setValue(QStringLiteral("Language_Settings"), codigo);
+    settings.sync();
+    for (const textos::Fijo& t : textos::segunIdioma())
+        escribirTexto(QString::fromLatin1(t.elemento), t.texto.en(idioma));
+    escribirTextosUnidades(false);
+}
+
+void Ventana::comboUnit() { escribirTextosUnidades(true); }
+
+void Ventana::escribirTextosUnidades(bool incluirC2) {
+    const bool si = unidadesSI();
+    for (const textos::DeUnidades& t : textos::segunIdiomaYUnidades())
+        escribirTexto(QString::fromLatin1(t.elemento), t.en(idioma, si));
+    if (incluirC2) labC2->setText(textos::etiquetaC2(si));
+}
+
+void Ventana::comboWill() {
+    const bool wlf = comboBox->currentIndex() == 1;
+    if (wlf) labC2->setText(textos::etiquetaC2(unidadesSI()));
+    // Hiding keeps C1 and C2 as typed; they come back when WLF is chosen again.
+    for (QWidget* w : std::initializer_list<QWidget*>{labC1, lineC1, labC2, lineC2}) w->setVisible(wlf);
+}
+
+// Writes one tabled text to the element named in the text tables.
+void Ventana::escribirTexto(const QString& elemento, const QString& texto) {
+    const int dosPuntos = elemento.indexOf(QLatin1Char(':'));
+    if (dosPuntos > 0) {
+        const QString nombre = elemento.left(dosPuntos);
+        const int indice = elemento.mid(dosPuntos + 1).toInt();
+        if (nombre == QLatin1String("tabWidget")) {
+            tabWidget->setTabText(indice, texto);
+        } else if (QTableWidgetItem* cab = tableWidget->horizontalHeaderItem(indice)) {
+            cab->setText(texto);
+        } else if (indice < tableWidget->columnCount()) {
+            tableWidget->setHorizontalHeaderItem(indice, new QTableWidgetItem(texto));
+        }
+        return;
+    }
+    QObject* objeto = findChild<QObject*>(elemento);
+    if (auto* l = qobject_cast<QLabel*>(objeto))
+        l->setText(texto);
+    else if (auto* b = qobject_cast<QAbstractButton*>(objeto))
+        b->setText(texto);
+    else if (auto* m = qobject_cast<QMenu*>(objeto))
+        m->setTitle(texto);
+    else if (auto* a = qobject_cast<QAction*>(objeto))
+        a->setText(texto);
+}

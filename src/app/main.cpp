@@ -1,1 +1,23 @@
-int main() { return 0; }
+// Korvel-Vistrel: one window, built from the form beside the executable, until the user
+// confirms the exit.
+#include <QApplication>
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "Ventana.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    std::unique_ptr<Ventana> ventana;
+    try {
+        ventana = std::make_unique<Ventana>();
+    } catch (const std::exception& e) {
+        // Nothing has been shown yet: one line saying what is missing, and a failure status.
+        std::fprintf(stderr, "korvel-vistrel: %s\n", e.what());
+        return 1;
+    }
+    ventana->show();
+    app.exec();
+    return 0;
+}

@@ -1,0 +1,369 @@
+// Start-up and the main window: settings at start, the form, menus, centring, the row-count
+// link, the mirrored reference temperature, the table readers and the exit question.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <cmath>
+#include <memory>
+
+#include "Ventana.h"
+
+namespace {
+
+// The window with its modal questions answered by the test.
+class VentanaPrueba : public Ventana {
+public:
+    using Ventana::dirArchivoBase;
+    using Ventana::dirArchivoEjemplo;
+    using Ventana::dirCargarDatos;
+    using Ventana::dirResultadosCSV;
+    using Ventana::idioma;
+
+    bool preguntaReal = false;  // let the real exit question show (answered by a timer)
+    bool respuestaSalir = false;
+    int preguntasSalir = 0;
+
+protected:
+    bool confirmarSalida() override {
+        ++preguntasSalir;
+        return preguntaReal ? Ventana::confirmarSalida() : respuestaSalir;
+    }
+    void errorD() override {}
+    QString _abrirArchivo(const QString&, const QString&) override { return {}; }
+    QString _guardarArchivo(const QString&, const QString&) override { return {}; }
+    int errorUnidadesArchivo(const QString&, const QString&) override { return 1; }
+    void errorCarg() override {}
+    void avisoArchivo(const QString&, const QString&) override {}
+    bool abrirDocumento(const QString&) override { return false; }
+};
+
+QSettings store() { return QSettings(QStringLiteral("Korvel-Vistrel"), QStringLiteral("AppData")); }
+
+void clearStore() {
+    QSettings s(QStringLiteral("Korvel-Vistrel"), QStringLiteral("AppData"));
+    s.clear();
+    s.sync();
+}
+
+template <class T>
+T* hijo(QWidget& w, const char* nombre) {
+    T* h = w.findChild<T*>(QString::fromLatin1(nombre));
+    if (!h) qFatal("no widget %s", nombre);
+    return h;
+}
+
+void ponerCelda(QTableWidget* t, int fila, int col, const QString& texto) {
+    t->setItem(fila, col, new QTableWidgetItem(texto));
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { clearStore(); }
+
+    void firstStartIsSpanishAndStoresEs() {
+        VentanaPrueba w;
+        QCOMPARE(w.idioma, QStringLiteral("Es"));
+        QCOMPARE(QSettings(QStringLiteral("Korvel-Vistrel"), QStringLiteral("AppData"))
+                     .value(QStringLiteral("Language_Settings")).toString(),
+                 QStringLiteral("Es"));
+        QVERIFY(!w.dirCargarDatos && !w.dirArchivoBase && !w.dirArchivoEjemplo && !w.dirResultadosCSV);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Korvel-Vistrel 2.1"));
+        QCOMPARE(hijo<QPushButton>(w, "resButton")->text(), QStringLiteral("Resolver"));
+        for (const char* b : {"compData", "resButton", "resButton2", "saveButt"})
+            QVERIFY2(!hijo<QPushButton>(w, b)->isEnabled(), b);
+        for (const char* c : {"labC1", "lineC1", "labC2", "lineC2"}) QVERIFY2(hijo<QWidget>(w, c)->isHidden(), c);
+        auto* tabla = hijo<QTableWidget>(w, "tableWidget");
+        QCOMPARE(tabla->horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);
+        QCOMPARE(tabla->horizontalHeaderItem(3)->text(), QStringLiteral("Ángulo de fase (°)"));
+        QCOMPARE(hijo<QLabel>(w, "img3")->pixmap(Qt::ReturnByValue).height(), 80);
+        // The three plot panels: canvas then toolbar in each layout.
+        for (const char* l : {"verticalLayout", "verticalLayout_12", "verticalLayout_13"}) {
+            auto* lay = w.findChild<QVBoxLayout*>(QString::fromLatin1(l));
+            QVERIFY2(lay && lay->count() >= 2, l);
+            QCOMPARE(lay->itemAt(lay->count() - 2)->widget()->metaObject()->className(), "Figure");
+            QCOMPARE(lay->itemAt(lay->count() - 1)->widget()->metaObject()->className(), "NavToolbar");
+        }
+    }
+
+    void menuBarHoldsFourMenusBetweenSeparators() {
+        VentanaPrueba w;
+        QStringList vistos;
+        for (QAction* a : w.menuBar()->actions())
+            vistos << (a->isSeparator() ? QStringLiteral("|") : a->menu()->objectName());
+        QCOMPARE(vistos, (QStringList{"file_menu", "|", "arch", "|", "help_idioma", "|", "help_menu"}));
+        QCOMPARE(hijo<QMenu>(w, "arch")->actions().size(), 4);  // two base files, separator, example
+        QVERIFY(hijo<QMenu>(w, "arch")->actions().at(2)->isSeparator());
+        QCOMPARE(w.findChild<QAction*>(QStringLiteral("aEsp"))->text(), QStringLiteral("&Español"));
+        QCOMPARE(w.findChild<QAction*>(QStringLiteral("aIng"))->text(), QStringLiteral("&English"));
+        w.findChild<QAction*>(QStringLiteral("aIng"))->trigger();
+        QCOMPARE(w.idioma, QStringLiteral("In"));
+        QCOMPARE(hijo<QMenu>(w, "file_menu")->title(), QStringLiteral("File"));
+    }
+
+    void storedLanguageIsApplied_data() {
+        QTest::addColumn<QString>("guardado");
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QString>("boton");
+        QTest::newRow("In gives English") << "In" << "In" << "Solve";
+        QTest::newRow("lower-case in gives Spanish") << "in" << "Es" << "Resolver";
+        QTest::newRow("any other text gives Spanish") << "Fr" << "Es" << "Resolver";
+        QTest::newRow("Es stays Spanish") << "Es" << "Es" << "Resolver";
+    }
+    void storedLanguageIsApplied() {
+        QFETCH(QString, guardado);
+        QFETCH(QString, idioma);
+        QFETCH(QString, boton);
+        store().setValue(QStringLiteral("Language_Settings"), guardado);
+        VentanaPrueba w;
+        QCOMPARE(w.idioma, idioma);
+        QCOMPARE(store().value(QStringLiteral("Language_Settings")).toString(), idioma);
+        QCOMPARE(hijo<QPushButton>(w, "resButton")->text(), boton);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Korvel-Vistrel 2.1"));
+    }
+
+    void storedDirectoriesAreReadEachOnItsOwn() {
+        store().setValue(QStringLiteral("CD_Directory"), QStringLiteral("/data/lab"));
+        store().setValue(QStringLiteral("R_Directory"), QString());
+        VentanaPrueba w;
+        QCOMPARE(w.dirCargarDatos.value_or(QStringLiteral("<none>")), QStringLiteral("/data/lab"));
+        QCOMPARE(w.dirResultadosCSV.value_or(QStringLiteral("<none>")), QString());
+        QVERIFY(!w.dirArchivoBase && !w.dirArchivoEjemplo);
+    }
+
+    void centringTruncatesTowardZero_data() {
+        QTest::addColumn<QSize>("pantalla");
+        QTest::addColumn<QSize>("marco");
+        QTest::addColumn<QPoint>("esquina");
+        QTest::newRow("odd frame") << QSize(800, 600) << QSize(501, 401) << QPoint(149, 99);
+        QTest::newRow("exact fit") << QSize(1366, 768) << QSize(1366, 768) << QPoint(0, 0);
+        // -100.5 truncates to -100, not floors to -101.
+        QTest::newRow("frame wider than screen") << QSize(800, 600) << QSize(1001, 401) << QPoint(-100, 99);
+    }
+    void centringTruncatesTowardZero() {
+        QFETCH(QSize, pantalla);
+        QFETCH(QSize, marco);
+        QFETCH(QPoint, esquina);
+        QCOMPARE(Ventana::posicionCentrada(pantalla, marco), esquina);
+    }
+
+    // The real program, started where its form is missing or lacks a widget, must stop before
+    // showing anything, with one line naming what is wrong.
+    void unusableFormEndsTheProgramCleanly_data() {
+        QTest::addColumn<QString>("quitar");  // object name removed from the form; empty: no form
+        QTest::addColumn<QString>("nombrado");
+        QTest::newRow("no form") << QString() << "GUI.ui";
+        QTest::newRow("form without le_m") << "le_m" << "le_m";
+        QTest::newRow("form without verticalLayout_13") << "verticalLayout_13" << "verticalLayout_13";
+    }
+    void unusableFormEndsTheProgramCleanly() {
+        QFETCH(QString, quitar);
+        QFETCH(QString, nombrado);
+        const QString programa = QDir::current().absoluteFilePath(QStringLiteral("korvel-vistrel"));
+        QVERIFY2(QFile::exists(programa), "run from the folder of the executable");
+        QTemporaryDir vacio;
+        if (!quitar.isEmpty()) {
+            QFile forma(QStringLiteral("GUI.ui"));
+            QVERIFY(forma.open(QFile::ReadOnly));
+            QByteArray texto = forma.readAll();
+            texto.replace("name=\"" + quitar.toUtf8() + "\"", "name=\"" + quitar.toUtf8() + "_gone\"");
+            QFile copia(vacio.filePath(QStringLiteral("GUI.ui")));
+            QVERIFY(copia.open(QFile::WriteOnly));
+            copia.write(texto);
+        }
+        QProcess p;
+        p.setWorkingDirectory(vacio.path());
+        p.start(programa, QStringList());
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY(p.exitCode() != 0);
+        // Qt itself may add its own warnings (no XDG_RUNTIME_DIR); ours is one line.
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QStringList nuestras;
+        for (const QString& linea : err.split(QLatin1Char('\n')))
+            if (linea.startsWith(QLatin1String("korvel-vistrel:"))) nuestras << linea;
+        QCOMPARE(nuestras.size(), 1);
+        QVERIFY2(nuestras[0].contains(nombrado), qPrintable(err));
+    }
+
+    void spinBoxDrivesTheRowCount() {
+        VentanaPrueba w;
+        auto* spin = hijo<QSpinBox>(w, "spinBox");
+        auto* tabla = hijo<QTableWidget>(w, "tableWidget");
+        spin->setValue(0);
+        QCOMPARE(spin->value(), 1);
+        spin->setValue(1000);
+        QCOMPARE(spin->value(), 999);
+        QCOMPARE(tabla->rowCount(), 999);
+        spin->setValue(3);
+        ponerCelda(tabla, 2, 0, QStringLiteral("40"));
+        spin->setValue(2);
+        QCOMPARE(tabla->rowCount(), 2);
+        spin->setValue(3);
+        QCOMPARE(tabla->columnCount(), 4);
+        QVERIFY(!tabla->item(2, 0));  // the row cut off comes back empty
+    }
+
+    void referenceTemperatureIsMirroredBothWays() {
+        VentanaPrueba w;
+        auto* t = hijo<QLineEdit>(w, "le_temp");
+        auto* copia = hijo<QLineEdit>(w, "le_temp_copy");
+        QTest::keyClicks(copia, "21.1");
+        QCOMPARE(t->text(), QStringLiteral("21.1"));
+        t->setText(QStringLiteral("70.0"));  // as the loader writes it
+        QCOMPARE(copia->text(), QStringLiteral("70.0"));
+    }
+
+    void tableReaders_data() {
+        QTest::addColumn<int>("unidades");
+        QTest::addColumn<QStringList>("celdas");  // one row; a null string leaves the cell without item
+        QTest::addColumn<bool>("leeDatos");       // tomardat succeeds
+        QTest::addColumn<bool>("leeCrudos");      // tomardatA succeeds
+        QTest::addColumn<QVector<double>>("fila");  // tomardat's row when it succeeds
+        const QString nada;
+        QTest::newRow("US unchanged") << 0 << QStringList{"20", "10", "1000", "30"} << true << true
+                                      << QVector<double>{20, 10, 1000};
+        QTest::newRow("SI converted to F and ksi") << 1 << QStringList{"20", "10", "1000", "30"} << true << true
+                                                   << QVector<double>{68, 10, 145.0377};
+        QTest::newRow("blanks around a number") << 0 << QStringList{" 12.5 ", "\t1\n", "2e3", "5"} << true
+                                                << true << QVector<double>{12.5, 1, 2000};
+        QTest::newRow("decimal comma") << 0 << QStringList{"12,5", "1", "1", "1"} << false << false
+                                       << QVector<double>{};
+        QTest::newRow("empty phase angle") << 0 << QStringList{"1", "1", "1", ""} << true << false
+                                           << QVector<double>{1, 1, 1};
+        QTest::newRow("phase angle never typed") << 0 << QStringList{"1", "1", "1", nada} << true << false
+                                                 << QVector<double>{1, 1, 1};
+        QTest::newRow("modulus never typed") << 0 << QStringList{"1", "1", nada, "1"} << false << false
+                                             << QVector<double>{};
+        QTest::newRow("nan is a number") << 0 << QStringList{"1", "1", "nan", "NaN"} << true << true
+                                         << QVector<double>{1, 1, std::nan("")};
+    }
+    void tableReaders() {
+        QFETCH(int, unidades);
+        QFETCH(QStringList, celdas);
+        QFETCH(bool, leeDatos);
+        QFETCH(bool, leeCrudos);
+        QFETCH(QVector<double>, fila);
+        VentanaPrueba w;
+        hijo<QComboBox>(w, "comboBox_2")->setCurrentIndex(unidades);
+        auto* spin = hijo<QSpinBox>(w, "spinBox");
+        auto* tabla = hijo<QTableWidget>(w, "tableWidget");
+        spin->setValue(3);
+        spin->setValue(1);  // rows below n are never read, whatever they hold
+        tabla->setRowCount(2);
+        ponerCelda(tabla, 1, 0, QStringLiteral("not read"));
+        for (int c = 0; c < 4; ++c)
+            if (!celdas[c].isNull()) ponerCelda(tabla, 0, c, celdas[c]);
+
+        if (leeDatos) {
+            const kv::DataMatrix d = w.tomardat();
+            QCOMPARE(d.size(), std::size_t{1});
+            for (int c = 0; c < 3; ++c) {
+                if (std::isnan(fila[c]))
+                    QVERIFY(std::isnan(d[0][c]));
+                else
+                    QCOMPARE(d[0][c], fila[c]);
+            }
+        } else {
+            QVERIFY_EXCEPTION_THROWN(w.tomardat(), kv::ComputationError);
+        }
+        if (leeCrudos) {
+            const kv::RawMatrix r = w.tomardatA();
+            // Never converted, whatever the units.
+            QCOMPARE(QString::number(r[0][0]), QString::number(celdas[0].trimmed().toDouble()));
+        } else {
+            QVERIFY_EXCEPTION_THROWN(w.tomardatA(), kv::ComputationError);
+        }
+    }
+
+    void tooFewRowsFailToRead() {
+        VentanaPrueba w;
+        hijo<QSpinBox>(w, "spinBox")->setValue(2);
+        hijo<QTableWidget>(w, "tableWidget")->setRowCount(1);
+        QVERIFY_EXCEPTION_THROWN(w.tomardat(), kv::ComputationError);
+    }
+
+    void closingAsksAndNoKeepsTheWindow() {
+        VentanaPrueba w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* tabla = hijo<QTableWidget>(w, "tableWidget");
+        ponerCelda(tabla, 0, 0, QStringLiteral("14"));
+        w.respuestaSalir = false;
+        w.findChild<QAction*>(QStringLiteral("salir"))->trigger();
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.preguntasSalir, 1);
+        QVERIFY(!w.close());  // the title bar's close asks as well
+        QCOMPARE(w.preguntasSalir, 2);
+        QCOMPARE(tabla->item(0, 0)->text(), QStringLiteral("14"));
+        w.respuestaSalir = true;
+        QVERIFY(w.close());
+        QVERIFY(!w.isVisible());
+    }
+
+    // The real question box, in both languages, owned by the window; answered No by a timer.
+    void exitQuestionTexts_data() {
+        QTest::addColumn<QString>("guardado");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("Spanish") << "Es" << "Salir " << "¿Seguro que quieres salir de la aplicación?";
+        QTest::newRow("English") << "In" << "Exit" << "Are you sure you want to exit the application?";
+    }
+    void exitQuestionTexts() {
+        QFETCH(QString, guardado);
+        QFETCH(QString, titulo);
+        QFETCH(QString, texto);
+        store().setValue(QStringLiteral("Language_Settings"), guardado);
+        VentanaPrueba w;
+        w.preguntaReal = true;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QString visto, vistoTexto;
+        QWidget* dueno = nullptr;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            visto = box->windowTitle();
+            vistoTexto = box->text();
+            dueno = box->parentWidget();
+            QVERIFY(box->button(QMessageBox::Yes));
+            box->button(QMessageBox::No)->click();
+        });
+        QVERIFY(!w.close());
+        QCOMPARE(visto, titulo);
+        QCOMPARE(vistoTexto, texto);
+        QCOMPARE(dueno, static_cast<QWidget*>(&w));
+        QVERIFY(w.isVisible());
+    }
+};
+
+int main(int argc, char** argv) {
+    // A settings store of the test's own, set before anything opens one.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QApplication app(argc, argv);
+    WindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_test.moc"
