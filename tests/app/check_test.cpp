@@ -1,0 +1,291 @@
+// The data check through the real window: what lands on the Black-space and Cole-Cole
+// figures, in which language and units, and that a failing check leaves everything as it was.
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "Figure.h"
+#include "Ventana.h"
+
+namespace {
+
+// The 30 measurements of the example file (°F, Hz, ksi, degrees).
+const std::vector<std::array<const char*, 4>> kExample = {
+    {"14", "25.0", "2322.6", "3.4"},   {"14", "10.0", "2252.4", "4.6"},   {"14", "5.0", "2194.0", "5.2"},
+    {"14", "1.0", "1992.3", "6.0"},    {"14", "0.5", "1911.0", "6.4"},    {"14", "0.1", "1707.2", "7.8"},
+    {"40", "25.0", "1880.4", "8.3"},   {"40", "10.0", "1753.8", "9.1"},   {"40", "5.0", "1671.9", "10.2"},
+    {"40", "1.0", "1385.3", "11.9"},   {"40", "0.5", "1277.7", "13.0"},   {"40", "0.1", "1034.9", "16.2"},
+    {"70", "25.0", "1013.0", "23.0"},  {"70", "10.0", "919.2", "24.4"},   {"70", "5.0", "809.0", "23.8"},
+    {"70", "1.0", "527.5", "26.2"},    {"70", "0.5", "440.4", "27.8"},    {"70", "0.1", "273.5", "30.5"},
+    {"100", "25.0", "369.5", "30.5"},  {"100", "10.0", "296.5", "38.7"},  {"100", "5.0", "200.2", "32.5"},
+    {"100", "1.0", "97.9", "37.2"},    {"100", "0.5", "70.2", "38.4"},    {"100", "0.1", "33.5", "36.4"},
+    {"130", "25.0", "110.8", "30.2"},  {"130", "10.0", "79.3", "28.6"},   {"130", "5.0", "61.0", "23.6"},
+    {"130", "1.0", "44.4", "20.1"},    {"130", "0.5", "39.4", "17.5"},    {"130", "0.1", "32.2", "12.3"},
+};
+
+// Reference values for the example data, from NumPy 1.24 polyfit (the reference data-check
+// script of the project's shared reference folder): first and last rows, curve ends, R².
+constexpr double kBlackFirst[2] = {3.3659744217025986, 3.4};   // (log10 2322.6, 3.4°)
+constexpr double kBlackLast[2] = {1.507855871695831, 12.3};    // (log10 32.2, 12.3°)
+constexpr double kQuadFirst[2] = {1.507855871695831, 20.262779138334608};
+constexpr double kQuadLast[2] = {3.3659744217025986, 2.6599595697347667};
+constexpr double kColeFirst[2] = {2318.5118243357374, 137.74498326752848};
+constexpr double kColeLast[2] = {31.460867496815496, 6.859578438054248};
+constexpr double kCubicFirst[2] = {26.963942211423127, 11.108238470208539};
+constexpr double kCubicLast[2] = {2318.5118243357374, 165.2824641223653};
+const QString kR2Text = QStringLiteral("0.952");  // R² = 0.9523541907047272
+
+class Probe : public Ventana {
+public:
+    using Ventana::comboBox_2;
+    using Ventana::compData;
+    using Ventana::figure;
+    using Ventana::figure2;
+    using Ventana::figure3;
+    using Ventana::spinBox;
+    using Ventana::tableWidget;
+    using Ventana::tabWidget;
+    int errores = 0;
+
+protected:
+    void errorD() override { ++errores; }
+};
+
+using Point = std::pair<double, double>;
+
+// Every (x, y) of one plotted series, sorted by x, whatever plottable the figure uses.
+std::vector<Point> pointsOf(Figure* f, int index) {
+    std::vector<Point> pts;
+    auto* data = f->plottable(index)->interface1D();
+    for (int i = 0; i < data->dataCount(); ++i) pts.emplace_back(data->dataMainKey(i), data->dataMainValue(i));
+    std::sort(pts.begin(), pts.end());
+    return pts;
+}
+
+bool near(double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b)); }
+
+bool holds(const std::vector<Point>& pts, const double (&p)[2]) {
+    return std::any_of(pts.begin(), pts.end(), [&](const Point& q) { return near(q.first, p[0]) && near(q.second, p[1]); });
+}
+
+bool hasMarkers(Figure* f, int index) {
+    auto* g = qobject_cast<QCPGraph*>(f->plottable(index));
+    if (g) return g->scatterStyle().shape() != QCPScatterStyle::ssNone && g->lineStyle() == QCPGraph::lsNone;
+    auto* c = qobject_cast<QCPCurve*>(f->plottable(index));
+    return c && c->scatterStyle().shape() != QCPScatterStyle::ssNone && c->lineStyle() == QCPCurve::lsNone;
+}
+
+}  // namespace
+
+class CheckTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir config_;
+    std::unique_ptr<Probe> w_;
+
+    void fill(const std::vector<std::array<const char*, 4>>& rows) {
+        w_->spinBox->setValue(int(rows.size()));
+        w_->tableWidget->setRowCount(int(rows.size()));
+        for (int r = 0; r < int(rows.size()); ++r)
+            for (int c = 0; c < 4; ++c) w_->tableWidget->setItem(r, c, new QTableWidgetItem(QString::fromUtf8(rows[r][c])));
+    }
+    void setLanguage(const QString& code) { code == QLatin1String("Es") ? w_->idEsp() : w_->idIng(); }
+
+private slots:
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", config_.path().toUtf8()); }
+    void init() {
+        w_ = std::make_unique<Probe>();
+        fill(kExample);
+        w_->tabWidget->setCurrentIndex(0);
+    }
+    void cleanup() { w_.reset(); }
+
+    void drawsBothDiagramsInLanguageAndUnits_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("units");
+        QTest::addColumn<QString>("quadratic");
+        QTest::addColumn<QString>("cubic");
+        QTest::addColumn<QStringList>("blackLabels");
+        QTest::addColumn<QStringList>("coleLabels");
+        QTest::newRow("Spanish, ksi") << "Es" << 0 << "Ajuste grado 2" << QStringLiteral("Ajuste grado 3 \nR\u00B2 = ")
+                                     << QStringList{"Log |E| (ksi)", "Ángulo de fase (°)"}
+                                     << QStringList{"Módulo de almacenamiento, E1 (ksi)", "Módulo de perdida, E2 (ksi)"};
+        QTest::newRow("Spanish, MPa") << "Es" << 1 << "Ajuste grado 2" << QStringLiteral("Ajuste grado 3 \nR\u00B2 = ")
+                                     << QStringList{"Log |E| (MPa)", "Ángulo de fase (°)"}
+                                     << QStringList{"Módulo de almacenamiento, E1 (MPa)", "Módulo de perdida, E2 (MPa)"};
+        QTest::newRow("English, ksi") << "In" << 0 << "Quadratic adjusment" << QStringLiteral("Cubic adjusment \nR\u00B2 = ")
+                                     << QStringList{"Log |E| (ksi)", "Phase angle (°)"}
+                                     << QStringList{"Storage modulus, E1 (ksi)", "Loss modulus, E2 (ksi)"};
+        QTest::newRow("English, MPa") << "In" << 1 << "Quadratic adjusment" << QStringLiteral("Cubic adjusment \nR\u00B2 = ")
+                                     << QStringList{"Log |E| (MPa)", "Phase angle (°)"}
+                                     << QStringList{"Storage modulus, E1 (MPa)", "Loss modulus, E2 (MPa)"};
+    }
+    void drawsBothDiagramsInLanguageAndUnits() {
+        QFETCH(QString, language);
+        QFETCH(int, units);
+        QFETCH(QString, quadratic);
+        QFETCH(QString, cubic);
+        QFETCH(QStringList, blackLabels);
+        QFETCH(QStringList, coleLabels);
+        setLanguage(language);
+        w_->comboBox_2->setCurrentIndex(units);
+        fill(kExample);  // a unit switch may relabel the table; the values stay as typed
+
+        w_->compDat();
+
+        QCOMPARE(w_->errores, 0);
+        QCOMPARE(w_->tabWidget->currentIndex(), 1);
+        Figure* black = w_->figure2;
+        QCOMPARE(black->seriesCount(), 2);
+        QCOMPARE(black->legendTexts(), QStringList{quadratic});
+        QCOMPARE((QStringList{black->xLabel(), black->yLabel()}), blackLabels);
+        // Black space: the points first, then the curve.
+        QVERIFY(hasMarkers(black, 0));
+        const auto points = pointsOf(black, 0);
+        QCOMPARE(points.size(), kExample.size());
+        QVERIFY(holds(points, kBlackFirst) && holds(points, kBlackLast));
+        const auto quad = pointsOf(black, 1);
+        QCOMPARE(quad.size(), kExample.size());
+        QVERIFY(holds(quad, kQuadFirst) && holds(quad, kQuadLast));
+
+        Figure* cole = w_->figure3;
+        QCOMPARE(cole->seriesCount(), 2);
+        // The legend shows "$R^{2}$" as R with a superscript 2, on a second line.
+        QCOMPARE(cole->legendTexts(), QStringList{cubic + kR2Text});
+        QCOMPARE((QStringList{cole->xLabel(), cole->yLabel()}), coleLabels);
+        // Cole-Cole: the blue curve first, so the red points lie on top of it.
+        QVERIFY(!hasMarkers(cole, 0));
+        QCOMPARE(cole->plottable(0)->pen().color(), QColor(Qt::blue));
+        QVERIFY(hasMarkers(cole, 1));
+        const auto cubicPts = pointsOf(cole, 0);
+        QVERIFY(holds(cubicPts, kCubicFirst) && holds(cubicPts, kCubicLast));
+        const auto colePts = pointsOf(cole, 1);
+        QCOMPARE(colePts.size(), kExample.size());
+        QVERIFY(holds(colePts, kColeFirst) && holds(colePts, kColeLast));
+
+        // The solve's plot is not the check's business.
+        QCOMPARE(w_->figure->seriesCount(), 0);
+    }
+
+    void buttonRunsTheCheck() {
+        QVERIFY(w_->compData->isEnabled());  // the table was edited
+        QTest::mouseClick(w_->compData, Qt::LeftButton);
+        QCOMPARE(w_->figure2->seriesCount(), 2);
+        QCOMPARE(w_->tabWidget->currentIndex(), 1);
+    }
+
+    // R² in the legend: rounded to three decimals, shortest form, "nan" without a sign.
+    void legendR2Text_data() {
+        QTest::addColumn<QString>("phase");
+        QTest::addColumn<QStringList>("expected");
+        // Same phase angle, moduli 100…800: E2 is proportional to E1, R² = 1 up to rounding.
+        QTest::newRow("proportional") << "30.0" << QStringList{"1.0"};
+        // Phase angle 0 everywhere: E2 = 0, the cubic is 0, ss_res = ss_tot = 0.
+        QTest::newRow("all zero phase") << "0" << QStringList{"nan"};
+    }
+    void legendR2Text() {
+        QFETCH(QString, phase);
+        QFETCH(QStringList, expected);
+        const QByteArray p = phase.toUtf8();
+        fill({{"70", "1", "100", p.constData()}, {"70", "2", "200", p.constData()},
+              {"70", "3", "400", p.constData()}, {"70", "4", "800", p.constData()}});
+        w_->compDat();
+        QCOMPARE(w_->errores, 0);
+        const QString legend = w_->figure3->legendTexts().value(0);
+        const QString r2 = legend.mid(legend.lastIndexOf(QLatin1String(" = ")) + 3);
+        QVERIFY2(expected.contains(r2), qPrintable(legend));
+    }
+
+    void singleRowDrawsOneMarkerEach() {
+        fill({{"70", "10", "500", "25"}});
+        w_->compDat();
+        QCOMPARE(w_->errores, 0);
+        QCOMPARE(pointsOf(w_->figure2, 0).size(), std::size_t(1));
+        QCOMPARE(pointsOf(w_->figure3, 1).size(), std::size_t(1));
+        const QString legend = w_->figure3->legendTexts().value(0);
+        QVERIFY2(legend.endsWith(QLatin1String(" = nan")) || legend.endsWith(QLatin1String(" = -inf")), qPrintable(legend));
+    }
+
+    // A failure while reading or fitting: the warning, and nothing else changes.
+    void failureLeavesDiagramsAndTab_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("blank temperature") << 3 << 0 << "";
+        QTest::newRow("blank frequency") << 0 << 1 << "";
+        QTest::newRow("decimal comma in the phase") << 29 << 3 << "12,3";
+        QTest::newRow("zero modulus") << 5 << 2 << "0";
+        QTest::newRow("negative modulus") << 5 << 2 << "-1707.2";
+    }
+    void failureLeavesDiagramsAndTab() {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        w_->compDat();
+        const QStringList blackLegend = w_->figure2->legendTexts();
+        const QStringList coleLegend = w_->figure3->legendTexts();
+        const auto blackPoints = pointsOf(w_->figure2, 0);
+        const auto colePoints = pointsOf(w_->figure3, 1);
+        w_->tabWidget->setCurrentIndex(0);
+        w_->idIng();  // a failed check must not redraw in the new language either
+
+        w_->tableWidget->item(row, column)->setText(text);
+        w_->compDat();
+
+        QCOMPARE(w_->errores, 1);
+        QCOMPARE(w_->tabWidget->currentIndex(), 0);
+        QCOMPARE(w_->figure2->seriesCount(), 2);
+        QCOMPARE(w_->figure3->seriesCount(), 2);
+        QCOMPARE(w_->figure2->legendTexts(), blackLegend);
+        QCOMPARE(w_->figure3->legendTexts(), coleLegend);
+        QVERIFY(pointsOf(w_->figure2, 0) == blackPoints);
+        QVERIFY(pointsOf(w_->figure3, 1) == colePoints);
+        QCOMPARE(w_->tableWidget->item(row, column)->text(), text);
+    }
+
+    void failureBeforeAnyCheckDrawsNothing() {
+        w_->tableWidget->item(0, 2)->setText(QStringLiteral("abc"));
+        w_->compDat();
+        QCOMPARE(w_->errores, 1);
+        QCOMPARE(w_->figure2->seriesCount(), 0);
+        QCOMPARE(w_->figure3->seriesCount(), 0);
+        QCOMPARE(w_->tabWidget->currentIndex(), 0);
+    }
+
+    // Each check replaces both drawings; a language or unit switch alone redraws nothing.
+    void repeatedCheckReplacesDrawings() {
+        w_->idEsp();
+        w_->compDat();
+        w_->compDat();
+        QCOMPARE(w_->figure2->seriesCount(), 2);
+        QCOMPARE(w_->figure3->seriesCount(), 2);
+        QCOMPARE(w_->figure2->legendTexts(), QStringList{"Ajuste grado 2"});
+
+        w_->idIng();
+        w_->comboBox_2->setCurrentIndex(1);
+        QCOMPARE(w_->figure2->legendTexts(), QStringList{"Ajuste grado 2"});
+        QCOMPARE(w_->figure2->xLabel(), QStringLiteral("Log |E| (ksi)"));
+
+        fill(kExample);
+        w_->compDat();
+        QCOMPARE(w_->figure2->seriesCount(), 2);
+        QCOMPARE(w_->figure3->seriesCount(), 2);
+        QCOMPARE(w_->figure2->legendTexts(), QStringList{"Quadratic adjusment"});
+        QCOMPARE(w_->figure3->legendTexts().size(), 1);
+        QCOMPARE(w_->figure2->xLabel(), QStringLiteral("Log |E| (MPa)"));
+        QCOMPARE(w_->errores, 0);
+    }
+};
+
+QTEST_MAIN(CheckTest)
+#include "check_test.moc"

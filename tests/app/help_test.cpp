@@ -1,0 +1,216 @@
+// Help through the real window: the quick guide byte for byte in both languages, the About
+// box, the box Qt shows for them, and the manual's path handed to the desktop.
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+#include "Ventana.h"
+
+namespace {
+
+// The guides as UTF-8 bytes. The English one indents with no-break spaces (C2 A0).
+const QByteArray kGuiaEs =
+    "Gu\xC3\xAD" "a r\xC3\xA1pida Korvel-Vistrel\n"
+    "\n"
+    "Programa para el c\xC3\xA1lculo de curva maestra de modulo din\xC3\xA1mico para mezcla asf\xC3\xA1ltica "
+    "mediante la curva sigmoidal ajustada con los c\xC3\xA1lculos de Arrhenius y Williams-Landel-Ferry\n"
+    "\n"
+    "1. Entrada de datos por 3 m\xC3\xA9todos:\n"
+    "      1.1. Digitando los datos en la tabla \n"
+    "      1.2. Copiando y pegando de Excel\n"
+    "      1.3. Usando el documento: \"archivo base\" (ver la pesta\xC3\xB1" "a \"Archivo para carga de datos\"), "
+    "guardarlo y cargarlo utilizando el bot\xC3\xB3n \"Cargar datos\"\n"
+    "        \n"
+    "2. Pasos para resolver:\n"
+    "        2.1. Con los datos de la tabla y temperatura utilizar el bot\xC3\xB3n \"Resolver\"\n"
+    "        2.2. En la pesta\xC3\xB1" "a de soluci\xC3\xB3n ingresar el valor de frecuencia requerido para "
+    "encontrar el m\xC3\xB3" "dulo\n"
+    "        2.3. Guardar el gr\xC3\xA1" "fico con el bot\xC3\xB3n de \"Disquete\"\n"
+    "        2.4. Guardar los datos con el bot\xC3\xB3n \"Pasar a csv\"\n"
+    "        \n"
+    "3. Datos no aceptables\n"
+    "        3.1. En caso de que el valor de \"R2\" o \"Se/Sy\" salgan en rojo, significa que los valores "
+    "no son recomendados por la norma: AASHTO R 62-13 (2021)\n"
+    "        3.2. Revisar los valores ingresados al programa\n"
+    "        \n"
+    "*El programa usa punto decimal        \n";
+
+#define NB6 "\xC2\xA0\xC2\xA0\xC2\xA0\xC2\xA0\xC2\xA0\xC2\xA0"
+#define NB8 NB6 "\xC2\xA0\xC2\xA0"
+const QByteArray kGuiaIn =
+    "Korvel-Vistrel Quick Guide\n"
+    "\n"
+    "Program for the calculation of dynamic modulus master curve for asphalt mix using the sigmoidal "
+    "curve adjusted with Arrhenius and Williams-Landel-Ferry calculations\n"
+    "\n"
+    "1. Input data by 3 methods:\n"
+    NB6 " 1.1. Typing the data in the table\n"
+    NB6 " 1.2. Copying and pasting from Excel\n"
+    NB6 " 1.3. Using the document: \"base file\" (see the tab \"File for data loading\"), save it and "
+    "load it using the \"Load data\" button\n"
+    "       \n"
+    "2. Steps to solve:\n"
+    NB8 " 2.1. With the data of the table and temperature use the \"Solve\" button\n"
+    NB8 " 2.2. In the solution tab enter the frequency value required to find the modulus\n"
+    NB8 " 2.3. Save the graph with the \"Diskette\" button\n"
+    NB8 " 2.4. Save the data with the \"Export data to csv\" button\n"
+    NB8 "\n"
+    "3. Unacceptable data\n"
+    NB8 " 3.1. In case the \"R2\" or \"Se/Sy\" value comes out in red it means the values are not "
+    "recommended by the standard practice: AASHTO R 62-13 (2021)\n"
+    NB8 " 3.2. Review the input data\n"
+    "         \n"
+    "* The program uses decimal point\n";
+#undef NB8
+#undef NB6
+
+struct Shown {
+    QString title;
+    QString text;
+};
+
+class Probe : public Ventana {
+public:
+    using Ventana::aboutButton;
+    using Ventana::aGuia;
+    using Ventana::aMan;
+    using Ventana::toolButton;
+    QList<Shown> shown;
+    QStringList opened;
+    int errores = 0;
+
+protected:
+    void errorD() override { ++errores; }
+    bool abrirDocumento(const QString& nativePath) override {
+        opened << nativePath;
+        return false;  // as if nothing could open it
+    }
+
+private:
+    void mostrarInformacion(const QString& titulo, const QString& texto) override { shown << Shown{titulo, texto}; }
+};
+
+// Leaves the box Qt shows alone, to look at the real thing.
+class RealBoxProbe : public Ventana {};
+
+}  // namespace
+
+class HelpTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir config_;
+
+private slots:
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", config_.path().toUtf8()); }
+
+    void quickGuideByLanguage_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("Spanish") << false << QStringLiteral("Información") << kGuiaEs;
+        QTest::newRow("English") << true << QStringLiteral("Information") << kGuiaIn;
+    }
+    // The menu action and the tool button show the same guide, byte for byte.
+    void quickGuideByLanguage() {
+        QFETCH(bool, english);
+        QFETCH(QString, title);
+        QFETCH(QByteArray, text);
+        Probe w;
+        english ? w.idIng() : w.idEsp();
+        w.aGuia->trigger();
+        w.toolButton->click();
+        QCOMPARE(w.shown.size(), 2);
+        for (const Shown& s : w.shown) {
+            QCOMPARE(s.title, title);
+            QCOMPARE(s.text.toUtf8(), text);
+            QCOMPARE(s.text.count(QLatin1Char('\n')), 20);
+        }
+    }
+
+    // The About box: one Spanish rich text under "Información", whatever the language.
+    void aboutIsSpanishRichText() {
+        Probe w;
+        w.idEsp();
+        w.aboutButton->trigger();
+        w.idIng();
+        w.aboutButton->trigger();
+        QCOMPARE(w.shown.size(), 2);
+        QCOMPARE(w.shown[0].title, QStringLiteral("Información"));
+        QCOMPARE(w.shown[1].title, QStringLiteral("Información"));
+        QCOMPARE(w.shown[1].text, w.shown[0].text);
+        const QString t = w.shown[0].text;
+        QVERIFY(Qt::mightBeRichText(t));
+        QVERIFY(t.contains(QLatin1String("<b>Korvel-Vistrel</b>")));
+        QVERIFY(t.contains(QLatin1String("2.1-rc.2")));
+        // The sections in their order: product, developers, rights, disclaimer, contact.
+        int last = -1;
+        for (const char* heading : {"2.1-rc.2", "Desarrollado por:", "Aviso de derechos:",
+                                    "Descargo de responsabilidad:", "Contacto:"}) {
+            const int at = t.indexOf(QString::fromUtf8(heading));
+            QVERIFY2(at > last, heading);
+            last = at;
+        }
+        // Every contact is a link of its own kind.
+        for (const char* link : {"href=\"https://", "href=\"mailto:info@", "href=\"mailto:soporte@",
+                                 "href=\"tel:", "href=\"fax:"})
+            QVERIFY2(t.indexOf(QLatin1String(link), last) > last, link);
+    }
+
+    // The real box: Qt's about box, owned by the window, with its title and text.
+    void boxBelongsToTheWindow() {
+        RealBoxProbe w;
+        w.idIng();
+        QMessageBox* seen = nullptr;
+        QString title, text;
+        QTimer::singleShot(0, [&] {
+            seen = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!seen) return;
+            title = seen->windowTitle();
+            text = seen->text();
+            QCOMPARE(seen->parentWidget(), static_cast<QWidget*>(&w));
+            seen->accept();
+        });
+        w.usBas();
+        QVERIFY(seen);
+        QCOMPARE(title, QStringLiteral("Information"));
+        QCOMPARE(text.toUtf8(), kGuiaIn);
+    }
+
+    // The manual: an absolute, clean path in the working directory, handed over every time,
+    // with no message whether or not the file is there.
+    void manualPathHandedToTheDesktop_data() {
+        QTest::addColumn<bool>("fromEmptyDir");
+        QTest::newRow("beside the program") << false;
+        QTest::newRow("directory without the manual") << true;
+    }
+    void manualPathHandedToTheDesktop() {
+        QFETCH(bool, fromEmptyDir);
+        Probe w;
+        const QString before = QDir::currentPath();
+        QTemporaryDir empty;
+        if (fromEmptyDir) QVERIFY(QDir::setCurrent(empty.path()));
+        const QString expected =
+            QDir::toNativeSeparators(QDir::cleanPath(QDir::currentPath() + QStringLiteral("/Manual Vistrel_v5.pdf")));
+        w.aMan->trigger();
+        w.archiMan();
+        QDir::setCurrent(before);
+        QCOMPARE(w.opened, (QStringList{expected, expected}));
+        QVERIFY(QDir::isAbsolutePath(expected));
+        QCOMPARE(QFileInfo::exists(expected), !fromEmptyDir);
+        QCOMPARE(w.errores, 0);
+        QVERIFY(w.shown.isEmpty());
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+};
+
+QTEST_MAIN(HelpTest)
+#include "help_test.moc"
