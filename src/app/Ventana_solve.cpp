@@ -130,10 +130,9 @@ void Ventana::dibujarCurvaMaestra(double trefF) {
     figure->plotLine(vec(data70->xC), vec(data70->EC),
                      QStringLiteral("T = ") + QLatin1String(si ? kTempSegundaCurvaSI : kTempSegundaCurvaUS),
                      Qt::black, 0.5);
+    figure->showLegend();  // the best place is judged again at redraw, on the log axes
     figure->setLogX(true);
     figure->setLogY(true);
-    // Placed once the axes are logarithmic, so "best" is judged on what the user sees.
-    figure->showLegend();
     figure->setLabels(textos::kEjeFrecuencia.en(idioma),
                       (si ? textos::kEjeModuloMPa : textos::kEjeModuloPsi).en(idioma), kTamanoEtiquetas);
     figure->setGrid(0.5, 0.2);

@@ -1,0 +1,329 @@
+// The solve: shown parameters and statistics, AASHTO flags, kept results, the plot, the
+// modulus at a frequency, and failures that change nothing.
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <cmath>
+
+#include "Figure.h"
+#include "Ventana.h"
+#include "numbers.h"
+
+namespace {
+
+// The 30 measurements of the example input file "Ejemplo ksi-F.csv" (°F, Hz, ksi, degrees).
+struct Medida {
+    double T, f, E, fase;
+};
+const Medida kEjemplo[] = {
+    {14, 25, 2322.6, 3.4},  {14, 10, 2252.4, 4.6},  {14, 5, 2194.0, 5.2},  {14, 1, 1992.3, 6.0},
+    {14, 0.5, 1911.0, 6.4}, {14, 0.1, 1707.2, 7.8}, {40, 25, 1880.4, 8.3}, {40, 10, 1753.8, 9.1},
+    {40, 5, 1671.9, 10.2},  {40, 1, 1385.3, 11.9},  {40, 0.5, 1277.7, 13.0}, {40, 0.1, 1034.9, 16.2},
+    {70, 25, 1013.0, 23.0}, {70, 10, 919.2, 24.4},  {70, 5, 809.0, 23.8},  {70, 1, 527.5, 26.2},
+    {70, 0.5, 440.4, 27.8}, {70, 0.1, 273.5, 30.5}, {100, 25, 369.5, 30.5}, {100, 10, 296.5, 38.7},
+    {100, 5, 200.2, 32.5},  {100, 1, 97.9, 37.2},   {100, 0.5, 70.2, 38.4}, {100, 0.1, 33.5, 36.4},
+    {130, 25, 110.8, 30.2}, {130, 10, 79.3, 28.6},  {130, 5, 61.0, 23.6},  {130, 1, 44.4, 20.1},
+    {130, 0.5, 39.4, 17.5}, {130, 0.1, 32.2, 12.3},
+};
+
+class VentanaPrueba : public Ventana {
+public:
+    using Ventana::data70;
+    using Ventana::dataReal;
+    using Ventana::datos;
+    using Ventana::figure;
+    using Ventana::idioma;
+
+    int avisos = 0;
+    bool avisoReal = false;  // let the real warning show (closed by a timer)
+
+protected:
+    void errorD() override {
+        ++avisos;
+        if (avisoReal) Ventana::errorD();
+    }
+    bool confirmarSalida() override { return true; }
+    QString _abrirArchivo(const QString&, const QString&) override { return {}; }
+    QString _guardarArchivo(const QString&, const QString&) override { return {}; }
+    int errorUnidadesArchivo(const QString&, const QString&) override { return 1; }
+    void errorCarg() override {}
+    void avisoArchivo(const QString&, const QString&) override {}
+    bool abrirDocumento(const QString&) override { return false; }
+};
+
+template <class T>
+T* hijo(QWidget& w, const char* nombre) {
+    T* h = w.findChild<T*>(QString::fromLatin1(nombre));
+    if (!h) qFatal("no widget %s", nombre);
+    return h;
+}
+
+QString txt(double v) { return QString::number(v, 'g', 17); }
+
+// Fills the table with the example data: as typed (US) or converted to °C and MPa (SI).
+void llenar(VentanaPrueba& w, int filas, bool si) {
+    hijo<QComboBox>(w, "comboBox_2")->setCurrentIndex(si ? 1 : 0);
+    hijo<QSpinBox>(w, "spinBox")->setValue(filas);
+    auto* tabla = hijo<QTableWidget>(w, "tableWidget");
+    for (int i = 0; i < filas; ++i) {
+        const Medida& m = kEjemplo[i];
+        const double T = si ? (m.T - 32.0) / 1.8 : m.T;
+        const double E = si ? m.E / 0.1450377 : m.E;
+        const double celdas[] = {T, m.f, E, m.fase};
+        for (int c = 0; c < 4; ++c) tabla->setItem(i, c, new QTableWidgetItem(txt(celdas[c])));
+    }
+}
+
+QStringList resultados(VentanaPrueba& w) {
+    QStringList r;
+    for (const char* n : {"lineEdit", "lineEdit_2", "lineEdit_3", "lineEdit_4", "lineEdit_5", "le_r2", "le_sesy", "le_m"})
+        r << hijo<QLineEdit>(w, n)->text();
+    r << hijo<QLineEdit>(w, "le_r2")->styleSheet() << hijo<QLineEdit>(w, "le_sesy")->styleSheet()
+      << hijo<QLabel>(w, "lb_r2")->text();
+    return r;
+}
+
+const QString kRojo = QStringLiteral("background-color: red");
+const QString kBlanco = QStringLiteral("background-color: white");
+
+}  // namespace
+
+class SolveTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        QSettings s(QStringLiteral("Korvel-Vistrel"), QStringLiteral("AppData"));
+        s.clear();
+    }
+
+    // Reference fit of the example data at 70 °F (SciPy BFGS, shared/reference/solve_reference.py):
+    // theta = (4.330343305942263, 6.3403018624285945, -0.8035008235415562, -0.7313197618649593,
+    // 200000.01172123774), R² = 0.9915064173958656, Se/Sy = 0.09926004141040747.
+    void exampleDataArrheniusUS() {
+        VentanaPrueba w;
+        llenar(w, 30, false);
+        hijo<QLineEdit>(w, "le_temp")->setText(QStringLiteral("70"));
+        auto* boton = hijo<QPushButton>(w, "resButton2");
+        QVERIFY(boton->isEnabled());  // typing into the table enabled it
+        QTest::mouseClick(boton, Qt::LeftButton);
+
+        QCOMPARE(w.avisos, 0);
+        QCOMPARE(resultados(w).mid(0, 7),
+                 (QStringList{"4.33", "6.34", "-0.80", "-0.73", "200000.01", "0.992", "0.099"}));
+        // R² meets its limit, Se/Sy does not: only Se/Sy is red, and the note shows.
+        QCOMPARE(hijo<QLineEdit>(w, "le_r2")->styleSheet(), kBlanco);
+        QCOMPARE(hijo<QLineEdit>(w, "le_sesy")->styleSheet(), kRojo);
+        QCOMPARE(hijo<QLabel>(w, "lb_r2")->text(), QStringLiteral("De acuerdo con AASHTO R 62-13"));
+
+        // Statistics equal the engine's on the data as read.
+        const kv::DataMatrix d = w.tomardat();
+        const kv::Theta th = kv::ajuste_curva2(d, 70.0);
+        const kv::Statistics st = kv::calculoR2(d, 70.0, th);
+        QCOMPARE(hijo<QLineEdit>(w, "le_r2")->text(), QString::fromStdString(kv::formatFixed(st.R2, 3)));
+        QVERIFY(std::abs(st.R2 - 0.9915064173958656) < 1e-6);
+
+        QVERIFY(w.dataReal && w.data70 && w.datos);
+        QCOMPARE(w.dataReal->xC.size(), std::size_t{21});
+        QCOMPARE(w.datos->rows.size(), std::size_t{30});
+        // Plotted moduli are psi: 1000 × the table's ksi.
+        QCOMPARE(w.datos->column("E*(psi)")[0], 2322600.0);
+        QVERIFY(std::abs(w.dataReal->EC[10] - 523199.8296294167) < 1.0);  // reference curve at 1 Hz
+
+        QCOMPARE(hijo<QTabWidget>(w, "tabWidget")->currentIndex(), 2);
+        QCOMPARE(w.figure->seriesCount(), 3);
+        QCOMPARE(w.figure->legendTexts(), (QStringList{"T = 70.0", "T = 70"}));
+        QCOMPARE(w.figure->xLabel(), QStringLiteral("Frecuencia reducida (Hz)"));
+        QCOMPARE(w.figure->yLabel(), QStringLiteral("Módulo dinámico (PSI)"));
+    }
+
+    // The same data in °C and MPa, Tref typed as 20 °C (68 °F): the reference gives
+    // displayed (2.168860738336479, 4.178821176941241, -0.9015242407373965, -0.731318585065628,
+    // 200000.00856782479), R² = 0.9915064176876184, Se/Sy = 0.09926003970562722.
+    void exampleDataArrheniusSI() {
+        VentanaPrueba w;
+        w.idIng();
+        llenar(w, 30, true);
+        hijo<QLineEdit>(w, "le_temp_copy")->setText(QStringLiteral("20"));
+        w.solve();
+        QCOMPARE(w.avisos, 0);
+        QCOMPARE(resultados(w).mid(0, 7),
+                 (QStringList{"2.17", "4.18", "-0.90", "-0.73", "200000.01", "0.992", "0.099"}));
+        QCOMPARE(w.figure->legendTexts(), (QStringList{"T = 20.0", "T = 21.11"}));
+        QCOMPARE(w.figure->yLabel(), QStringLiteral("Dynamic modulus (MPa)"));
+        QCOMPARE(w.figure->xLabel(), QStringLiteral("Reduced frequency (Hz)"));
+        // Laboratory points kept and plotted in MPa: the first one is the typed modulus.
+        QVERIFY(std::abs(w.datos->column("E*(psi)")[0] / (2322.6 / 0.1450377) - 1.0) < 1e-9);
+        QVERIFY(w.dataReal->EC[20] < 20000.0);  // MPa, not psi
+    }
+
+    void siLegendAbsorbsTheRoundTrip() {
+        VentanaPrueba w;
+        llenar(w, 30, true);
+        hijo<QLineEdit>(w, "le_temp")->setText(QStringLiteral("21.11"));
+        w.solve();
+        QCOMPARE(w.figure->legendTexts(), (QStringList{"T = 21.11", "T = 21.11"}));
+    }
+
+    // Reference WLF fit, C1 = 19, C2 = 92 K, Tref 70 °F, statistics with the WLF shift:
+    // R² = 0.9778818940688587, Se/Sy = 0.1570674857411368.
+    void exampleDataWlfUsesTheWlfShift() {
+        VentanaPrueba w;
+        llenar(w, 30, false);
+        hijo<QComboBox>(w, "comboBox")->setCurrentIndex(1);
+        hijo<QLineEdit>(w, "le_temp")->setText(QStringLiteral("70"));
+        hijo<QLineEdit>(w, "lineC1")->setText(QStringLiteral("19"));
+        hijo<QLineEdit>(w, "lineC2")->setText(QStringLiteral("92"));
+        w.solve();
+        QCOMPARE(w.avisos, 0);
+        QCOMPARE(resultados(w).mid(0, 7),
+                 (QStringList{"6.30", "4.14", "1.06", "0.46", "200000.00", "0.978", "0.157"}));
+        QCOMPARE(hijo<QLineEdit>(w, "le_r2")->styleSheet(), kRojo);
+        QCOMPARE(hijo<QLineEdit>(w, "le_sesy")->styleSheet(), kRojo);
+        // The second curve is still the Arrhenius fit at 70 °F.
+        QCOMPARE(w.figure->legendTexts(), (QStringList{"T = 70.0", "T = 70"}));
+    }
+
+    // Five points leave no degree of freedom under Arrhenius (five parameters): the statistics
+    // are NaN, a fit that cannot be judged, so both fields are red.
+    void unjudgeableStatisticsArePaintedRed() {
+        VentanaPrueba w;
+        llenar(w, 30, false);
+        hijo<QLineEdit>(w, "le_temp")->setText(QStringLiteral("70"));
+        w.solve();
+        QCOMPARE(hijo<QLineEdit>(w, "le_r2")->styleSheet(), kBlanco);
+        hijo<QSpinBox>(w, "spinBox")->setValue(5);
+        w.solve();
+        QCOMPARE(w.avisos, 0);
+        QCOMPARE(hijo<QLineEdit>(w, "le_r2")->text(), QStringLiteral("nan"));
+        QCOMPARE(hijo<QLineEdit>(w, "le_sesy")->text(), QStringLiteral("nan"));
+        QCOMPARE(hijo<QLineEdit>(w, "le_r2")->styleSheet(), kRojo);
+        QCOMPARE(hijo<QLineEdit>(w, "le_sesy")->styleSheet(), kRojo);
+    }
+
+    void failedSolveChangesNothing_data() {
+        QTest::addColumn<QString>("campo");  // the widget spoilt after a good solve
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("empty reference temperature") << "le_temp" << "";
+        QTest::newRow("decimal comma in a cell") << "cell 3,1" << "12,5";
+        QTest::newRow("empty modulus cell") << "cell 7,2" << "";
+        QTest::newRow("zero frequency") << "cell 0,1" << "0";
+        QTest::newRow("negative modulus") << "cell 0,2" << "-5";
+        QTest::newRow("nan temperature") << "cell 2,0" << "nan";
+        QTest::newRow("WLF without C1") << "lineC1" << "";
+    }
+    void failedSolveChangesNothing() {
+        QFETCH(QString, campo);
+        QFETCH(QString, texto);
+        VentanaPrueba w;
+        llenar(w, 30, false);
+        hijo<QLineEdit>(w, "le_temp")->setText(QStringLiteral("70"));
+        hijo<QLineEdit>(w, "le_f")->setText(QStringLiteral("10"));
+        w.solve();
+        QCOMPARE(w.avisos, 0);
+        const QStringList antes = resultados(w);
+        const std::vector<double> curvaAntes = w.dataReal->EC;
+        const QStringList leyendaAntes = w.figure->legendTexts();
+        hijo<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+
+        if (campo.startsWith(QLatin1String("cell "))) {
+            const QStringList rc = campo.mid(5).split(QLatin1Char(','));
+            hijo<QTableWidget>(w, "tableWidget")->item(rc[0].toInt(), rc[1].toInt())->setText(texto);
+        } else if (campo == QLatin1String("lineC1")) {
+            hijo<QComboBox>(w, "comboBox")->setCurrentIndex(1);
+            hijo<QLineEdit>(w, "lineC2")->setText(QStringLiteral("92"));
+        } else {
+            hijo<QLineEdit>(w, qPrintable(campo))->setText(texto);
+        }
+        w.solve();
+        QCOMPARE(w.avisos, 1);
+        QCOMPARE(resultados(w), antes);
+        QCOMPARE(w.dataReal->EC, curvaAntes);
+        QCOMPARE(w.figure->legendTexts(), leyendaAntes);
+        QCOMPARE(w.figure->seriesCount(), 3);
+        QCOMPARE(hijo<QTabWidget>(w, "tabWidget")->currentIndex(), 0);
+    }
+
+    // The real warning, in the current language, with the blank before the line break.
+    void warningTexts_data() {
+        QTest::addColumn<bool>("ingles");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("Spanish") << false << "Algo salió mal. \nPor favor revise los datos.";
+        QTest::newRow("English") << true << "Something went wrong. \nPlease check the input data.";
+    }
+    void warningTexts() {
+        QFETCH(bool, ingles);
+        QFETCH(QString, texto);
+        VentanaPrueba w;
+        if (ingles) w.idIng();
+        w.avisoReal = true;
+        QString titulo, visto;
+        QWidget* dueno = nullptr;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            titulo = box->windowTitle();
+            visto = box->text();
+            dueno = box->parentWidget();
+            box->button(QMessageBox::Ok)->click();
+        });
+        w.solve();  // the table is empty
+        QCOMPARE(w.avisos, 1);
+        QCOMPARE(titulo, QStringLiteral("Error"));
+        QCOMPARE(visto, texto);
+        QCOMPARE(dueno, static_cast<QWidget*>(&w));
+    }
+
+    // le_m follows the parameters as displayed (two decimals): 4.33, 6.34, -0.80, -0.73 give
+    // 10^(4.33 + 2.01 / (1 + e^(-0.80 - 0.73·log10 f))) psi: 959914.81 at 10 Hz, 415585.35 at 0.5 Hz.
+    void modulusAtAFrequencyFollowsTyping() {
+        VentanaPrueba w;
+        llenar(w, 30, false);
+        hijo<QLineEdit>(w, "le_temp")->setText(QStringLiteral("70"));
+        auto* f = hijo<QLineEdit>(w, "le_f");
+        auto* m = hijo<QLineEdit>(w, "le_m");
+        w.solve();
+        QCOMPARE(m->text(), QString());  // le_f empty: le_m untouched
+        QTest::keyClicks(f, "10");
+        QCOMPARE(m->text(), QStringLiteral("959914.81"));
+        for (const char* malo : {"0", "-1", "abc", ""}) {
+            f->setText(QString::fromLatin1(malo));
+            QCOMPARE(m->text(), QStringLiteral("959914.81"));
+        }
+        f->setText(QStringLiteral("0.5"));
+        QCOMPARE(m->text(), QStringLiteral("415585.35"));
+        hijo<QLineEdit>(w, "lineEdit_5")->setText(QStringLiteral("x"));  // every field must read
+        f->setText(QStringLiteral("10"));
+        QCOMPARE(m->text(), QStringLiteral("415585.35"));
+    }
+
+    void solveRecomputesTheModulusFromTheNewParameters() {
+        VentanaPrueba w;
+        llenar(w, 30, false);
+        hijo<QLineEdit>(w, "le_temp")->setText(QStringLiteral("70"));
+        hijo<QLineEdit>(w, "le_f")->setText(QStringLiteral("10"));
+        hijo<QLineEdit>(w, "le_m")->setText(QStringLiteral("stale"));
+        w.solve();
+        QCOMPARE(hijo<QLineEdit>(w, "le_m")->text(), QStringLiteral("959914.81"));
+    }
+};
+
+int main(int argc, char** argv) {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QApplication app(argc, argv);
+    SolveTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "solve_test.moc"
