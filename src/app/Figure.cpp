@@ -1,1 +1,417 @@
-// filled in by its owner
+#include "Figure.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The default colour cycle (the "tab10" palette most scientific plots use); a series drawn
+// without a colour takes the next one.
+const char* const kColorCycle[] = {"#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd",
+                                   "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22", "#17becf"};
+constexpr int kColorCycleSize = int(sizeof kColorCycle / sizeof kColorCycle[0]);
+
+// Default edges of the axes as fractions of the figure when no caller sets them.
+constexpr double kDefaultLeft = 0.125;
+constexpr double kDefaultRight = 0.9;
+
+constexpr double kLineWidthPx = 2.0;       // about 1.5 pt on a 96 dpi screen
+constexpr double kPixelsPerPoint = 96.0 / 72.0;
+constexpr double kAutoscaleMargin = 0.05;  // share of the data span added at each end
+constexpr int kLegendPad = 7;              // px between the legend and the axes' edge
+const QColor kGridColor(0xb0, 0xb0, 0xb0);
+
+// Major ticks at powers of ten, at most kMaxMajor of them (a longer range labels every second
+// or third decade); minor ticks at 2..9 x 10^k when every decade is labelled, otherwise at the
+// unlabelled decades. Under 1.6 decades the stock log ticker (linear ticks) takes over.
+class DecadeTicker : public QCPAxisTickerLog {
+protected:
+    static constexpr int kMaxMajor = 11;
+
+    double getTickStep(const QCPRange& range) override {
+        const double decades = std::log10(range.upper / range.lower);
+        narrow_ = !(decades >= 1.6);
+        if (narrow_) return QCPAxisTickerLog::getTickStep(range);
+        return std::max(1.0, std::ceil(decades / kMaxMajor));
+    }
+    QVector<double> createTickVector(double step, const QCPRange& range) override {
+        if (narrow_ || !(range.lower > 0)) return QCPAxisTickerLog::createTickVector(step, range);
+        // One tick beyond each end so that minor ticks fill the whole axis.
+        const int first = int(std::floor(std::log10(range.lower) / step) * step);
+        const int last = int(std::ceil(std::log10(range.upper) / step) * step);
+        QVector<double> ticks;
+        for (int k = first; k <= last; k += int(step)) ticks.append(std::pow(10.0, k));
+        return ticks;
+    }
+    QVector<double> createSubTickVector(int count, const QVector<double>& ticks) override {
+        if (narrow_) return QCPAxisTickerLog::createSubTickVector(count, ticks);
+        QVector<double> sub;
+        for (int i = 0; i + 1 < ticks.size(); ++i) {
+            const int k1 = int(std::lround(std::log10(ticks[i])));
+            const int k2 = int(std::lround(std::log10(ticks[i + 1])));
+            if (k2 - k1 == 1) {
+                for (int m = 2; m <= 9; ++m) sub.append(m * ticks[i]);
+            } else {
+                for (int k = k1 + 1; k < k2; ++k) sub.append(std::pow(10.0, k));
+            }
+        }
+        return sub;
+    }
+
+private:
+    bool narrow_ = false;
+};
+
+bool intersects(const QRectF& r, QPointF a, QPointF b) {
+    if (r.contains(a) || r.contains(b)) return true;
+    const QLineF seg(a, b);
+    const QLineF edges[] = {{r.topLeft(), r.topRight()},
+                            {r.topRight(), r.bottomRight()},
+                            {r.bottomRight(), r.bottomLeft()},
+                            {r.bottomLeft(), r.topLeft()}};
+    for (const QLineF& e : edges)
+        if (seg.intersects(e, nullptr) == QLineF::BoundedIntersection) return true;
+    return false;
+}
+
+}  // namespace
+
+Figure::Figure(QWidget* parent) : QCustomPlot(parent) {
+    setBackground(Qt::white);
+    setMinimumSize(200, 150);
+    setMouseTracking(true);  // the toolbar reads the coordinates under a hovering pointer
+    axisRect()->setAutoMargins(QCP::msNone);
+    axisRect()->insetLayout()->setMargins(
+        QMargins(kLegendPad, kLegendPad, kLegendPad, kLegendPad));
+    for (QCPAxis* axis : axisRect()->axes()) {
+        axis->setTickLength(0, 5);
+        axis->setSubTickLength(0, 3);
+        axis->grid()->setVisible(false);
+        axis->grid()->setZeroLinePen(Qt::NoPen);
+    }
+    // The top and right axes only close the box around the plot.
+    for (QCPAxis* axis : {xAxis2, yAxis2}) {
+        axis->setTicks(false);
+        axis->setTickLabels(false);
+    }
+    legend->setBorderPen(QPen(QColor(0xcc, 0xcc, 0xcc)));
+    legend->setBrush(QColor(255, 255, 255, 204));
+    legend->setIconSize(28, 14);
+    clear();
+}
+
+void Figure::clear() {
+    clearPlottables();
+    series_.clear();
+    colorIndex_ = 0;
+    legendOn_ = false;
+    legend->setVisible(false);
+    for (QCPAxis* axis : {xAxis, yAxis}) {
+        axis->setLabel(QString());
+        axis->grid()->setVisible(false);
+        axis->grid()->setSubGridVisible(false);
+    }
+    setLog(xAxis, false);
+    setLog(yAxis, false);
+    logX_ = logY_ = false;
+    xAxis->setRange(0, 1);
+    yAxis->setRange(0, 1);
+    showAxes(false);
+    applyFractions();
+}
+
+void Figure::setAxesFractions(double top, double bottom, double left) {
+    top_ = top;
+    bottom_ = bottom;
+    left_ = left < 0 ? kDefaultLeft : left;
+    right_ = kDefaultRight;
+    showAxes(true);
+    applyFractions();
+    placeLegend();
+}
+
+void Figure::setLogX(bool on) {
+    logX_ = on;
+    setLog(xAxis, on);
+    refreshData();
+}
+
+void Figure::setLogY(bool on) {
+    logY_ = on;
+    setLog(yAxis, on);
+    refreshData();
+}
+
+void Figure::setLog(QCPAxis* axis, bool on) {
+    QCPAxis* twin = axis == xAxis ? xAxis2 : yAxis2;
+    for (QCPAxis* a : {axis, twin}) {
+        a->setScaleType(on ? QCPAxis::stLogarithmic : QCPAxis::stLinear);
+        if (on)
+            a->setTicker(QSharedPointer<QCPAxisTicker>(new DecadeTicker));
+        else
+            a->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
+        // Log axes show 10^k labels and minor ticks; linear axes show neither.
+        a->setNumberFormat(on ? "eb" : "gbd");
+        a->setNumberPrecision(on ? 0 : 6);
+        a->setSubTicks(on);
+    }
+}
+
+void Figure::showAxes(bool on) {
+    for (QCPAxis* axis : axisRect()->axes()) axis->setVisible(on);
+}
+
+QColor Figure::nextColor() {
+    return QColor(kColorCycle[colorIndex_++ % kColorCycleSize]);
+}
+
+void Figure::plotLine(const QVector<double>& x, const QVector<double>& y, const QString& legendText,
+                      const QColor& color, double opacity) {
+    QColor c = color.isValid() ? color : nextColor();
+    c.setAlphaF(std::clamp(opacity, 0.0, 1.0));
+    auto* curve = new QCPCurve(xAxis, yAxis);
+    curve->setPen(QPen(c, kLineWidthPx, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    curve->setName(mathToText(legendText));
+    if (legendText.isEmpty()) curve->removeFromLegend();
+    addSeries(x, y, curve, true);
+}
+
+void Figure::plotMarkers(const QVector<double>& x, const QVector<double>& y, const QColor& color,
+                         double size, const QString& legendText) {
+    auto* curve = new QCPCurve(xAxis, yAxis);
+    curve->setLineStyle(QCPCurve::lsNone);
+    curve->setScatterStyle(
+        QCPScatterStyle(QCPScatterStyle::ssCircle, color, color, size * kPixelsPerPoint));
+    curve->setName(mathToText(legendText));
+    if (legendText.isEmpty()) curve->removeFromLegend();
+    addSeries(x, y, curve, false);
+}
+
+void Figure::addSeries(const QVector<double>& x, const QVector<double>& y, QCPCurve* curve,
+                       bool line) {
+    const int n = std::min(x.size(), y.size());
+    series_.append({curve, x.mid(0, n), y.mid(0, n), line});
+    showAxes(true);
+    refreshData();
+}
+
+// Hands each curve the points the current scales can show: finite, and positive on a log axis.
+void Figure::refreshData() {
+    for (Series& s : series_) {
+        QVector<double> xs, ys;
+        for (int i = 0; i < s.x.size(); ++i) {
+            const double x = s.x[i], y = s.y[i];
+            if (!std::isfinite(x) || !std::isfinite(y)) continue;
+            if ((logX_ && x <= 0) || (logY_ && y <= 0)) continue;
+            xs.append(x);
+            ys.append(y);
+        }
+        s.curve->setData(xs, ys);
+    }
+    autoscale();
+    placeLegend();
+}
+
+// Fits both ranges to the shown data with a small margin (in decades on a log axis).
+void Figure::autoscale() {
+    auto fit = [this](QCPAxis* axis, QCPAxis* twin, bool log, bool isX) {
+        double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+        for (const Series& s : series_) {
+            for (auto it = s.curve->data()->constBegin(); it != s.curve->data()->constEnd(); ++it) {
+                const double v = isX ? it->key : it->value;
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+        }
+        if (!(lo <= hi)) {
+            lo = log ? 1.0 : 0.0;
+            hi = log ? 10.0 : 1.0;
+        }
+        if (log) {
+            double a = std::log10(lo), b = std::log10(hi);
+            const double m = b > a ? (b - a) * kAutoscaleMargin : 0.5;
+            lo = std::pow(10.0, a - m);
+            hi = std::pow(10.0, b + m);
+        } else {
+            const double m = hi > lo ? (hi - lo) * kAutoscaleMargin
+                                     : std::max(std::abs(lo) * kAutoscaleMargin, 0.5);
+            lo -= m;
+            hi += m;
+        }
+        axis->setRange(lo, hi);
+        twin->setRange(lo, hi);
+    };
+    fit(xAxis, xAxis2, logX_, true);
+    fit(yAxis, yAxis2, logY_, false);
+}
+
+void Figure::setLabels(const QString& xText, const QString& yText, int pointSize) {
+    QFont font = this->font();
+    font.setPointSize(pointSize);
+    xAxis->setLabel(mathToText(xText));
+    yAxis->setLabel(mathToText(yText));
+    xAxis->setLabelFont(font);
+    yAxis->setLabelFont(font);
+}
+
+void Figure::setGrid(double majorOpacity, double minorOpacity) {
+    QColor major = kGridColor, minor = kGridColor;
+    major.setAlphaF(majorOpacity);
+    minor.setAlphaF(minorOpacity);
+    for (QCPAxis* axis : {xAxis, yAxis}) {
+        axis->grid()->setPen(QPen(major, 1, Qt::SolidLine));
+        axis->grid()->setSubGridPen(QPen(minor, 1, Qt::SolidLine));
+        axis->grid()->setVisible(true);
+        // Minor lines appear where the axis has minor ticks (log axes).
+        axis->grid()->setSubGridVisible(true);
+    }
+}
+
+void Figure::showLegend() {
+    legendOn_ = true;
+    placeLegend();
+}
+
+void Figure::redraw() {
+    applyFractions();
+    placeLegend();
+    replot();
+}
+
+int Figure::seriesCount() const { return plottableCount(); }
+
+QStringList Figure::legendTexts() const {
+    QStringList texts;
+    for (int i = 0; i < legend->itemCount(); ++i)
+        if (auto* item = qobject_cast<QCPPlottableLegendItem*>(legend->item(i)))
+            texts << item->plottable()->name();
+    return texts;
+}
+
+QString Figure::xLabel() const { return xAxis->label(); }
+QString Figure::yLabel() const { return yAxis->label(); }
+
+Qt::Alignment Figure::legendAlignment() const {
+    if (!legend->visible()) return {};
+    return axisRect()->insetLayout()->insetAlignment(0);
+}
+
+QRectF Figure::plotArea() const {
+    // The viewport, not the widget's size: it is what the plot lays out and draws in.
+    const QRect v = viewport();
+    return QRectF(QPointF(v.left() + std::round(left_ * v.width()),
+                          v.top() + std::round((1 - top_) * v.height())),
+                  QPointF(v.left() + std::round(right_ * v.width()),
+                          v.top() + std::round((1 - bottom_) * v.height())));
+}
+
+QPointF Figure::toPixel(double x, double y) const {
+    auto frac = [](const QCPAxis* axis, double v) {
+        const QCPRange r = axis->range();
+        if (axis->scaleType() == QCPAxis::stLogarithmic)
+            return std::log10(v / r.lower) / std::log10(r.upper / r.lower);
+        return (v - r.lower) / (r.upper - r.lower);
+    };
+    const QRectF area = plotArea();
+    return {area.left() + frac(xAxis, x) * area.width(),
+            area.bottom() - 1 - frac(yAxis, y) * area.height()};  // QRect's bottom row
+}
+
+QString Figure::mathToText(const QString& text) {
+    static const QRegularExpression math(QStringLiteral("\\$([^$]*)\\$"));
+    static const QRegularExpression sup(QStringLiteral("\\^\\{([^}]*)\\}|\\^(.)"));
+    static const QString plain = QStringLiteral("0123456789+-()n");
+    static const QString raised = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹⁺⁻⁽⁾ⁿ");
+    QString out;
+    int last = 0;
+    for (auto it = math.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        out += text.mid(last, m.capturedStart() - last);
+        QString inner = m.captured(1);
+        QString piece;
+        int pos = 0;
+        for (auto s = sup.globalMatch(inner); s.hasNext();) {
+            const auto sm = s.next();
+            piece += inner.mid(pos, sm.capturedStart() - pos);
+            const QString exp = sm.captured(1).isNull() ? sm.captured(2) : sm.captured(1);
+            for (QChar c : exp) {
+                const int k = plain.indexOf(c);
+                piece += k >= 0 ? raised[k] : c;
+            }
+            pos = sm.capturedEnd();
+        }
+        piece += inner.mid(pos);
+        out += piece;
+        last = m.capturedEnd();
+    }
+    out += text.mid(last);
+    return out;
+}
+
+void Figure::resizeEvent(QResizeEvent* event) {
+    QCustomPlot::resizeEvent(event);  // sets the new viewport and replots at once
+    applyFractions();
+    placeLegend();
+    replot(rpQueuedRefresh);
+}
+
+// The axes' margins in pixels follow the fractions and the current widget size.
+void Figure::applyFractions() {
+    const QRectF area = plotArea();
+    const QRect v = viewport();
+    axisRect()->setMargins(QMargins(int(area.left()) - v.left(), int(area.top()) - v.top(),
+                                    v.right() + 1 - int(area.right()),
+                                    v.bottom() + 1 - int(area.bottom())));
+}
+
+// Tries the nine standard places in the usual order of preference and keeps the first one whose
+// box covers the fewest plotted points and line segments.
+void Figure::placeLegend() {
+    const bool any = legendOn_ && legend->itemCount() > 0;
+    legend->setVisible(any);
+    if (!any) return;
+
+    const Qt::Alignment places[] = {
+        Qt::AlignTop | Qt::AlignRight,     Qt::AlignTop | Qt::AlignLeft,
+        Qt::AlignBottom | Qt::AlignLeft,   Qt::AlignBottom | Qt::AlignRight,
+        Qt::AlignVCenter | Qt::AlignRight, Qt::AlignVCenter | Qt::AlignLeft,
+        Qt::AlignBottom | Qt::AlignHCenter, Qt::AlignTop | Qt::AlignHCenter,
+        Qt::AlignVCenter | Qt::AlignHCenter};
+
+    QVector<QVector<QPointF>> pixels;
+    for (const Series& s : series_) {
+        QVector<QPointF> p;
+        for (auto it = s.curve->data()->constBegin(); it != s.curve->data()->constEnd(); ++it)
+            p.append(toPixel(it->key, it->value));
+        pixels.append(p);
+    }
+
+    const QRectF area = plotArea().adjusted(kLegendPad, kLegendPad, -kLegendPad, -kLegendPad);
+    const QSizeF size = legend->minimumOuterSizeHint();
+    Qt::Alignment best = places[0];
+    int bestBadness = std::numeric_limits<int>::max();
+    for (Qt::Alignment place : places) {
+        double x = area.left(), y = area.top();
+        if (place & Qt::AlignRight) x = area.right() - size.width();
+        if (place & Qt::AlignHCenter) x = area.center().x() - size.width() / 2;
+        if (place & Qt::AlignBottom) y = area.bottom() - size.height();
+        if (place & Qt::AlignVCenter) y = area.center().y() - size.height() / 2;
+        const QRectF box(QPointF(x, y), size);
+        int badness = 0;
+        for (int i = 0; i < series_.size(); ++i) {
+            const QVector<QPointF>& p = pixels[i];
+            for (int j = 0; j < p.size(); ++j) {
+                if (box.contains(p[j])) ++badness;
+                if (series_[i].line && j > 0 && intersects(box, p[j - 1], p[j])) ++badness;
+            }
+        }
+        if (badness < bestBadness) {
+            bestBadness = badness;
+            best = place;
+        }
+    }
+    axisRect()->insetLayout()->setInsetAlignment(0, best);
+}

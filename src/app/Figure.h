@@ -16,7 +16,8 @@ class Figure : public QCustomPlot {
 public:
     explicit Figure(QWidget* parent = nullptr);
 
-    // Removes every series, label and legend entry; the figure is empty again.
+    // Removes every series, label and legend entry; the figure is empty again (no axes shown,
+    // linear scales, grid off, colour cycle back at its first colour).
     void clear();
     // Axes placed by fractions of the figure's height/width (0 = bottom/left, 1 = top/right);
     // a negative left keeps the default left margin. Kept on resize.
@@ -28,7 +29,7 @@ public:
     // line break and "$R^{2}$", shown as R with a superscript 2.
     void plotLine(const QVector<double>& x, const QVector<double>& y, const QString& legend = {},
                   const QColor& color = QColor(), double opacity = 1.0);
-    // Circle markers without a connecting line.
+    // Circle markers without a connecting line; size is the diameter in points (1/72 in).
     void plotMarkers(const QVector<double>& x, const QVector<double>& y, const QColor& color,
                      double size, const QString& legend = {});
     void setLabels(const QString& xLabel, const QString& yLabel, int pointSize);
@@ -42,4 +43,37 @@ public:
     QStringList legendTexts() const;
     QString xLabel() const;
     QString yLabel() const;
+    // Where the legend sits inside the axes (one of the nine standard places); 0 while hidden.
+    Qt::Alignment legendAlignment() const;
+    // The rectangle of the axes in widget pixels, as the fractions give it for the current size.
+    QRectF plotArea() const;
+    // The widget pixel of a data point under the current ranges and scales.
+    QPointF toPixel(double x, double y) const;
+
+    // Turns the simple math markup of legends ("$R^{2}$") into plain text with superscripts.
+    static QString mathToText(const QString& text);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Series {
+        QCPCurve* curve;
+        QVector<double> x, y;  // as given; the curve holds only the points the scales can show
+        bool line;
+    };
+    void addSeries(const QVector<double>& x, const QVector<double>& y, QCPCurve* curve, bool line);
+    void setLog(QCPAxis* axis, bool on);
+    void showAxes(bool on);
+    void refreshData();
+    void autoscale();
+    void applyFractions();
+    void placeLegend();
+    QColor nextColor();
+
+    QVector<Series> series_;
+    double top_ = 0.88, bottom_ = 0.11, left_ = 0.125, right_ = 0.9;
+    bool logX_ = false, logY_ = false;
+    bool legendOn_ = false;
+    int colorIndex_ = 0;
 };

@@ -1,1 +1,94 @@
-// filled in by its owner
+#include "NavToolbar.h"
+
+#include "Figure.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QStyle>
+
+namespace {
+
+constexpr double kRasterScale = 2.0;  // raster exports at twice the on-screen size
+constexpr int kJpegQuality = 95;
+
+const char* const kFilters[] = {"Portable Network Graphics (*.png)", "JPEG (*.jpg *.jpeg)",
+                                "Bitmap (*.bmp)", "Portable Document Format (*.pdf)"};
+const char* const kExtensions[] = {"png", "jpg", "bmp", "pdf"};
+
+// Four significant digits, exponent form for large and small magnitudes ("4.5e+05").
+QString number(double v) { return QString::number(v, 'g', 4); }
+
+}  // namespace
+
+NavToolbar::NavToolbar(Figure* figure, QWidget* parent) : QToolBar(parent), figure_(figure) {
+    setMovable(false);
+    setIconSize(QSize(22, 22));
+    addSeparator();
+    save_ = addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Save"));
+    save_->setToolTip(QStringLiteral("Save the figure"));
+    connect(save_, &QAction::triggered, this, &NavToolbar::saveFigure);
+
+    auto* spacer = new QWidget(this);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    addWidget(spacer);
+    coordinates_ = new QLabel(this);
+    coordinates_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    coordinates_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("x=-8.888e+88  y=-8.888e+88 ")));
+    addWidget(coordinates_);
+
+    if (figure_) {
+        connect(figure_, &QCustomPlot::mouseMove, this, &NavToolbar::showCoordinates);
+        figure_->installEventFilter(this);
+    }
+}
+
+QString NavToolbar::coordinatesText(double x, double y) {
+    return QStringLiteral("x=%1  y=%2").arg(number(x), number(y));
+}
+
+void NavToolbar::showCoordinates(QMouseEvent* event) {
+    const QCPAxisRect* rect = figure_->axisRect();
+    if (!figure_->xAxis->visible() || !rect->rect().contains(event->pos())) {
+        coordinates_->clear();
+        return;
+    }
+    coordinates_->setText(coordinatesText(figure_->xAxis->pixelToCoord(event->pos().x()),
+                                          figure_->yAxis->pixelToCoord(event->pos().y())));
+}
+
+bool NavToolbar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == figure_ && event->type() == QEvent::Leave) coordinates_->clear();
+    return QToolBar::eventFilter(watched, event);
+}
+
+bool NavToolbar::writeFigure(Figure* figure, const QString& path) {
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (ext == "pdf") return figure->savePdf(path);
+    if (ext == "jpg" || ext == "jpeg") return figure->saveJpg(path, 0, 0, kRasterScale, kJpegQuality);
+    if (ext == "bmp") return figure->saveBmp(path, 0, 0, kRasterScale);
+    if (ext == "png") return figure->savePng(path, 0, 0, kRasterScale);
+    return false;
+}
+
+void NavToolbar::saveFigure() {
+    QStringList filters;
+    for (const char* f : kFilters) filters << QString::fromLatin1(f);
+    QString selected = filters.first();
+    const QString start = QDir(lastDirectory_.isEmpty() ? QDir::currentPath() : lastDirectory_)
+                              .filePath(QStringLiteral("figure.png"));
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save the figure"), start,
+                                                filters.join(QStringLiteral(";;")), &selected);
+    if (path.isEmpty()) return;
+    // A name typed without a known extension takes the one of the chosen file type.
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (ext != "png" && ext != "jpg" && ext != "jpeg" && ext != "bmp" && ext != "pdf")
+        path += '.' + QString::fromLatin1(kExtensions[std::max(0, int(filters.indexOf(selected)))]);
+    lastDirectory_ = QFileInfo(path).absolutePath();
+    if (!writeFigure(figure_, path))
+        QMessageBox::critical(this, QStringLiteral("Save the figure"),
+                              QStringLiteral("Could not write %1").arg(QDir::toNativeSeparators(path)));
+}
