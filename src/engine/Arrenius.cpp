@@ -3,6 +3,7 @@
 #include "bfgs.h"
 
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -47,12 +48,11 @@ double toKelvin(double fahrenheit) { return (fahrenheit + kRankineOffset) / kRan
 double sigmoid(const Theta& th, double e) { return th[0] + (th[1] - th[0]) / (1.0 + e); }
 
 // What the objective needs from the data, computed once per fit: log10 of the moduli in psi,
-// log10 of the frequencies (Hz) and, per shift, the θ-free part of log10 aT.
+// log10 of the frequencies (Hz) and, per shift, the θ-free part of log10 ωr.
 struct PreparedData {
-    std::vector<double> logE;   // log10 |E*| (psi)
-    std::vector<double> x;      // Arrhenius: 1/TK − 1/TrefK (1/K); WLF: log10 ωr (Hz)
-    std::vector<double> logf;   // log10 f (Hz)
-    mutable std::vector<double> squares;
+    std::vector<double> logE;  // log10 |E*| (psi)
+    std::vector<double> logf;  // log10 f (Hz)
+    std::vector<double> x;     // Arrhenius: 1/TK − 1/TrefK (1/K); WLF: log10 ωr (Hz)
 };
 
 PreparedData prepare(const DataMatrix& data)
@@ -62,7 +62,6 @@ PreparedData prepare(const DataMatrix& data)
     p.logE.resize(n);
     p.logf.resize(n);
     p.x.resize(n);
-    p.squares.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         p.logE[i] = std::log10(data[i][2] * 1000.0);
         p.logf[i] = std::log10(data[i][1]);
@@ -70,31 +69,57 @@ PreparedData prepare(const DataMatrix& data)
     return p;
 }
 
-// S(θ) = Σ (log10 E − model)², with log10 ωr = log10 f + (dEa / 19.14714)(1/TK − 1/TrefK).
-double arrheniusObjective(const PreparedData& p, const Eigen::VectorXd& th)
-{
-    const double c = th[4] / kArrheniusDivisor;
-    const double span = th[1] - th[0];
-    for (std::size_t i = 0; i < p.logE.size(); ++i) {
-        const double logwr = p.logf[i] + c * p.x[i];
-        const double model = th[0] + span / (1.0 + std::exp(th[2] + th[3] * logwr));
-        const double r = p.logE[i] - model;
-        p.squares[i] = r * r;
-    }
-    return sum(p.squares);
-}
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// The same with the WLF shift, which does not depend on θ: x holds log10 ωr already.
-double wlfObjective(const PreparedData& p, const Eigen::VectorXd& th)
-{
-    const double span = th[1] - th[0];
-    for (std::size_t i = 0; i < p.logE.size(); ++i) {
-        const double model = th[0] + span / (1.0 + std::exp(th[2] + th[3] * p.x[i]));
-        const double r = p.logE[i] - model;
-        p.squares[i] = r * r;
+// S(θ) = Σ (log10 E − model)² over the rows, with log10 ωr = log10 f + log10 aT:
+//   Arrhenius: log10 aT = (dEa / 19.14714)(1/TK − 1/TrefK), dEa = θ[4];
+//   WLF: log10 aT fixed by C1 and C2 (already in x).
+// The exponentials exp(beta + gamma log10 ωr) of the last evaluation are kept: a forward
+// difference in delta or max changes none of their arguments, and the same argument gives
+// the same exponential, so those quotients cost no exponential at all.
+class Objective {
+public:
+    Objective(PreparedData data, bool arrhenius)
+        : d_(std::move(data)), arrhenius_(arrhenius), e_(d_.logE.size()), squares_(d_.logE.size())
+    {
     }
-    return sum(p.squares);
-}
+
+    double operator()(const Eigen::VectorXd& th)
+    {
+        const double dEa = arrhenius_ ? th[4] : 0.0;
+        if (!(valid_ && sameBits(th[2], beta_) && sameBits(th[3], gamma_) && sameBits(dEa, dEa_)))
+            exponentials(th[2], th[3], dEa);
+        const double span = th[1] - th[0];
+        for (std::size_t i = 0; i < e_.size(); ++i) {
+            const double r = d_.logE[i] - (th[0] + span / (1.0 + e_[i]));
+            squares_[i] = r * r;
+        }
+        return sum(squares_);
+    }
+
+private:
+    void exponentials(double beta, double gamma, double dEa)
+    {
+        if (arrhenius_) {
+            const double c = dEa / kArrheniusDivisor;
+            for (std::size_t i = 0; i < e_.size(); ++i)
+                e_[i] = std::exp(beta + gamma * (d_.logf[i] + c * d_.x[i]));
+        } else {
+            for (std::size_t i = 0; i < e_.size(); ++i) e_[i] = std::exp(beta + gamma * d_.x[i]);
+        }
+        beta_ = beta;
+        gamma_ = gamma;
+        dEa_ = dEa;
+        valid_ = true;
+    }
+
+    PreparedData d_;
+    bool arrhenius_;
+    std::vector<double> e_;
+    std::vector<double> squares_;
+    bool valid_ = false;
+    double beta_ = 0.0, gamma_ = 0.0, dEa_ = 0.0;
+};
 
 double wlfLogShift(double TK, double TrefK, double C1, double C2)
 {
@@ -142,11 +167,13 @@ FitReport fitArrhenius(const DataMatrix& data, double Tref)
 
     Eigen::VectorXd x0(5);
     for (int i = 0; i < 5; ++i) x0[i] = kStartVector[static_cast<std::size_t>(i)];
+    Objective objective(std::move(p), true);
     const BfgsResult r =
-        minimizeBfgs([&p](const Eigen::VectorXd& th) { return arrheniusObjective(p, th); }, x0);
+        minimizeBfgs([&objective](const Eigen::VectorXd& th) { return objective(th); }, x0);
     FitReport report;
     for (int i = 0; i < 5; ++i) report.theta[static_cast<std::size_t>(i)] = r.x[i];
     report.iterations = r.iterations;
+    report.evaluations = r.evaluations;
     report.stop = stopOf(r);
     return report;
 }
@@ -165,12 +192,14 @@ FitReport fitWLF(const DataMatrix& data, double Tref, double C1, double C2)
     params.maxIterations = 200 * 5;
     Eigen::VectorXd x0(4);
     for (int i = 0; i < 4; ++i) x0[i] = kStartVector[static_cast<std::size_t>(i)];
+    Objective objective(std::move(p), false);
     const BfgsResult r = minimizeBfgs(
-        [&p](const Eigen::VectorXd& th) { return wlfObjective(p, th); }, x0, params);
+        [&objective](const Eigen::VectorXd& th) { return objective(th); }, x0, params);
     FitReport report;
     for (int i = 0; i < 4; ++i) report.theta[static_cast<std::size_t>(i)] = r.x[i];
     report.theta[4] = kStartVector[4];
     report.iterations = r.iterations;
+    report.evaluations = r.evaluations;
     report.stop = stopOf(r);
     return report;
 }

@@ -60,10 +60,12 @@ enum class FitStop { Converged, IterationCap, LineSearchFailed, NotFinite };
 struct FitReport {
     Theta theta{};
     int iterations = 0;
+    int evaluations = 0;  // objective evaluations, difference quotients included
     FitStop stop = FitStop::Converged;
 };
 
-// The fits with their minimiser's report; the spec'd functions below return only theta.
+// The fits with the minimiser's report (iterations, evaluations, why it stopped);
+// ajuste_curva2 and ajuste_curvaWilli below return only theta.
 FitReport fitArrhenius(const DataMatrix& data, double Tref);
 FitReport fitWLF(const DataMatrix& data, double Tref, double C1, double C2);
 // The fit of the given shift (fitArrhenius or fitWLF).
