@@ -1,0 +1,563 @@
+// Files in the window: loading data files under both unit systems, the unit question, the
+// three templates from the menu, the results export, remembered folders and failed writes.
+// File dialogs and warnings are answered and recorded by the test's window.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <cmath>
+#include <memory>
+
+#include "Ventana.h"
+#include "datafiles.h"
+
+namespace {
+
+class VentanaPrueba : public Ventana {
+public:
+    using Ventana::dataReal;
+    using Ventana::datos;
+    using Ventana::dirArchivoBase;
+    using Ventana::dirArchivoEjemplo;
+    using Ventana::dirCargarDatos;
+    using Ventana::dirResultadosCSV;
+
+    // Answers of the dialogs, and what the window asked.
+    QString rutaAbrir;
+    QString rutaGuardar;
+    int respuestaUnidades = 0;
+    QStringList sugerencias;  // every suggestion handed to a file dialog, in order
+    QStringList filtros;
+    QStringList preguntas;    // "selected file" tags of each unit question
+    int erroresCarga = 0;
+    QStringList avisos;       // "title: text" of other warnings
+    int errores = 0;          // generic solve/check warnings
+
+    int preguntaVerdadera(const QString& sel, const QString& arch) {
+        return Ventana::errorUnidadesArchivo(sel, arch);
+    }
+
+protected:
+    QString _abrirArchivo(const QString& dir, const QString& tipo) override {
+        sugerencias << dir;
+        filtros << tipo;
+        return rutaAbrir;
+    }
+    QString _guardarArchivo(const QString& dir, const QString& tipo) override {
+        sugerencias << dir;
+        filtros << tipo;
+        return rutaGuardar;
+    }
+    int errorUnidadesArchivo(const QString& sel, const QString& arch) override {
+        preguntas << sel + QLatin1Char(' ') + arch;
+        return respuestaUnidades;
+    }
+    void errorCarg() override { ++erroresCarga; }
+    void avisoArchivo(const QString& t, const QString& x) override { avisos << t + QStringLiteral(": ") + x; }
+    void errorD() override { ++errores; }
+    bool confirmarSalida() override { return true; }
+    bool abrirDocumento(const QString&) override { return false; }
+};
+
+template <class T>
+T* hijo(QWidget& w, const char* nombre) {
+    T* h = w.findChild<T*>(QString::fromLatin1(nombre));
+    if (!h) qFatal("no widget %s", nombre);
+    return h;
+}
+
+QByteArray leer(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+bool escribir(const QString& ruta, const QByteArray& bytes) {
+    QFile f(ruta);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QString fixture(const char* nombre) { return QStringLiteral(KV_APP_FIXTURES "/") + QString::fromLatin1(nombre); }
+
+QString store(const char* clave) {
+    return QSettings(QStringLiteral("Korvel-Vistrel"), QStringLiteral("AppData"))
+        .value(QString::fromLatin1(clave), QStringLiteral("<none>"))
+        .toString();
+}
+
+bool botonesActivos(Ventana& w) {
+    for (const char* b : {"compData", "resButton", "resButton2", "saveButt"})
+        if (!hijo<QPushButton>(w, b)->isEnabled()) return false;
+    return true;
+}
+
+using Fila = QStringList;  // the four cells of one table row
+using Filas = QMap<int, Fila>;
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Filas)
+
+class FilesTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir config_;
+    QTemporaryDir tmp_;
+    std::unique_ptr<VentanaPrueba> w_;
+
+    // A known state that a refused load must leave alone.
+    void estadoPrevio(VentanaPrueba& w) {
+        hijo<QSpinBox>(w, "spinBox")->setValue(20);
+        hijo<QLineEdit>(w, "le_temp")->setText(QStringLiteral("previous"));
+        hijo<QTableWidget>(w, "tableWidget")->setItem(0, 0, new QTableWidgetItem(QStringLiteral("keep")));
+    }
+    Fila fila(VentanaPrueba& w, int r) {
+        auto* t = hijo<QTableWidget>(w, "tableWidget");
+        Fila f;
+        for (int c = 0; c < 4; ++c) f << (t->item(r, c) ? t->item(r, c)->text() : QStringLiteral("<none>"));
+        return f;
+    }
+    QAction* accion(const char* nombre) { return w_->findChild<QAction*>(QString::fromLatin1(nombre)); }
+
+    // Results of a solve put in place directly from the engine, with fields as shown after it.
+    void resultados(VentanaPrueba& w, int n, int unidades, int metodo) {
+        kv::DataMatrix data;
+        for (int i = 0; i < n; ++i)
+            data.push_back({14.0 + 29.0 * (i / 6 % 5), std::pow(10.0, 1.4 - 0.5 * (i % 6)), 2300.0 / (1 + i)});
+        const kv::Theta theta{0.5, 3.2, -1.1, -0.45, 200000.0};
+        w.dataReal = kv::datPlot(theta);
+        w.datos = kv::calculoCurvaMaestra(data, 70.0, theta);
+        hijo<QComboBox>(w, "comboBox_2")->setCurrentIndex(unidades);
+        hijo<QComboBox>(w, "comboBox")->setCurrentIndex(metodo);
+        hijo<QSpinBox>(w, "spinBox")->setValue(n);
+        const char* campos[] = {"lineEdit", "lineEdit_2", "lineEdit_3", "lineEdit_4", "lineEdit_5", "le_r2", "le_sesy", "le_f", "le_m"};
+        const char* textos[] = {"2.10", "6.50", "-1.20", "-0.45", "200000.00", "0.995", "0.050", "10", "1,234.56"};
+        for (int i = 0; i < 9; ++i) hijo<QLineEdit>(w, campos[i])->setText(QString::fromLatin1(textos[i]));
+    }
+
+private slots:
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", config_.path().toUtf8()); }
+    void init() {
+        QSettings(QStringLiteral("Korvel-Vistrel"), QStringLiteral("AppData")).clear();
+        w_ = std::make_unique<VentanaPrueba>();
+    }
+    void cleanup() { w_.reset(); }
+
+    void loadsEachLayoutOrRefusesIt_data() {
+        QTest::addColumn<QString>("archivo");
+        QTest::addColumn<int>("unidades");     // selected before the load: 0 US, 1 SI
+        QTest::addColumn<QString>("pregunta");  // expected unit question ("" = none); accepted
+        QTest::addColumn<int>("filas");         // spin box after; -1: refused, nothing changed
+        QTest::addColumn<QString>("tref");
+        QTest::addColumn<Filas>("celdas");
+        QTest::addColumn<int>("unidadesDespues");
+        const Filas ninguna;
+        QTest::newRow("US by name (BOM, CR LF)")
+            << "us_by_name.csv" << 0 << "" << 3 << "70.0"
+            << Filas{{0, {"14", "25.0", "2322.6", "3.4"}}, {2, {"70", "0.5", "440.4", "27.8"}}} << 0;
+        QTest::newRow("US file under SI asks, then loads unchanged")
+            << "us_by_name.csv" << 1 << "(MPa-C) (ksi-F)" << 3 << "70.0"
+            << Filas{{0, {"14", "25.0", "2322.6", "3.4"}}} << 0;
+        QTest::newRow("US names reordered, US units: by name")
+            << "us_reordered.csv" << 0 << "" << 2 << "21.1"
+            << Filas{{0, {"14", "25", "2322.6", "3.4"}}, {1, {"40", "10", "2252.4", "4.6"}}} << 0;
+        // Under SI five columns count by position, whatever their names: the first column
+        // (here Tref(F), present in the first row only) is the temperature.
+        QTest::newRow("US names reordered, SI units: by position")
+            << "us_reordered.csv" << 1 << "" << 1 << "14" << Filas{{0, {"21.1", "3.4", "2322.6", "25"}}} << 1;
+        QTest::newRow("extra column ignored under US")
+            << "us_six_columns.csv" << 0 << "" << 2 << "70.0" << Filas{{1, {"40", "10", "1753.8", "9.1"}}} << 0;
+        QTest::newRow("six columns refused under SI") << "us_six_columns.csv" << 1 << "" << -1 << "" << ninguna << 1;
+        QTest::newRow("four columns refused under US") << "us_four_columns.csv" << 0 << "" << -1 << "" << ninguna << 0;
+        QTest::newRow("four columns refused under SI") << "us_four_columns.csv" << 1 << "" << -1 << "" << ninguna << 1;
+        QTest::newRow("SI by name")
+            << "si_by_name.csv" << 1 << "" << 2 << "21.1" << Filas{{0, {"-10.0", "25", "16000", "3.4"}}} << 1;
+        QTest::newRow("SI file under US asks, then switches")
+            << "si_by_name.csv" << 0 << "(ksi-F) (MPa-C)" << 2 << "21.1"
+            << Filas{{1, {"4.4", "10", "15500", "4.6"}}} << 1;
+        QTest::newRow("SI names reordered refused under US") << "si_reordered.csv" << 0 << "" << -1 << "" << ninguna << 0;
+        QTest::newRow("SI names reordered by position under SI")
+            << "si_reordered.csv" << 1 << "" << 1 << "21.1" << Filas{{0, {"-10", "16000", "25", "3.4"}}} << 1;
+        QTest::newRow("other names refused under US") << "other_names.csv" << 0 << "" << -1 << "" << ninguna << 0;
+        QTest::newRow("other names by position under SI")
+            << "other_names.csv" << 1 << "" << 1 << "21" << Filas{{0, {"20", "10", "1000", "12.5"}}} << 1;
+        QTest::newRow("header only") << "header_only.csv" << 0 << "" << -1 << "" << ninguna << 0;
+        QTest::newRow("empty file") << "empty.csv" << 0 << "" << -1 << "" << ninguna << 0;
+        QTest::newRow("not UTF-8") << "not_utf8.csv" << 0 << "" << -1 << "" << ninguna << 0;
+        QTest::newRow("row longer than header") << "row_longer.csv" << 0 << "" << -1 << "" << ninguna << 0;
+        // A gap inside the data is loaded as "nan" and the rows after it still come; a last
+        // line without temperature is a spreadsheet leftover.
+        QTest::newRow("gap in the temperatures")
+            << "gap.csv" << 0 << "" << 3 << "70.0"
+            << Filas{{0, {"14.0", "25.0", "2322.6", "3.4"}}, {1, {"nan", "10.0", "2252.4", "4.6"}},
+                     {2, {"70.0", "5.0", "809.0", "23.8"}}} << 0;
+        QTest::newRow("missing first reference") << "nan_ref.csv" << 0 << "" << 2 << "nan" << Filas{} << 0;
+        QTest::newRow("integer reference") << "int_ref.csv" << 0 << "" << 2 << "70" << Filas{} << 0;
+        QTest::newRow("text column shown as written")
+            << "text_column.csv" << 0 << "" << 3 << "70.0"
+            << Filas{{0, {"14", "25", "2322.60", "3.4"}}, {1, {"40", "10", "n/a", "9.1"}},
+                     {2, {"70", "5", "1,5", "23.8"}}} << 0;
+    }
+    void loadsEachLayoutOrRefusesIt() {
+        QFETCH(QString, archivo);
+        QFETCH(int, unidades);
+        QFETCH(QString, pregunta);
+        QFETCH(int, filas);
+        QFETCH(QString, tref);
+        QFETCH(Filas, celdas);
+        QFETCH(int, unidadesDespues);
+        VentanaPrueba& w = *w_;
+        hijo<QComboBox>(w, "comboBox_2")->setCurrentIndex(unidades);
+        const int filasAntes = hijo<QSpinBox>(w, "spinBox")->value();
+        w.rutaAbrir = fixture(qPrintable(archivo));
+        hijo<QPushButton>(w, "datButton")->click();
+
+        QCOMPARE(w.preguntas, pregunta.isEmpty() ? QStringList() : QStringList{pregunta});
+        QCOMPARE(w.filtros, QStringList{"Comma Separated Values Spreadsheet (*.csv);;All Files (*)"});
+        QCOMPARE(hijo<QComboBox>(w, "comboBox_2")->currentIndex(), unidadesDespues);
+        QCOMPARE(store("CD_Directory"), QStringLiteral(KV_APP_FIXTURES));  // even when refused
+        if (filas < 0) {
+            QCOMPARE(w.erroresCarga, 1);
+            QCOMPARE(hijo<QSpinBox>(w, "spinBox")->value(), filasAntes);
+            QVERIFY(!botonesActivos(w));
+            return;
+        }
+        QCOMPARE(w.erroresCarga, 0);
+        QCOMPARE(hijo<QSpinBox>(w, "spinBox")->value(), filas);
+        QCOMPARE(hijo<QTableWidget>(w, "tableWidget")->rowCount(), filas);
+        QCOMPARE(hijo<QLineEdit>(w, "le_temp")->text(), tref);
+        QCOMPARE(hijo<QLineEdit>(w, "le_temp_copy")->text(), tref);
+        for (auto it = celdas.cbegin(); it != celdas.cend(); ++it) QCOMPARE(fila(w, it.key()), it.value());
+        QVERIFY(botonesActivos(w));
+        QVERIFY(w.avisos.isEmpty());
+    }
+
+    // A refused load and a cancelled question leave the table, the count, the reference and
+    // the units as they were; only the load folder is remembered.
+    void refusedOrCancelledLoadChangesNothingButTheFolder_data() {
+        QTest::addColumn<QString>("archivo");
+        QTest::addColumn<int>("errores");
+        QTest::newRow("invalid file") << "header_only.csv" << 1;
+        QTest::newRow("unit question cancelled") << "si_by_name.csv" << 0;
+    }
+    void refusedOrCancelledLoadChangesNothingButTheFolder() {
+        QFETCH(QString, archivo);
+        QFETCH(int, errores);
+        VentanaPrueba& w = *w_;
+        estadoPrevio(w);
+        w.respuestaUnidades = 1;
+        w.rutaAbrir = fixture(qPrintable(archivo));
+        w.cargar();
+        QCOMPARE(w.erroresCarga, errores);
+        QCOMPARE(hijo<QSpinBox>(w, "spinBox")->value(), 20);
+        QCOMPARE(hijo<QLineEdit>(w, "le_temp")->text(), QStringLiteral("previous"));
+        QCOMPARE(fila(w, 0).at(0), QStringLiteral("keep"));
+        QCOMPARE(hijo<QComboBox>(w, "comboBox_2")->currentIndex(), 0);
+        QCOMPARE(w.dirCargarDatos.value_or(QString()), QStringLiteral(KV_APP_FIXTURES));
+    }
+
+    void cancelledOrVanishedFileIsSilent() {
+        VentanaPrueba& w = *w_;
+        w.cargar();  // dialog cancelled: nothing remembered
+        QCOMPARE(store("CD_Directory"), QStringLiteral("<none>"));
+        QVERIFY(!w.dirCargarDatos);
+        w.rutaAbrir = tmp_.filePath(QStringLiteral("gone.csv"));
+        w.cargar();
+        QCOMPARE(w.erroresCarga, 0);
+        QCOMPARE(store("CD_Directory"), tmp_.path());
+        QCOMPARE(w.sugerencias, (QStringList{QString(), QString()}));
+    }
+
+    // More than 999 data rows: the first 999 are loaded and the user is told how many were
+    // left out.
+    void longFileLoadsFirst999RowsAndWarns() {
+        QByteArray texto = "Temp(F),Frecuencia(Hz),E*(ksi),Fase (),Tref(F)\n";
+        for (int i = 1; i <= 1003; ++i) texto += QByteArray::number(i) + ",10,100,5," + (i == 1 ? "70" : "") + "\n";
+        const QString ruta = tmp_.filePath(QStringLiteral("long.csv"));
+        QVERIFY(escribir(ruta, texto));
+        for (const char* idioma : {"Es", "In"}) {
+            VentanaPrueba& w = *w_;
+            w.avisos.clear();
+            if (QByteArray(idioma) == "In") w.idIng();
+            w.rutaAbrir = ruta;
+            w.cargar();
+            QCOMPARE(hijo<QSpinBox>(w, "spinBox")->value(), 999);
+            QCOMPARE(fila(w, 998), (Fila{"999", "10", "100", "5"}));
+            QCOMPARE(w.avisos.size(), 1);
+            QVERIFY2(w.avisos.first().contains(QStringLiteral(" 4 ")), qPrintable(w.avisos.first()));
+        }
+    }
+
+    // The real question box: warning icon, rich text of seven pieces, the buttons of each
+    // language; Escape and the close button cancel.
+    void unitQuestionBox_data() {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QString>("accion");  // "accept", "escape", "close"
+        QTest::addColumn<int>("codigo");
+        QTest::newRow("Spanish Sí") << "Es" << "accept" << 0;
+        QTest::newRow("Spanish Escape") << "Es" << "escape" << 1;
+        QTest::newRow("Spanish close") << "Es" << "close" << 1;
+        QTest::newRow("English Yes") << "In" << "accept" << 0;
+        QTest::newRow("English Escape") << "In" << "escape" << 1;
+    }
+    void unitQuestionBox() {
+        QFETCH(QString, idioma);
+        QFETCH(QString, accion);
+        QFETCH(int, codigo);
+        VentanaPrueba& w = *w_;
+        if (idioma == QLatin1String("In")) w.idIng();
+        QString titulo, texto;
+        QStringList botones;
+        QMessageBox::Icon icono = QMessageBox::NoIcon;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            titulo = box->windowTitle();
+            texto = box->text();
+            icono = box->icon();
+            for (QAbstractButton* b : box->buttons()) botones << b->text();
+            if (accion == QLatin1String("accept")) {
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text() == QStringLiteral("Sí") || b == box->button(QMessageBox::Yes)) b->click();
+                if (box->isVisible()) box->done(0);  // never leave the box waiting
+            } else if (accion == QLatin1String("escape"))
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->close();
+        });
+        QCOMPARE(w.preguntaVerdadera(QStringLiteral("(ksi-F)"), QStringLiteral("(MPa-C)")), codigo);
+        QCOMPARE(icono, QMessageBox::Warning);
+        if (idioma == QLatin1String("Es")) {
+            QCOMPARE(titulo, QStringLiteral("Advertencia"));
+            QCOMPARE(texto, QStringLiteral("<p>Se ha cargado un archivo base con unidades <b>(MPa-C)</b>.<br>Las "
+                                           "unidades de cálculo seleccionadas son <b>(ksi-F)</b>.</p> <p><nobr>¿Desea "
+                                           "cambiar las unidades de cálculo a <b>(MPa-C)</b>?</nobr></p>"));
+            QCOMPARE(botones.size(), 2);
+            QVERIFY(botones.contains(QStringLiteral("Sí")) && botones.contains(QStringLiteral("Cancelar")));
+        } else {
+            QCOMPARE(titulo, QStringLiteral("Warning"));
+            QCOMPARE(texto, QStringLiteral("<p>You have loaded a base file with <b>(MPa-C)</b> units.<br>Selected "
+                                           "calculation units are <b>(ksi-F)</b>.</p> <p><nobr>¿Would you like to "
+                                           "change calculation units to <b>(MPa-C)</b>?</nobr></p>"));
+            QCOMPARE(botones.size(), 2);
+        }
+    }
+
+    // The three templates through the menu, byte for byte, with their folders: the two base
+    // files share one, the example has its own.
+    void templatesFromTheMenu() {
+        VentanaPrueba& w = *w_;
+        const QString home = QDir::homePath();
+        struct Caso {
+            const char* accion;
+            const char* nombre;
+            std::string bytes;
+            QString sugerido;
+        };
+        const Caso casos[] = {
+            {"aBaseKsi", "Base ksi-F.csv", kv::templateBaseUS(), home + "/Base ksi-F.csv"},
+            {"aBaseMPa", "Base MPa-C.csv", kv::templateBaseSI(), tmp_.path() + "/Base MPa-C.csv"},
+            {"aEjem", "Ejemplo ksi-F.csv", kv::templateExample(), home + "/Ejemplo ksi-F.csv"},
+        };
+        for (const Caso& c : casos) {
+            w.sugerencias.clear();
+            w.filtros.clear();
+            w.rutaGuardar = tmp_.filePath(QString::fromLatin1(c.nombre));
+            accion(c.accion)->trigger();
+            QCOMPARE(w.sugerencias, QStringList{c.sugerido});
+            QCOMPARE(w.filtros, QStringList{"CSV (Comma delimited) (*.csv)"});
+            QCOMPARE(leer(w.rutaGuardar), QByteArray::fromStdString(c.bytes));
+        }
+        QCOMPARE(store("AB_Directory"), tmp_.path());
+        QCOMPARE(store("AE_Directory"), tmp_.path());
+        QCOMPARE(leer(tmp_.filePath("Base ksi-F.csv")).size(), 72);
+        QCOMPARE(leer(tmp_.filePath("Ejemplo ksi-F.csv")).size(), 671);
+
+        // A cancelled dialog writes and remembers nothing.
+        QTemporaryDir otro;
+        QSettings(QStringLiteral("Korvel-Vistrel"), QStringLiteral("AppData")).remove(QStringLiteral("AE_Directory"));
+        w.dirArchivoEjemplo.reset();
+        w.rutaGuardar.clear();
+        accion("aEjem")->trigger();
+        QCOMPARE(store("AE_Directory"), QStringLiteral("<none>"));
+        QVERIFY(!w.dirArchivoEjemplo);
+    }
+
+    // Exports compared with the engine's results file built from what the window shows.
+    void exportWritesTheResultsFile_data() {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("unidades");
+        QTest::addColumn<int>("metodo");
+        QTest::addColumn<int>("lineas");
+        QTest::newRow("n=3 US Arrhenius") << 3 << 0 << 0 << 24;
+        QTest::newRow("n=3 SI WLF") << 3 << 1 << 1 << 24;
+        QTest::newRow("n=30 US Arrhenius") << 30 << 0 << 0 << 33;
+        QTest::newRow("n=30 SI Arrhenius") << 30 << 1 << 0 << 33;
+    }
+    void exportWritesTheResultsFile() {
+        QFETCH(int, n);
+        QFETCH(int, unidades);
+        QFETCH(int, metodo);
+        QFETCH(int, lineas);
+        VentanaPrueba& w = *w_;
+        w.idIng();  // the file's texts stay Spanish whatever the window's language
+        resultados(w, n, unidades, metodo);
+        w.rutaGuardar = tmp_.filePath(QStringLiteral("Resultados.csv"));
+        hijo<QPushButton>(w, "saveButt")->setEnabled(true);
+        hijo<QPushButton>(w, "saveButt")->click();
+
+        kv::ResultsInput in;
+        in.method = metodo == 0 ? "Arrhenius" : "Williams-Landel-Ferry";
+        in.rowCount = n;
+        in.shown = {"2.10", "6.50", "-1.20", "-0.45", "200000.00", "0.995", "0.050"};
+        in.frequencyText = "10";
+        in.modulusText = "1,234.56";
+        in.units = unidades == 1 ? kv::Units::SI : kv::Units::US;
+        in.curveFrequencies = w.dataReal->xC;
+        in.curveModuli = w.dataReal->EC;
+        in.labFrequencies = w.datos->column("wr");
+        in.labModuli = w.datos->column("E*(psi)");
+        const QByteArray escrito = leer(w.rutaGuardar);
+        QCOMPARE(escrito, QByteArray::fromStdString(kv::resultsFile(in)));
+        QCOMPARE(escrito.count("\r\n"), lineas);
+        QVERIFY(escrito.contains(unidades == 1 ? "Modulo (MPa),\"1,234.56\"" : "Modulo (PSI),\"1,234.56\""));
+        QCOMPARE(w.sugerencias, QStringList{QDir::homePath() + "/Resultados.csv"});
+        QCOMPARE(w.filtros, QStringList{"CSV (Comma delimited) (*.csv)"});
+        QCOMPARE(store("R_Directory"), tmp_.path());
+        QVERIFY(w.avisos.isEmpty());
+    }
+
+    // No results yet, or a shown field that is not a number: a warning, no dialog, no file.
+    void exportWithoutUsableResultsWarnsAndWritesNothing_data() {
+        QTest::addColumn<bool>("resuelto");
+        QTest::addColumn<QString>("campo");  // field given a text that is not a number
+        QTest::newRow("before any solve") << false << "";
+        QTest::newRow("parameter field edited") << true << "lineEdit_3";
+        QTest::newRow("statistic field emptied") << true << "le_sesy";
+    }
+    void exportWithoutUsableResultsWarnsAndWritesNothing() {
+        QFETCH(bool, resuelto);
+        QFETCH(QString, campo);
+        VentanaPrueba& w = *w_;
+        if (resuelto) {
+            resultados(w, 3, 0, 0);
+            hijo<QLineEdit>(w, qPrintable(campo))->setText(campo == "le_sesy" ? QString() : QStringLiteral("abc"));
+        }
+        w.rutaGuardar = tmp_.filePath(QStringLiteral("nada.csv"));
+        w.save();
+        QCOMPARE(w.avisos.size(), 1);
+        QVERIFY(w.sugerencias.isEmpty());
+        QVERIFY(!QFile::exists(w.rutaGuardar));
+        QCOMPARE(store("R_Directory"), QStringLiteral("<none>"));
+    }
+
+    // Loading a real example, solving it and exporting: the whole road through the window.
+    void exportAfterARealSolve() {
+        VentanaPrueba& w = *w_;
+        const QString ejemplo = tmp_.filePath(QStringLiteral("Ejemplo ksi-F.csv"));
+        QVERIFY(escribir(ejemplo, QByteArray::fromStdString(kv::templateExample())));
+        w.rutaAbrir = ejemplo;
+        w.cargar();
+        hijo<QPushButton>(w, "resButton")->click();
+        QCOMPARE(w.errores, 0);
+        w.rutaGuardar = tmp_.filePath(QStringLiteral("Resultados real.csv"));
+        w.save();
+        const QList<QByteArray> lineas = leer(w.rutaGuardar).split('\n');
+        QCOMPARE(lineas.size(), 34);  // 33 lines, each ended by CR LF
+        QVERIFY(lineas.at(3).startsWith("Método de cálculo,Arrhenius, ,1e-10,"));
+        QVERIFY(lineas.at(4).startsWith("Cantidad de datos para generar la curva,30, ,1e-09,"));
+        QVERIFY(lineas.at(32).startsWith(",,,,,,"));
+    }
+
+    // Every folder chosen in a dialog is back after a restart of the window.
+    void rememberedFoldersSurviveARestart() {
+        QTemporaryDir a, b, c;
+        {
+            VentanaPrueba& w = *w_;
+            w.rutaAbrir = fixture("us_by_name.csv");
+            w.cargar();
+            w.rutaGuardar = a.filePath(QStringLiteral("mine.csv"));
+            accion("aBaseKsi")->trigger();
+            w.rutaGuardar = b.filePath(QStringLiteral("ej.csv"));
+            accion("aEjem")->trigger();
+            resultados(w, 3, 0, 0);
+            w.rutaGuardar = c.filePath(QStringLiteral("res.csv"));
+            w.save();
+            QVERIFY(w.avisos.isEmpty());
+        }
+        w_ = std::make_unique<VentanaPrueba>();
+        VentanaPrueba& w = *w_;
+        QCOMPARE(w.dirCargarDatos.value_or(QString()), QStringLiteral(KV_APP_FIXTURES));
+        w.cargar();
+        accion("aBaseMPa")->trigger();
+        accion("aEjem")->trigger();
+        resultados(w, 3, 0, 0);
+        w.save();
+        QCOMPARE(w.sugerencias, (QStringList{QStringLiteral(KV_APP_FIXTURES), a.path() + "/Base MPa-C.csv",
+                                             b.path() + "/Ejemplo ksi-F.csv", c.path() + "/Resultados.csv"}));
+    }
+
+    // Failed writes never end the program; QSaveFile leaves an earlier file as it was. A folder
+    // that has vanished is silent; every other failure names the file.
+    void failedWrites_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<bool>("aviso");
+        QTest::newRow("name too long for the temporary copy") << "long" << true;
+        QTest::newRow("target is a folder") << "folder" << true;
+        QTest::newRow("parent is a regular file") << "parentfile" << true;
+        QTest::newRow("folder gone") << "gone" << false;
+    }
+    void failedWrites() {
+        QFETCH(QString, caso);
+        QFETCH(bool, aviso);
+        VentanaPrueba& w = *w_;
+        QTemporaryDir dir;
+        QString ruta;
+        QString anterior;  // a file that must keep its bytes
+        if (caso == "long") {
+            // The target itself fits a file name, but the temporary copy beside it does not,
+            // so only a write that goes straight to the target could succeed.
+            ruta = dir.filePath(QString(250, QLatin1Char('r')));
+            anterior = ruta;
+        } else if (caso == "folder") {
+            ruta = dir.filePath(QStringLiteral("Resultados.csv"));
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Resultados.csv")));
+            anterior = ruta + "/inside.csv";
+        } else if (caso == "parentfile") {
+            anterior = dir.filePath(QStringLiteral("plain.csv"));
+            ruta = anterior + "/Resultados.csv";
+        } else {
+            ruta = dir.filePath(QStringLiteral("gone/Resultados.csv"));
+        }
+        if (!anterior.isEmpty()) QVERIFY(escribir(anterior, "earlier\r\n"));
+
+        resultados(w, 3, 0, 0);
+        w.rutaGuardar = ruta;
+        w.save();
+        if (!anterior.isEmpty()) QCOMPARE(leer(anterior), QByteArray("earlier\r\n"));
+        QCOMPARE(w.avisos.size(), aviso ? 1 : 0);
+        if (aviso) QVERIFY2(w.avisos.first().contains(QFileInfo(ruta).fileName()), qPrintable(w.avisos.first()));
+        QCOMPARE(store("R_Directory"), QFileInfo(ruta).path());  // remembered all the same
+        // The same through a template.
+        w.avisos.clear();
+        accion("aBaseKsi")->trigger();
+        if (!anterior.isEmpty()) QCOMPARE(leer(anterior), QByteArray("earlier\r\n"));
+        QCOMPARE(w.avisos.size(), aviso ? 1 : 0);
+        // No temporary copy left behind.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
+                 anterior.isEmpty() ? 0 : 1);
+    }
+};
+
+QTEST_MAIN(FilesTest)
+
+#include "files_test.moc"
