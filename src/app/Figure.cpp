@@ -22,6 +22,8 @@ constexpr double kLineWidthPx = 2.0;       // about 1.5 pt on a 96 dpi screen
 constexpr double kPixelsPerPoint = 96.0 / 72.0;
 constexpr double kAutoscaleMargin = 0.05;  // share of the data span added at each end
 constexpr int kLegendPad = 7;              // px between the legend and the axes' edge
+constexpr int kTickFontPt = 10;
+constexpr int kLegendFontPt = 10;
 const QColor kGridColor(0xb0, 0xb0, 0xb0);
 
 // Major ticks at powers of ten, at most kMaxMajor of them (a longer range labels every second
@@ -86,7 +88,10 @@ Figure::Figure(QWidget* parent) : QCustomPlot(parent) {
     axisRect()->setAutoMargins(QCP::msNone);
     axisRect()->insetLayout()->setMargins(
         QMargins(kLegendPad, kLegendPad, kLegendPad, kLegendPad));
+    QFont tickFont = font();
+    tickFont.setPointSize(kTickFontPt);
     for (QCPAxis* axis : axisRect()->axes()) {
+        axis->setTickLabelFont(tickFont);
         axis->setTickLength(0, 5);
         axis->setSubTickLength(0, 3);
         axis->grid()->setVisible(false);
@@ -100,6 +105,9 @@ Figure::Figure(QWidget* parent) : QCustomPlot(parent) {
     legend->setBorderPen(QPen(QColor(0xcc, 0xcc, 0xcc)));
     legend->setBrush(QColor(255, 255, 255, 204));
     legend->setIconSize(28, 14);
+    QFont legendFont = font();
+    legendFont.setPointSize(kLegendFontPt);
+    legend->setFont(legendFont);
     clear();
 }
 
