@@ -372,6 +372,15 @@ TEST(MasterCurve, BadValuesFailTheTableAndStatisticsButNotTheFit)
     EXPECT_THROW(kv::ajuste_curva2(good, -460.67), kv::ComputationError);
     EXPECT_THROW(kv::calculoR2(good, -460.67, theta), kv::ComputationError);
     EXPECT_NO_THROW(kv::ajuste_curvaWilli(good, -460.67, 19, 92));
+    // Under WLF: constants that are not finite, or C2 + ΔT = 0 (here C2 = 30 K and the row
+    // at 16 °F, 30 K below Tref), leave no shift to compute.
+    for (const kv::Shift& s : {kv::Shift{kv::ShiftMethod::WLF, kNaN, 92},
+                               kv::Shift{kv::ShiftMethod::WLF, 19, kInf},
+                               kv::Shift{kv::ShiftMethod::WLF, 19, 30}}) {
+        kv::DataMatrix d = good;
+        d[0][0] = 70 - 30 * 1.8;
+        EXPECT_THROW(kv::calculoR2(d, 70, theta, s), kv::ComputationError) << s.C1 << " " << s.C2;
+    }
     // An exponential beyond the double range from a finite argument fails the table.
     EXPECT_THROW(kv::calculoCurvaMaestra(good, 70, {2, 7, 800, 0, 200000}), kv::ComputationError);
 }
