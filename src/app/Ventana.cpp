@@ -382,13 +382,13 @@ void Ventana::escribirTexto(const QString& elemento, const QString& texto) {
         }
         return;
     }
-    QObject* objeto = findChild<QObject*>(elemento);
-    if (auto* l = qobject_cast<QLabel*>(objeto))
+    // Searched by kind, so the same widget is reached as the member found at construction.
+    if (auto* l = findChild<QLabel*>(elemento))
         l->setText(texto);
-    else if (auto* b = qobject_cast<QAbstractButton*>(objeto))
+    else if (auto* b = findChild<QAbstractButton*>(elemento))
         b->setText(texto);
-    else if (auto* m = qobject_cast<QMenu*>(objeto))
+    else if (auto* m = findChild<QMenu*>(elemento))
         m->setTitle(texto);
-    else if (auto* a = qobject_cast<QAction*>(objeto))
+    else if (auto* a = findChild<QAction*>(elemento))
         a->setText(texto);
 }

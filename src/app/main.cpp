@@ -16,6 +16,9 @@ int main(int argc, char* argv[]) {
         // Nothing has been shown yet: one line saying what is missing, and a failure status.
         std::fprintf(stderr, "korvel-vistrel: %s\n", e.what());
         return 1;
+    } catch (...) {
+        std::fprintf(stderr, "korvel-vistrel: the main window could not be built\n");
+        return 1;
     }
     ventana->show();
     app.exec();
