@@ -169,20 +169,30 @@ private slots:
     void boxBelongsToTheWindow() {
         RealBoxProbe w;
         w.idIng();
-        QMessageBox* seen = nullptr;
+        bool seen = false, hasIcon = false;
+        QWidget* parent = nullptr;
         QString title, text;
+        // Answer the box from inside its own event loop; close whatever is modal so the test
+        // cannot hang.
         QTimer::singleShot(0, [&] {
-            seen = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!seen) return;
-            title = seen->windowTitle();
-            text = seen->text();
-            QCOMPARE(seen->parentWidget(), static_cast<QWidget*>(&w));
-            seen->accept();
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                seen = true;
+                parent = box->parentWidget();
+                title = box->windowTitle();
+                text = box->text();
+                hasIcon = !box->iconPixmap().isNull();
+                box->accept();
+            } else if (modal) {
+                modal->close();
+            }
         });
         w.usBas();
         QVERIFY(seen);
+        QCOMPARE(parent, static_cast<QWidget*>(&w));
         QCOMPARE(title, QStringLiteral("Information"));
         QCOMPARE(text.toUtf8(), kGuiaIn);
+        QCOMPARE(hasIcon, !w.windowIcon().isNull());  // the window's icon (ico1.ico)
     }
 
     // The manual: an absolute, clean path in the working directory, handed over every time,
