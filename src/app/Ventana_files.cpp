@@ -111,8 +111,9 @@ QString Ventana::rutaSugerida(const std::optional<QString>& dir, const QString& 
 }
 
 // Writes the whole file or nothing: QSaveFile only replaces the target once every byte is on
-// disk, so a failed write leaves any earlier file as it was. A folder that has vanished ends
-// the operation silently; any other failure is reported with the file's name.
+// disk, so a failed write leaves any earlier file as it was. Every failure, a folder that has
+// vanished included, is reported with the file's name: a write that silently did nothing would
+// read as a saved file.
 void Ventana::escribirArchivo(const QString& ruta, const std::string& bytes) {
     QSaveFile archivo(ruta);
     bool ok = archivo.open(QIODevice::WriteOnly);
@@ -124,8 +125,6 @@ void Ventana::escribirArchivo(const QString& ruta, const std::string& bytes) {
     else
         archivo.cancelWriting();
     if (ok)
-        return;
-    if (!QFileInfo::exists(QFileInfo(ruta).absolutePath()))
         return;
     const bool es = idioma != QLatin1String("In");
     avisoArchivo(QStringLiteral("Error"),

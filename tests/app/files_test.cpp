@@ -506,15 +506,15 @@ private slots:
                                              b.path() + "/Ejemplo ksi-F.csv", c.path() + "/Resultados.csv"}));
     }
 
-    // Failed writes never end the program; QSaveFile leaves an earlier file as it was. A folder
-    // that has vanished is silent; every other failure names the file.
+    // Failed writes never end the program; QSaveFile leaves an earlier file as it was. Every
+    // failure, a vanished folder included, names the file.
     void failedWrites_data() {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<bool>("aviso");
         QTest::newRow("name too long for the temporary copy") << "long" << true;
         QTest::newRow("target is a folder") << "folder" << true;
         QTest::newRow("parent is a regular file") << "parentfile" << true;
-        QTest::newRow("folder gone") << "gone" << false;
+        QTest::newRow("folder gone") << "gone" << true;
     }
     void failedWrites() {
         QFETCH(QString, caso);
