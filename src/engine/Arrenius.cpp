@@ -7,16 +7,17 @@
 #include <limits>
 #include <utility>
 
-// The objective is evaluated in the same operation order as the array expression the
-// engineers' reference fits were made with (element by element, then a pairwise sum), so
-// that the minimiser walks the same path and stops at the same iteration.
+// The objective is evaluated in the operation order of the NumPy array expression that the
+// reference fits (SciPy's BFGS) evaluate: element by element, then NumPy's pairwise sum. With
+// the same exp and log10 the minimiser then walks the same path to the last bit and stops at
+// the same iteration; the Arrhenius fit is flat enough along dEa that anything less shows up
+// in its second decimal.
 
 namespace kv {
 namespace {
 
-// Large-n summation in blocks of eight partial sums, the scheme of the reference array
-// library (its blocks hold up to 128 values; longer runs are split in halves at a multiple
-// of 8).
+// NumPy's summation: eight partial sums over blocks of up to 128 values; longer runs are
+// split in halves at a multiple of 8.
 double pairwiseSum(const double* a, std::size_t n)
 {
     if (n < 8) {
@@ -189,7 +190,7 @@ FitReport fitWLF(const DataMatrix& data, double Tref, double C1, double C2)
     // moves. Minimising over the other four with the five-parameter cap (1000) walks the
     // same path and saves one evaluation per gradient.
     BfgsParams params;
-    params.maxIterations = 200 * 5;
+    params.maxIterations = params.iterationsPerParameter * static_cast<int>(kStartVector.size());
     Eigen::VectorXd x0(4);
     for (int i = 0; i < 4; ++i) x0[i] = kStartVector[static_cast<std::size_t>(i)];
     Objective objective(std::move(p), false);
