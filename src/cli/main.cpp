@@ -110,14 +110,14 @@ int main(int argc, char** argv)
                                          "or SI header (Temp(C),Frecuencia(Hz),E*(MPa),Fase (),Tref(C)); "
                                          "the header decides the units")->required();
     solveCmd->add_option("--tref", s.tref, "Reference temperature in the file's unit (F or C); default: the "
-                                           "Tref of the file's first data row");
-    solveCmd->add_option("--method", s.method, "Shift method: arrhenius (default) or wlf");
-    solveCmd->add_option("--c1", s.c1, "WLF constant C1 (dimensionless); required with --method wlf");
-    solveCmd->add_option("--c2", s.c2, "WLF constant C2 (kelvin); required with --method wlf");
+                                           "Tref of the file's first data row")->type_name("NUMBER");
+    solveCmd->add_option("--method", s.method, "Shift method: arrhenius (default) or wlf")->type_name("arrhenius|wlf");
+    solveCmd->add_option("--c1", s.c1, "WLF constant C1 (dimensionless); required with --method wlf")->type_name("NUMBER");
+    solveCmd->add_option("--c2", s.c2, "WLF constant C2 (kelvin); required with --method wlf")->type_name("NUMBER");
     solveCmd->add_option("--frequency", s.frequency, "Frequency in Hz at which to report the modulus of the "
-                                                     "shown curve (psi for US files, MPa for SI files)");
+                                                     "shown curve (psi for US files, MPa for SI files)")->type_name("NUMBER");
     solveCmd->add_option("--results", s.results, "Also write the results CSV file here, as the window's export "
-                                                 "does right after the solve");
+                                                 "does right after the solve")->type_name("OUT.csv");
 
     std::string checkFile;
     auto* checkCmd = app.add_subcommand(
