@@ -6,7 +6,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -15,23 +14,9 @@
 #include <vector>
 
 #include "Figure.h"
-#include "Ventana.h"
+#include "harness.h"
 
 namespace {
-
-// The 30 measurements of the example file (°F, Hz, ksi, degrees).
-const std::vector<std::array<const char*, 4>> kExample = {
-    {"14", "25.0", "2322.6", "3.4"},   {"14", "10.0", "2252.4", "4.6"},   {"14", "5.0", "2194.0", "5.2"},
-    {"14", "1.0", "1992.3", "6.0"},    {"14", "0.5", "1911.0", "6.4"},    {"14", "0.1", "1707.2", "7.8"},
-    {"40", "25.0", "1880.4", "8.3"},   {"40", "10.0", "1753.8", "9.1"},   {"40", "5.0", "1671.9", "10.2"},
-    {"40", "1.0", "1385.3", "11.9"},   {"40", "0.5", "1277.7", "13.0"},   {"40", "0.1", "1034.9", "16.2"},
-    {"70", "25.0", "1013.0", "23.0"},  {"70", "10.0", "919.2", "24.4"},   {"70", "5.0", "809.0", "23.8"},
-    {"70", "1.0", "527.5", "26.2"},    {"70", "0.5", "440.4", "27.8"},    {"70", "0.1", "273.5", "30.5"},
-    {"100", "25.0", "369.5", "30.5"},  {"100", "10.0", "296.5", "38.7"},  {"100", "5.0", "200.2", "32.5"},
-    {"100", "1.0", "97.9", "37.2"},    {"100", "0.5", "70.2", "38.4"},    {"100", "0.1", "33.5", "36.4"},
-    {"130", "25.0", "110.8", "30.2"},  {"130", "10.0", "79.3", "28.6"},   {"130", "5.0", "61.0", "23.6"},
-    {"130", "1.0", "44.4", "20.1"},    {"130", "0.5", "39.4", "17.5"},    {"130", "0.1", "32.2", "12.3"},
-};
 
 // Reference values for the example data, from NumPy 1.24 polyfit (the reference data-check
 // script of the project's shared reference folder): first and last rows, curve ends, R².
@@ -45,20 +30,14 @@ constexpr double kCubicFirst[2] = {26.963942211423127, 11.108238470208539};
 constexpr double kCubicLast[2] = {2318.5118243357374, 165.2824641223653};
 const QString kR2Text = QStringLiteral("0.952");  // R² = 0.9523541907047272
 
-class Probe : public Ventana {
+class Probe : public VentanaPruebaBase {
 public:
     using Ventana::comboBox_2;
     using Ventana::compData;
-    using Ventana::figure;
     using Ventana::figure2;
     using Ventana::figure3;
-    using Ventana::spinBox;
     using Ventana::tableWidget;
     using Ventana::tabWidget;
-    int errores = 0;
-
-protected:
-    void errorD() override { ++errores; }
 };
 
 using Point = std::pair<double, double>;
@@ -90,22 +69,16 @@ bool hasMarkers(Figure* f, int index) {
 class CheckTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir config_;
+    AlmacenTemporal config_;
     std::unique_ptr<Probe> w_;
 
-    void fill(const std::vector<std::array<const char*, 4>>& rows) {
-        w_->spinBox->setValue(int(rows.size()));
-        w_->tableWidget->setRowCount(int(rows.size()));
-        for (int r = 0; r < int(rows.size()); ++r)
-            for (int c = 0; c < 4; ++c) w_->tableWidget->setItem(r, c, new QTableWidgetItem(QString::fromUtf8(rows[r][c])));
-    }
+    void fill(const std::vector<FilaTabla>& rows) { llenarTabla(*w_, rows); }
     void setLanguage(const QString& code) { code == QLatin1String("Es") ? w_->idEsp() : w_->idIng(); }
 
 private slots:
-    void initTestCase() { qputenv("XDG_CONFIG_HOME", config_.path().toUtf8()); }
     void init() {
         w_ = std::make_unique<Probe>();
-        fill(kExample);
+        fill(kEjemplo);
         w_->tabWidget->setCurrentIndex(0);
     }
     void cleanup() { w_.reset(); }
@@ -139,7 +112,7 @@ private slots:
         QFETCH(QStringList, coleLabels);
         setLanguage(language);
         w_->comboBox_2->setCurrentIndex(units);
-        fill(kExample);  // a unit switch may relabel the table; the values stay as typed
+        fill(kEjemplo);  // a unit switch may relabel the table; the values stay as typed
 
         w_->compDat();
 
@@ -152,10 +125,10 @@ private slots:
         // Black space: the points first, then the curve.
         QVERIFY(hasMarkers(black, 0));
         const auto points = pointsOf(black, 0);
-        QCOMPARE(points.size(), kExample.size());
+        QCOMPARE(points.size(), kEjemplo.size());
         QVERIFY(holds(points, kBlackFirst) && holds(points, kBlackLast));
         const auto quad = pointsOf(black, 1);
-        QCOMPARE(quad.size(), kExample.size());
+        QCOMPARE(quad.size(), kEjemplo.size());
         QVERIFY(holds(quad, kQuadFirst) && holds(quad, kQuadLast));
 
         Figure* cole = w_->figure3;
@@ -170,7 +143,7 @@ private slots:
         const auto cubicPts = pointsOf(cole, 0);
         QVERIFY(holds(cubicPts, kCubicFirst) && holds(cubicPts, kCubicLast));
         const auto colePts = pointsOf(cole, 1);
-        QCOMPARE(colePts.size(), kExample.size());
+        QCOMPARE(colePts.size(), kEjemplo.size());
         QVERIFY(holds(colePts, kColeFirst) && holds(colePts, kColeLast));
 
         // The solve's plot is not the check's business.
@@ -276,7 +249,7 @@ private slots:
         QCOMPARE(w_->figure2->legendTexts(), QStringList{"Ajuste grado 2"});
         QCOMPARE(w_->figure2->xLabel(), QStringLiteral("Log |E| (ksi)"));
 
-        fill(kExample);
+        fill(kEjemplo);
         w_->compDat();
         QCOMPARE(w_->figure2->seriesCount(), 2);
         QCOMPARE(w_->figure3->seriesCount(), 2);

@@ -9,72 +9,24 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 #include <cmath>
 #include <memory>
 
-#include "Ventana.h"
+#include "harness.h"
 #include "datafiles.h"
 
 namespace {
 
-class VentanaPrueba : public Ventana {
+class VentanaPrueba : public VentanaPruebaBase {
 public:
-    using Ventana::dataReal;
-    using Ventana::datos;
-    using Ventana::dirArchivoBase;
-    using Ventana::dirArchivoEjemplo;
-    using Ventana::dirCargarDatos;
-    using Ventana::dirResultadosCSV;
-
-    // Answers of the dialogs, and what the window asked.
-    QString rutaAbrir;
-    QString rutaGuardar;
-    int respuestaUnidades = 0;
-    QStringList sugerencias;  // every suggestion handed to a file dialog, in order
-    QStringList filtros;
-    QStringList preguntas;    // "selected file" tags of each unit question
-    int erroresCarga = 0;
-    QStringList avisos;       // "title: text" of other warnings
-    int errores = 0;          // generic solve/check warnings
-
     int preguntaVerdadera(const QString& sel, const QString& arch) {
         return Ventana::errorUnidadesArchivo(sel, arch);
     }
-
-protected:
-    QString _abrirArchivo(const QString& dir, const QString& tipo) override {
-        sugerencias << dir;
-        filtros << tipo;
-        return rutaAbrir;
-    }
-    QString _guardarArchivo(const QString& dir, const QString& tipo) override {
-        sugerencias << dir;
-        filtros << tipo;
-        return rutaGuardar;
-    }
-    int errorUnidadesArchivo(const QString& sel, const QString& arch) override {
-        preguntas << sel + QLatin1Char(' ') + arch;
-        return respuestaUnidades;
-    }
-    void errorCarg() override { ++erroresCarga; }
-    void avisoArchivo(const QString& t, const QString& x) override { avisos << t + QStringLiteral(": ") + x; }
-    void errorD() override { ++errores; }
-    bool confirmarSalida() override { return true; }
-    bool abrirDocumento(const QString&) override { return false; }
 };
-
-template <class T>
-T* hijo(QWidget& w, const char* nombre) {
-    T* h = w.findChild<T*>(QString::fromLatin1(nombre));
-    if (!h) qFatal("no widget %s", nombre);
-    return h;
-}
 
 QByteArray leer(const QString& ruta) {
     QFile f(ruta);
@@ -89,15 +41,7 @@ bool escribir(const QString& ruta, const QByteArray& bytes) {
 QString fixture(const char* nombre) { return QStringLiteral(KV_APP_FIXTURES "/") + QString::fromLatin1(nombre); }
 
 QString store(const char* clave) {
-    return QSettings(QStringLiteral("Korvel-Vistrel"), QStringLiteral("AppData"))
-        .value(QString::fromLatin1(clave), QStringLiteral("<none>"))
-        .toString();
-}
-
-bool botonesActivos(Ventana& w) {
-    for (const char* b : {"compData", "resButton", "resButton2", "saveButt"})
-        if (!hijo<QPushButton>(w, b)->isEnabled()) return false;
-    return true;
+    return almacen().value(QString::fromLatin1(clave), QStringLiteral("<none>")).toString();
 }
 
 using Fila = QStringList;  // the four cells of one table row
@@ -110,7 +54,7 @@ Q_DECLARE_METATYPE(Filas)
 class FilesTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir config_;
+    AlmacenTemporal config_;
     QTemporaryDir tmp_;
     std::unique_ptr<VentanaPrueba> w_;
 
@@ -145,9 +89,8 @@ class FilesTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { qputenv("XDG_CONFIG_HOME", config_.path().toUtf8()); }
     void init() {
-        QSettings(QStringLiteral("Korvel-Vistrel"), QStringLiteral("AppData")).clear();
+        vaciarAlmacen();
         w_ = std::make_unique<VentanaPrueba>();
     }
     void cleanup() { w_.reset(); }
@@ -318,9 +261,7 @@ private slots:
         QString titulo, texto;
         QStringList botones;
         QMessageBox::Icon icono = QMessageBox::NoIcon;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
+        contestarCaja([&](QMessageBox* box) {
             titulo = box->windowTitle();
             texto = box->text();
             icono = box->icon();
@@ -384,7 +325,7 @@ private slots:
 
         // A cancelled dialog writes and remembers nothing.
         QTemporaryDir otro;
-        QSettings(QStringLiteral("Korvel-Vistrel"), QStringLiteral("AppData")).remove(QStringLiteral("AE_Directory"));
+        almacen().remove(QStringLiteral("AE_Directory"));
         w.dirArchivoEjemplo.reset();
         w.rutaGuardar.clear();
         accion("aEjem")->trigger();

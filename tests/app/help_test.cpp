@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "Ventana.h"
+#include "harness.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ struct Shown {
     QString text;
 };
 
-class Probe : public Ventana {
+class Probe : public VentanaPruebaBase {
 public:
     using Ventana::aboutButton;
     using Ventana::aGuia;
@@ -86,10 +86,8 @@ public:
     using Ventana::toolButton;
     QList<Shown> shown;
     QStringList opened;
-    int errores = 0;
 
 protected:
-    void errorD() override { ++errores; }
     bool abrirDocumento(const QString& nativePath) override {
         opened << nativePath;
         return false;  // as if nothing could open it
@@ -107,11 +105,9 @@ class RealBoxProbe : public Ventana {};
 class HelpTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir config_;
+    AlmacenTemporal config_;
 
 private slots:
-    void initTestCase() { qputenv("XDG_CONFIG_HOME", config_.path().toUtf8()); }
-
     void quickGuideByLanguage_data() {
         QTest::addColumn<bool>("english");
         QTest::addColumn<QString>("title");

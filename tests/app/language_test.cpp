@@ -7,40 +7,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "Figure.h"
-#include "Ventana.h"
+#include "harness.h"
 
 namespace {
-
-class VentanaPrueba : public Ventana {
-public:
-    using Ventana::figure;
-    using Ventana::idioma;
-
-protected:
-    void errorD() override {}
-    bool confirmarSalida() override { return true; }
-    QString _abrirArchivo(const QString&, const QString&) override { return {}; }
-    QString _guardarArchivo(const QString&, const QString&) override { return {}; }
-    int errorUnidadesArchivo(const QString&, const QString&) override { return 1; }
-    void errorCarg() override {}
-    void avisoArchivo(const QString&, const QString&) override {}
-    bool abrirDocumento(const QString&) override { return false; }
-};
-
-template <class T>
-T* hijo(QWidget& w, const char* nombre) {
-    T* h = w.findChild<T*>(QString::fromLatin1(nombre));
-    if (!h) qFatal("no widget %s", nombre);
-    return h;
-}
 
 // The text an element shows, whatever its kind ("tabWidget:2", "tableWidget:0" by index).
 QString textoDe(QWidget& w, const QString& elemento) {
@@ -117,7 +92,7 @@ const Fila kTextos[] = {
     {"labC2", "C2 (°F)", "C2 (°C)", "C2 (°F)", "C2 (°C)"},
 };
 
-void llenarSeisFilas(VentanaPrueba& w) {
+void llenarSeisFilas(VentanaPruebaBase& w) {
     auto* tabla = hijo<QTableWidget>(w, "tableWidget");
     hijo<QSpinBox>(w, "spinBox")->setValue(6);
     const char* filas[6][3] = {{"14", "25", "2322.6"}, {"14", "1", "1992.3"}, {"70", "25", "1013.0"},
@@ -133,10 +108,7 @@ class LanguageTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        QSettings s(QStringLiteral("Korvel-Vistrel"), QStringLiteral("AppData"));
-        s.clear();
-    }
+    void init() { vaciarAlmacen(); }
 
     void everyTextForEachLanguageAndUnits_data() {
         QTest::addColumn<bool>("ingles");
@@ -152,7 +124,7 @@ private slots:
         QFETCH(bool, ingles);
         QFETCH(bool, si);
         QFETCH(bool, idiomaPrimero);
-        VentanaPrueba w;
+        VentanaPruebaBase w;
         auto* unidades = hijo<QComboBox>(w, "comboBox_2");
         auto cambiarIdioma = [&] { ingles ? w.idIng() : w.idEsp(); };
         // labC2 shows its text from the first unit switch on: pass through both systems.
@@ -167,8 +139,7 @@ private slots:
             cambiarUnidades();
             cambiarIdioma();
         }
-        QCOMPARE(QSettings(QStringLiteral("Korvel-Vistrel"), QStringLiteral("AppData"))
-                     .value(QStringLiteral("Language_Settings")).toString(),
+        QCOMPARE(almacen().value(QStringLiteral("Language_Settings")).toString(),
                  ingles ? QStringLiteral("In") : QStringLiteral("Es"));
         for (const Fila& f : kTextos) {
             const char* esperado = ingles ? (si ? f.inSI : f.inUS) : (si ? f.esSI : f.esUS);
@@ -177,7 +148,7 @@ private slots:
     }
 
     void wlfConstantsShowHideAndKeepTheirContents() {
-        VentanaPrueba w;
+        VentanaPruebaBase w;
         auto* metodo = hijo<QComboBox>(w, "comboBox");
         auto* unidades = hijo<QComboBox>(w, "comboBox_2");
         const QString textoC1 = hijo<QLabel>(w, "labC1")->text();
@@ -204,7 +175,7 @@ private slots:
     // labels and legend, the fields, the table and the constants keep their contents, and the
     // AASHTO note comes back.
     void switchesLeavePlotsAndFieldsAlone() {
-        VentanaPrueba w;
+        VentanaPruebaBase w;
         llenarSeisFilas(w);
         hijo<QComboBox>(w, "comboBox")->setCurrentIndex(1);
         hijo<QLineEdit>(w, "lineC1")->setText(QStringLiteral("19"));
@@ -236,8 +207,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    AlmacenTemporal config;  // before anything opens the settings
     QApplication app(argc, argv);
     LanguageTest test;
     return QTest::qExec(&test, argc, argv);

@@ -6,82 +6,44 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 #include <cmath>
 
 #include "Figure.h"
-#include "Ventana.h"
+#include "harness.h"
 #include "numbers.h"
 
 namespace {
 
-// The 30 measurements of the example input file "Ejemplo ksi-F.csv" (°F, Hz, ksi, degrees).
-struct Medida {
-    double T, f, E, fase;
-};
-const Medida kEjemplo[] = {
-    {14, 25, 2322.6, 3.4},  {14, 10, 2252.4, 4.6},  {14, 5, 2194.0, 5.2},  {14, 1, 1992.3, 6.0},
-    {14, 0.5, 1911.0, 6.4}, {14, 0.1, 1707.2, 7.8}, {40, 25, 1880.4, 8.3}, {40, 10, 1753.8, 9.1},
-    {40, 5, 1671.9, 10.2},  {40, 1, 1385.3, 11.9},  {40, 0.5, 1277.7, 13.0}, {40, 0.1, 1034.9, 16.2},
-    {70, 25, 1013.0, 23.0}, {70, 10, 919.2, 24.4},  {70, 5, 809.0, 23.8},  {70, 1, 527.5, 26.2},
-    {70, 0.5, 440.4, 27.8}, {70, 0.1, 273.5, 30.5}, {100, 25, 369.5, 30.5}, {100, 10, 296.5, 38.7},
-    {100, 5, 200.2, 32.5},  {100, 1, 97.9, 37.2},   {100, 0.5, 70.2, 38.4}, {100, 0.1, 33.5, 36.4},
-    {130, 25, 110.8, 30.2}, {130, 10, 79.3, 28.6},  {130, 5, 61.0, 23.6},  {130, 1, 44.4, 20.1},
-    {130, 0.5, 39.4, 17.5}, {130, 0.1, 32.2, 12.3},
-};
-
-class VentanaPrueba : public Ventana {
+class VentanaPrueba : public VentanaPruebaBase {
 public:
     using Ventana::data70;
-    using Ventana::dataReal;
-    using Ventana::datos;
-    using Ventana::figure;
-    using Ventana::idioma;
 
-    int avisos = 0;
-    bool avisoReal = false;  // let the real warning show (closed by a timer)
+    bool errorReal = false;  // let the real warning show (closed by a timer)
 
 protected:
     void errorD() override {
-        ++avisos;
-        if (avisoReal) Ventana::errorD();
+        VentanaPruebaBase::errorD();
+        if (errorReal) Ventana::errorD();
     }
-    bool confirmarSalida() override { return true; }
-    QString _abrirArchivo(const QString&, const QString&) override { return {}; }
-    QString _guardarArchivo(const QString&, const QString&) override { return {}; }
-    int errorUnidadesArchivo(const QString&, const QString&) override { return 1; }
-    void errorCarg() override {}
-    void avisoArchivo(const QString&, const QString&) override {}
-    bool abrirDocumento(const QString&) override { return false; }
 };
-
-template <class T>
-T* hijo(QWidget& w, const char* nombre) {
-    T* h = w.findChild<T*>(QString::fromLatin1(nombre));
-    if (!h) qFatal("no widget %s", nombre);
-    return h;
-}
 
 QString txt(double v) { return QString::number(v, 'g', 17); }
 
 // Fills the table with the example data: as typed (US) or converted to °C and MPa (SI).
 void llenar(VentanaPrueba& w, int filas, bool si) {
     hijo<QComboBox>(w, "comboBox_2")->setCurrentIndex(si ? 1 : 0);
-    hijo<QSpinBox>(w, "spinBox")->setValue(filas);
-    auto* tabla = hijo<QTableWidget>(w, "tableWidget");
+    std::vector<FilaTabla> celdas;
     for (int i = 0; i < filas; ++i) {
-        const Medida& m = kEjemplo[i];
-        const double T = si ? (m.T - 32.0) / 1.8 : m.T;
-        const double E = si ? m.E / 0.1450377 : m.E;
-        const double celdas[] = {T, m.f, E, m.fase};
-        for (int c = 0; c < 4; ++c) tabla->setItem(i, c, new QTableWidgetItem(txt(celdas[c])));
+        const FilaTabla& m = kEjemplo[i];
+        const double T = si ? (m[0].toDouble() - 32.0) / 1.8 : m[0].toDouble();
+        const double E = si ? m[2].toDouble() / 0.1450377 : m[2].toDouble();
+        celdas.push_back({txt(T), txt(m[1].toDouble()), txt(E), txt(m[3].toDouble())});
     }
+    llenarTabla(w, celdas);
 }
 
 QStringList resultados(VentanaPrueba& w) {
@@ -102,10 +64,7 @@ class SolveTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        QSettings s(QStringLiteral("Korvel-Vistrel"), QStringLiteral("AppData"));
-        s.clear();
-    }
+    void init() { vaciarAlmacen(); }
 
     // Reference fit of the example data at 70 °F (SciPy BFGS, shared/reference/solve_reference.py):
     // theta = (4.330343305942263, 6.3403018624285945, -0.8035008235415562, -0.7313197618649593,
@@ -118,7 +77,7 @@ private slots:
         QVERIFY(boton->isEnabled());  // typing into the table enabled it
         QTest::mouseClick(boton, Qt::LeftButton);
 
-        QCOMPARE(w.avisos, 0);
+        QCOMPARE(w.errores, 0);
         QCOMPARE(resultados(w).mid(0, 7),
                  (QStringList{"4.33", "6.34", "-0.80", "-0.73", "200000.01", "0.992", "0.099"}));
         // R² meets its limit, Se/Sy does not: only Se/Sy is red, and the note shows.
@@ -156,7 +115,7 @@ private slots:
         llenar(w, 30, true);
         hijo<QLineEdit>(w, "le_temp_copy")->setText(QStringLiteral("20"));
         w.solve();
-        QCOMPARE(w.avisos, 0);
+        QCOMPARE(w.errores, 0);
         QCOMPARE(resultados(w).mid(0, 7),
                  (QStringList{"2.17", "4.18", "-0.90", "-0.73", "200000.01", "0.992", "0.099"}));
         QCOMPARE(w.figure->legendTexts(), (QStringList{"T = 20.0", "T = 21.11"}));
@@ -185,7 +144,7 @@ private slots:
         hijo<QLineEdit>(w, "lineC1")->setText(QStringLiteral("19"));
         hijo<QLineEdit>(w, "lineC2")->setText(QStringLiteral("92"));
         w.solve();
-        QCOMPARE(w.avisos, 0);
+        QCOMPARE(w.errores, 0);
         QCOMPARE(resultados(w).mid(0, 7),
                  (QStringList{"6.30", "4.14", "1.06", "0.46", "200000.00", "0.978", "0.157"}));
         QCOMPARE(hijo<QLineEdit>(w, "le_r2")->styleSheet(), kRojo);
@@ -204,7 +163,7 @@ private slots:
         QCOMPARE(hijo<QLineEdit>(w, "le_r2")->styleSheet(), kBlanco);
         hijo<QSpinBox>(w, "spinBox")->setValue(5);
         w.solve();
-        QCOMPARE(w.avisos, 0);
+        QCOMPARE(w.errores, 0);
         QCOMPARE(hijo<QLineEdit>(w, "le_r2")->text(), QStringLiteral("nan"));
         QCOMPARE(hijo<QLineEdit>(w, "le_sesy")->text(), QStringLiteral("nan"));
         QCOMPARE(hijo<QLineEdit>(w, "le_r2")->styleSheet(), kRojo);
@@ -230,7 +189,7 @@ private slots:
         hijo<QLineEdit>(w, "le_temp")->setText(QStringLiteral("70"));
         hijo<QLineEdit>(w, "le_f")->setText(QStringLiteral("10"));
         w.solve();
-        QCOMPARE(w.avisos, 0);
+        QCOMPARE(w.errores, 0);
         const QStringList antes = resultados(w);
         const std::vector<double> curvaAntes = w.dataReal->EC;
         const QStringList leyendaAntes = w.figure->legendTexts();
@@ -246,7 +205,7 @@ private slots:
             hijo<QLineEdit>(w, qPrintable(campo))->setText(texto);
         }
         w.solve();
-        QCOMPARE(w.avisos, 1);
+        QCOMPARE(w.errores, 1);
         QCOMPARE(resultados(w), antes);
         QCOMPARE(w.dataReal->EC, curvaAntes);
         QCOMPARE(w.figure->legendTexts(), leyendaAntes);
@@ -266,19 +225,17 @@ private slots:
         QFETCH(QString, texto);
         VentanaPrueba w;
         if (ingles) w.idIng();
-        w.avisoReal = true;
+        w.errorReal = true;
         QString titulo, visto;
         QWidget* dueno = nullptr;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
+        contestarCaja([&](QMessageBox* box) {
             titulo = box->windowTitle();
             visto = box->text();
             dueno = box->parentWidget();
             box->button(QMessageBox::Ok)->click();
         });
         w.solve();  // the table is empty
-        QCOMPARE(w.avisos, 1);
+        QCOMPARE(w.errores, 1);
         QCOMPARE(titulo, QStringLiteral("Error"));
         QCOMPARE(visto, texto);
         QCOMPARE(dueno, static_cast<QWidget*>(&w));
@@ -319,8 +276,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    AlmacenTemporal config;  // before anything opens the settings
     QApplication app(argc, argv);
     SolveTest test;
     return QTest::qExec(&test, argc, argv);

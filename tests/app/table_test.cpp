@@ -5,25 +5,11 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include "Ventana.h"
+#include "harness.h"
 
 namespace {
-
-// The window with every modal question answered, so nothing can wait for a user.
-class VentanaPrueba : public Ventana {
-protected:
-    void errorD() override {}
-    bool confirmarSalida() override { return true; }
-    QString _abrirArchivo(const QString&, const QString&) override { return {}; }
-    QString _guardarArchivo(const QString&, const QString&) override { return {}; }
-    int errorUnidadesArchivo(const QString&, const QString&) override { return 1; }
-    void errorCarg() override {}
-    void avisoArchivo(const QString&, const QString&) override {}
-    bool abrirDocumento(const QString&) override { return false; }
-};
 
 struct Celda {
     int fila;
@@ -33,22 +19,9 @@ struct Celda {
 using Celdas = QList<Celda>;
 using Rangos = QList<QTableWidgetSelectionRange>;
 
-template <class T>
-T* hijo(QWidget& w, const char* nombre) {
-    T* h = w.findChild<T*>(QString::fromLatin1(nombre));
-    if (!h) qFatal("no widget %s", nombre);
-    return h;
-}
-
 QString texto(QTableWidget* t, int fila, int col) {
     const QTableWidgetItem* it = t->item(fila, col);
     return it ? it->text() : QStringLiteral("<none>");
-}
-
-bool botonesActivos(Ventana& w) {
-    for (const char* b : {"compData", "resButton", "resButton2", "saveButt"})
-        if (!hijo<QPushButton>(w, b)->isEnabled()) return false;
-    return true;
 }
 
 QString portapapeles() { return QGuiApplication::clipboard()->text(); }
@@ -62,8 +35,8 @@ Q_DECLARE_METATYPE(QTableWidgetSelectionRange)
 class TableTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir config_;
-    std::unique_ptr<VentanaPrueba> w_;
+    AlmacenTemporal config_;
+    std::unique_ptr<VentanaPruebaBase> w_;
     QTableWidget* tabla_ = nullptr;
     QSpinBox* spin_ = nullptr;
 
@@ -81,9 +54,8 @@ class TableTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { qputenv("XDG_CONFIG_HOME", config_.path().toUtf8()); }
     void init() {
-        w_ = std::make_unique<VentanaPrueba>();
+        w_ = std::make_unique<VentanaPruebaBase>();
         tabla_ = hijo<QTableWidget>(*w_, "tableWidget");
         spin_ = hijo<QSpinBox>(*w_, "spinBox");
         spin_->setValue(6);

@@ -13,61 +13,28 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 #include <cmath>
 #include <memory>
 
-#include "Ventana.h"
+#include "harness.h"
 
 namespace {
 
-// The window with its modal questions answered by the test.
-class VentanaPrueba : public Ventana {
+class VentanaPrueba : public VentanaPruebaBase {
 public:
-    using Ventana::dirArchivoBase;
-    using Ventana::dirArchivoEjemplo;
-    using Ventana::dirCargarDatos;
-    using Ventana::dirResultadosCSV;
-    using Ventana::idioma;
-
     bool preguntaReal = false;  // let the real exit question show (answered by a timer)
-    bool respuestaSalir = false;
-    int preguntasSalir = 0;
 
 protected:
     bool confirmarSalida() override {
-        ++preguntasSalir;
-        return preguntaReal ? Ventana::confirmarSalida() : respuestaSalir;
+        const bool respuesta = VentanaPruebaBase::confirmarSalida();  // counts the question
+        return preguntaReal ? Ventana::confirmarSalida() : respuesta;
     }
-    void errorD() override {}
-    QString _abrirArchivo(const QString&, const QString&) override { return {}; }
-    QString _guardarArchivo(const QString&, const QString&) override { return {}; }
-    int errorUnidadesArchivo(const QString&, const QString&) override { return 1; }
-    void errorCarg() override {}
-    void avisoArchivo(const QString&, const QString&) override {}
-    bool abrirDocumento(const QString&) override { return false; }
 };
-
-QSettings store() { return QSettings(QStringLiteral("Korvel-Vistrel"), QStringLiteral("AppData")); }
-
-void clearStore() {
-    QSettings s(QStringLiteral("Korvel-Vistrel"), QStringLiteral("AppData"));
-    s.clear();
-    s.sync();
-}
-
-template <class T>
-T* hijo(QWidget& w, const char* nombre) {
-    T* h = w.findChild<T*>(QString::fromLatin1(nombre));
-    if (!h) qFatal("no widget %s", nombre);
-    return h;
-}
 
 void ponerCelda(QTableWidget* t, int fila, int col, const QString& texto) {
     t->setItem(fila, col, new QTableWidgetItem(texto));
@@ -79,14 +46,12 @@ class WindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { clearStore(); }
+    void init() { vaciarAlmacen(); }
 
     void firstStartIsSpanishAndStoresEs() {
         VentanaPrueba w;
         QCOMPARE(w.idioma, QStringLiteral("Es"));
-        QCOMPARE(QSettings(QStringLiteral("Korvel-Vistrel"), QStringLiteral("AppData"))
-                     .value(QStringLiteral("Language_Settings")).toString(),
-                 QStringLiteral("Es"));
+        QCOMPARE(almacen().value(QStringLiteral("Language_Settings")).toString(), QStringLiteral("Es"));
         QVERIFY(!w.dirCargarDatos && !w.dirArchivoBase && !w.dirArchivoEjemplo && !w.dirResultadosCSV);
         QCOMPARE(w.windowTitle(), QStringLiteral("Korvel-Vistrel 2.1"));
         QCOMPARE(hijo<QPushButton>(w, "resButton")->text(), QStringLiteral("Resolver"));
@@ -134,17 +99,17 @@ private slots:
         QFETCH(QString, guardado);
         QFETCH(QString, idioma);
         QFETCH(QString, boton);
-        store().setValue(QStringLiteral("Language_Settings"), guardado);
+        almacen().setValue(QStringLiteral("Language_Settings"), guardado);
         VentanaPrueba w;
         QCOMPARE(w.idioma, idioma);
-        QCOMPARE(store().value(QStringLiteral("Language_Settings")).toString(), idioma);
+        QCOMPARE(almacen().value(QStringLiteral("Language_Settings")).toString(), idioma);
         QCOMPARE(hijo<QPushButton>(w, "resButton")->text(), boton);
         QCOMPARE(w.windowTitle(), QStringLiteral("Korvel-Vistrel 2.1"));
     }
 
     void storedDirectoriesAreReadEachOnItsOwn() {
-        store().setValue(QStringLiteral("CD_Directory"), QStringLiteral("/data/lab"));
-        store().setValue(QStringLiteral("R_Directory"), QString());
+        almacen().setValue(QStringLiteral("CD_Directory"), QStringLiteral("/data/lab"));
+        almacen().setValue(QStringLiteral("R_Directory"), QString());
         VentanaPrueba w;
         QCOMPARE(w.dirCargarDatos.value_or(QStringLiteral("<none>")), QStringLiteral("/data/lab"));
         QCOMPARE(w.dirResultadosCSV.value_or(QStringLiteral("<none>")), QString());
@@ -333,16 +298,14 @@ private slots:
         QFETCH(QString, guardado);
         QFETCH(QString, titulo);
         QFETCH(QString, texto);
-        store().setValue(QStringLiteral("Language_Settings"), guardado);
+        almacen().setValue(QStringLiteral("Language_Settings"), guardado);
         VentanaPrueba w;
         w.preguntaReal = true;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QString visto, vistoTexto;
         QWidget* dueno = nullptr;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
+        contestarCaja([&](QMessageBox* box) {
             visto = box->windowTitle();
             vistoTexto = box->text();
             dueno = box->parentWidget();
@@ -358,9 +321,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    // A settings store of the test's own, set before anything opens one.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    AlmacenTemporal config;  // before anything opens the settings
     QApplication app(argc, argv);
     WindowTest test;
     return QTest::qExec(&test, argc, argv);

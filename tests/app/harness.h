@@ -1,0 +1,143 @@
+#pragma once
+// What the window tests share: a window whose modal questions are answered without a user
+// (and recorded), the widget finder, a settings store of the test's own, and the example data.
+
+#include <QApplication>
+#include <QByteArray>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QString>
+#include <QStringList>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <array>
+#include <vector>
+
+#include "Ventana.h"
+
+// The window with every modal question answered, so nothing can wait for a user, and what it
+// asked kept for the test. A test file derives from it for what only that file needs.
+class VentanaPruebaBase : public Ventana {
+public:
+    using Ventana::dataReal;
+    using Ventana::datos;
+    using Ventana::dirArchivoBase;
+    using Ventana::dirArchivoEjemplo;
+    using Ventana::dirCargarDatos;
+    using Ventana::dirResultadosCSV;
+    using Ventana::figure;
+    using Ventana::idioma;
+
+    // Answers: the path each file dialog returns (empty: cancelled), the unit question's
+    // (0 switches the units, 1 cancels) and the exit question's.
+    QString rutaAbrir;
+    QString rutaGuardar;
+    int respuestaUnidades = 0;
+    bool respuestaSalir = true;
+
+    // What the window asked.
+    QStringList sugerencias;  // every suggestion handed to a file dialog, in order
+    QStringList filtros;
+    QStringList preguntas;    // "selected file" tags of each unit question
+    int preguntasSalir = 0;
+    int erroresCarga = 0;
+    QStringList avisos;       // "title: text" of other file warnings
+    int errores = 0;          // generic solve/check warnings
+
+protected:
+    QString _abrirArchivo(const QString& dir, const QString& tipo) override {
+        sugerencias << dir;
+        filtros << tipo;
+        return rutaAbrir;
+    }
+    QString _guardarArchivo(const QString& dir, const QString& tipo) override {
+        sugerencias << dir;
+        filtros << tipo;
+        return rutaGuardar;
+    }
+    int errorUnidadesArchivo(const QString& sel, const QString& arch) override {
+        preguntas << sel + QLatin1Char(' ') + arch;
+        return respuestaUnidades;
+    }
+    void errorCarg() override { ++erroresCarga; }
+    void avisoArchivo(const QString& t, const QString& x) override { avisos << t + QStringLiteral(": ") + x; }
+    void errorD() override { ++errores; }
+    bool confirmarSalida() override {
+        ++preguntasSalir;
+        return respuestaSalir;
+    }
+    bool abrirDocumento(const QString&) override { return false; }
+};
+
+template <class T>
+T* hijo(QWidget& w, const char* nombre) {
+    T* h = w.findChild<T*>(QString::fromLatin1(nombre));
+    if (!h) qFatal("no widget %s", nombre);
+    return h;
+}
+
+// The four buttons that editing the table enables.
+inline bool botonesActivos(QWidget& w) {
+    for (const char* b : {"compData", "resButton", "resButton2", "saveButt"})
+        if (!hijo<QPushButton>(w, b)->isEnabled()) return false;
+    return true;
+}
+
+// A settings store of the test's own: XDG_CONFIG_HOME points into a temporary folder while the
+// object lives. Make it before anything opens the settings.
+class AlmacenTemporal {
+public:
+    AlmacenTemporal() { qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8()); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// The window's settings, as it opens them.
+inline QSettings almacen() { return QSettings(QStringLiteral("Korvel-Vistrel"), QStringLiteral("AppData")); }
+
+inline void vaciarAlmacen() {
+    QSettings s(QStringLiteral("Korvel-Vistrel"), QStringLiteral("AppData"));
+    s.clear();
+    s.sync();
+}
+
+// Hands the message box shown next to `responder`, from inside the box's own event loop.
+template <class F>
+void contestarCaja(F responder) {
+    QTimer::singleShot(0, [responder] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) responder(box);
+    });
+}
+
+// One table row as typed: temperature, frequency, modulus, phase angle.
+using FilaTabla = std::array<QString, 4>;
+
+// The 30 measurements of the example input file "Ejemplo ksi-F.csv", as written there
+// (°F, Hz, ksi, degrees).
+inline const std::vector<FilaTabla> kEjemplo = {
+    {"14", "25.0", "2322.6", "3.4"},   {"14", "10.0", "2252.4", "4.6"},   {"14", "5.0", "2194.0", "5.2"},
+    {"14", "1.0", "1992.3", "6.0"},    {"14", "0.5", "1911.0", "6.4"},    {"14", "0.1", "1707.2", "7.8"},
+    {"40", "25.0", "1880.4", "8.3"},   {"40", "10.0", "1753.8", "9.1"},   {"40", "5.0", "1671.9", "10.2"},
+    {"40", "1.0", "1385.3", "11.9"},   {"40", "0.5", "1277.7", "13.0"},   {"40", "0.1", "1034.9", "16.2"},
+    {"70", "25.0", "1013.0", "23.0"},  {"70", "10.0", "919.2", "24.4"},   {"70", "5.0", "809.0", "23.8"},
+    {"70", "1.0", "527.5", "26.2"},    {"70", "0.5", "440.4", "27.8"},    {"70", "0.1", "273.5", "30.5"},
+    {"100", "25.0", "369.5", "30.5"},  {"100", "10.0", "296.5", "38.7"},  {"100", "5.0", "200.2", "32.5"},
+    {"100", "1.0", "97.9", "37.2"},    {"100", "0.5", "70.2", "38.4"},    {"100", "0.1", "33.5", "36.4"},
+    {"130", "25.0", "110.8", "30.2"},  {"130", "10.0", "79.3", "28.6"},   {"130", "5.0", "61.0", "23.6"},
+    {"130", "1.0", "44.4", "20.1"},    {"130", "0.5", "39.4", "17.5"},    {"130", "0.1", "32.2", "12.3"},
+};
+
+// Sets the row count to the rows given, then writes them from the first row on.
+inline void llenarTabla(QWidget& w, const std::vector<FilaTabla>& filas) {
+    const int n = int(filas.size());
+    hijo<QSpinBox>(w, "spinBox")->setValue(n);
+    auto* tabla = hijo<QTableWidget>(w, "tableWidget");
+    tabla->setRowCount(n);
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < 4; ++c) tabla->setItem(r, c, new QTableWidgetItem(filas[r][c]));
+}
