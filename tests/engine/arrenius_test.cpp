@@ -1,4 +1,5 @@
 #include "Arrenius.h"
+#include "fixtures.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,66 +17,13 @@
 
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::nan("");
-
-// ---------------------------------------------------------------------------------------
-// Fixture files: an input file (either layout) and what one solve computes for it.
-
-struct InputFile {
-    kv::DataMatrix data;  // °F, Hz, ksi (an SI file converted as the window converts it)
-    kv::RawMatrix raw;    // as written in the file
-    bool si = false;
-    double tref = 0.0;    // first row's reference temperature, in the file's unit
-};
-
-InputFile readInput(const std::string& name)
-{
-    std::ifstream in(std::string(KV_FIXTURES) + "/" + name);
-    EXPECT_TRUE(in) << name;
-    InputFile file;
-    std::string line;
-    std::getline(in, line);
-    file.si = line.rfind("Temp(C)", 0) == 0;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) continue;
-        std::istringstream cells(line);
-        std::string cell;
-        kv::RawRow raw{};
-        for (double& v : raw) {
-            std::getline(cells, cell, ',');
-            v = std::stod(cell);
-        }
-        if (file.raw.empty() && std::getline(cells, cell, ',')) file.tref = std::stod(cell);
-        file.raw.push_back(raw);
-        kv::DataRow row{raw[0], raw[1], raw[2]};
-        if (file.si) {
-            row[0] = 1.8 * row[0] + 32;
-            row[2] = kv::kKsiPerMPa * row[2];
-        }
-        file.data.push_back(row);
-    }
-    return file;
-}
-
-nlohmann::json readJson(const std::string& name)
-{
-    std::ifstream in(std::string(KV_FIXTURES) + "/" + name);
-    EXPECT_TRUE(in) << name;
-    return nlohmann::json::parse(in);
-}
-
-// The reference writes non-finite numbers as the strings "nan", "inf", "-inf".
-double num(const nlohmann::json& j)
-{
-    if (j.is_string()) {
-        const std::string s = j.get<std::string>();
-        if (s == "nan") return kNaN;
-        return s == "-inf" ? -kInf : kInf;
-    }
-    return j.get<double>();
-}
+using fixtures::expectRelative;
+using fixtures::InputFile;
+using fixtures::kInf;
+using fixtures::kNaN;
+using fixtures::num;
+using fixtures::readInput;
+using fixtures::readJson;
 
 std::string fixed(double v, int decimals)
 {
@@ -84,15 +32,6 @@ std::string fixed(double v, int decimals)
     return buffer;
 }
 
-void expectRelative(const std::vector<double>& got, const nlohmann::json& want, double tol,
-                    const char* what)
-{
-    ASSERT_EQ(got.size(), want.size()) << what;
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        const double w = num(want[i]);
-        EXPECT_NEAR(got[i], w, tol * std::fabs(w)) << what << " [" << i << "]";
-    }
-}
 
 // ---------------------------------------------------------------------------------------
 // Reference solves. Every *.ref.json beside its CSV was written by the project's reference

@@ -1,4 +1,5 @@
 #include "datafiles.h"
+#include "fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,7 @@ using kv::ColumnType;
 using kv::LayoutAction;
 using kv::Units;
 
-std::string fixture(const std::string& name) {
-    std::ifstream in(std::string(KV_FIXTURES) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << name;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string fixture(const std::string& name) { return fixtures::bytes(name); }
 
 const std::string kUS = "Temp(F),Frecuencia(Hz),E*(ksi),Fase (),Tref(F)\r\n";
 const std::string kSI = "Temp(C),Frecuencia(Hz),E*(MPa),Fase (),Tref(C)\r\n";

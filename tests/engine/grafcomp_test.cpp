@@ -1,4 +1,5 @@
 #include "Arrenius.h"
+#include "fixtures.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -13,47 +14,13 @@
 
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::nan("");
+using fixtures::expectRelative;
+using fixtures::kInf;
+using fixtures::kNaN;
+using fixtures::num;
+using fixtures::readJson;
 
-// The four columns of an input fixture, as written (no unit conversion: the check works in
-// the table's own units).
-kv::RawMatrix readRaw(const std::string& name)
-{
-    std::ifstream in(std::string(KV_FIXTURES) + "/" + name);
-    EXPECT_TRUE(in) << name;
-    kv::RawMatrix raw;
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-        if (line.empty() || line == "\r") continue;
-        std::istringstream cells(line);
-        std::string cell;
-        kv::RawRow row{};
-        for (double& v : row) {
-            std::getline(cells, cell, ',');
-            v = std::stod(cell);
-        }
-        raw.push_back(row);
-    }
-    return raw;
-}
-
-double num(const nlohmann::json& j)
-{
-    if (j.is_string()) return j.get<std::string>() == "nan" ? kNaN : kInf;
-    return j.get<double>();
-}
-
-void expectRelative(const std::vector<double>& got, const nlohmann::json& want, double tol,
-                    const char* what)
-{
-    ASSERT_EQ(got.size(), want.size()) << what;
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        const double w = num(want[i]);
-        EXPECT_NEAR(got[i], w, tol * std::fabs(w)) << what << " [" << i << "]";
-    }
-}
+kv::RawMatrix readRaw(const std::string& name) { return fixtures::readInput(name).raw; }
 
 // ---------------------------------------------------------------------------------------
 // Data-consistency fits (Black space, Cole-Cole), against NumPy 1.24 polyfit: the "check"

@@ -1,4 +1,5 @@
 #include "datafiles.h"
+#include "fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,7 @@
 
 namespace {
 
-std::string fixture(const std::string& name) {
-    std::ifstream in(std::string(KV_FIXTURES) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << name;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string fixture(const std::string& name) { return fixtures::bytes(name); }
 
 // The export's input for n laboratory points: curve moduli 1000·(k + 11) + 0.5 (psi or MPa)
 // at 10^k Hz, as in the fixture files_results_n3_us.csv.
