@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up of the window against a minimal Qt Widgets window (bench/minimal_window.cpp), in
 # one run under Xvfb: milliseconds from exec to the mapped window and resident memory 1.5 s
-# later, the median of RUNS starts of each, taken in turn; then the ratios.
+# later, the median of RUNS starts of each, taken in turn; then the ratios. The window does not
+# load Qt's OpenGL integration for X11 (it paints with the raster engine only), so the minimal
+# window is also measured that way ("minimal Qt, no GL"): the like-for-like yardstick.
 #
 #   bash bench/startup.sh [BUILD_DIR] [RUNS]     (defaults: build, 15)
 set -euo pipefail
@@ -37,15 +39,16 @@ cd "$build/bin"
 for _ in $(seq "$runs"); do
   "$work/mapwait" 1500 ./korvel-vistrel >>"$work/ours"
   "$work/mapwait" 1500 "$work/minimal" >>"$work/minimal.txt"
+  QT_XCB_GL_INTEGRATION=none "$work/mapwait" 1500 "$work/minimal" >>"$work/nogl.txt"
 done
 
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
-ours_ms=$(cut -d' ' -f1 "$work/ours" | median)
-min_ms=$(cut -d' ' -f1 "$work/minimal.txt" | median)
-ours_kib=$(cut -d' ' -f2 "$work/ours" | median)
-min_kib=$(cut -d' ' -f2 "$work/minimal.txt" | median)
-awk -v a="$ours_ms" -v b="$min_ms" -v c="$ours_kib" -v d="$min_kib" -v n="$runs" 'BEGIN {
-  printf "%-28s %12s %12s %8s\n", "start-up (median of " n ")", "Korvel-Vistrel", "minimal Qt", "ratio"
-  printf "%-28s %12.1f %12.1f %8.2f\n", "exec to mapped window, ms", a, b, a / b
-  printf "%-28s %12.1f %12.1f %8.2f\n", "resident memory, MiB", c / 1024, d / 1024, c / d
+col() { cut -d' ' -f"$1" "$work/$2" | median; }
+awk -v a="$(col 1 ours)" -v b="$(col 1 minimal.txt)" -v e="$(col 1 nogl.txt)" \
+    -v c="$(col 2 ours)" -v d="$(col 2 minimal.txt)" -v f="$(col 2 nogl.txt)" -v n="$runs" 'BEGIN {
+  printf "%-28s %14s %11s %8s %17s %8s\n", "start-up (median of " n ")", "Korvel-Vistrel", "minimal Qt", "ratio",
+         "minimal Qt, no GL", "ratio"
+  printf "%-28s %14.1f %11.1f %8.2f %17.1f %8.2f\n", "exec to mapped window, ms", a, b, a / b, e, a / e
+  printf "%-28s %14.1f %11.1f %8.2f %17.1f %8.2f\n", "resident memory, MiB", c / 1024, d / 1024, c / d,
+         f / 1024, c / f
 }'

@@ -8,7 +8,7 @@ PACKAGES=(
   # toolchain
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   # libraries
-  qtbase5-dev qttools5-dev libqt5svg5-dev libqcustomplot-dev libeigen3-dev
+  qtbase5-dev qttools5-dev libqt5svg5-dev libqcustomplot-dev libeigen3-dev libfontconfig-dev
   libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev
   # Qt's own texts in Spanish (qtbase_es.qm)
   qttranslations5-l10n

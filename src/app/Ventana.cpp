@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -72,7 +73,7 @@ Ventana::Ventana(QWidget* parent) : QMainWindow(parent) {
 
     img->setPixmap(imagenNitida(kvapp::archivoDeDatos(QStringLiteral("Logo zeb final.png"))));
     img2->setPixmap(imagenNitida(kvapp::archivoDeDatos(QStringLiteral("Logo orvane Final.png"))));
-    const QPixmap ecuacion(kvapp::archivoDeDatos(QStringLiteral("Ecuacion.PNG")));
+    const QImage ecuacion(kvapp::archivoDeDatos(QStringLiteral("Ecuacion.PNG")));
     if (!ecuacion.isNull()) img3->setPixmap(aAltura(ecuacion, kAlturaEcuacion));
 
     crearGraficos();
@@ -357,8 +358,12 @@ void Ventana::idIng() { aplicarIdioma(QStringLiteral("In")); }
 // Stores the code at once, then rewrites every fixed text. Fields and plots stay as they are.
 void Ventana::aplicarIdioma(const QString& codigo) {
     idioma = codigo;
-    settings.setValue(QStringLiteral("Language_Settings"), codigo);
-    settings.sync();
+    // Stored at once, but not rewritten (file lock and all) when it is already the stored one.
+    const QString clave = QStringLiteral("Language_Settings");
+    if (settings.value(clave) != QVariant(codigo)) {
+        settings.setValue(clave, codigo);
+        settings.sync();
+    }
     for (const textos::Fijo& t : textos::segunIdioma())
         escribirTexto(QString::fromLatin1(t.elemento), t.texto.en(idioma));
     escribirTextosUnidades(false);

@@ -286,7 +286,7 @@ private:
     // it and the file exists, else the file itself.
     QPixmap imagenNitida(const QString& archivo) const;
     // `imagen` reduced to `altura` device-independent pixels, drawn at the screen's density.
-    QPixmap aAltura(const QPixmap& imagen, int altura) const;
+    QPixmap aAltura(const QImage& imagen, int altura) const;
     void cargaTerminada(const QString& ruta);  // recent files, status bar, a fresh undo history
     // Keeps the change from `antes` to the table as it is now on the undo stack (nothing when
     // the edit changed nothing).

@@ -172,9 +172,10 @@ QPixmap Ventana::imagenNitida(const QString& archivo) const {
     return QPixmap(archivo);
 }
 
-QPixmap Ventana::aAltura(const QPixmap& imagen, int altura) const {
+// Scaled as an image, so only the small result is converted for the screen.
+QPixmap Ventana::aAltura(const QImage& imagen, int altura) const {
     const qreal ratio = devicePixelRatioF();
-    QPixmap p = imagen.scaledToHeight(qRound(altura * ratio), Qt::SmoothTransformation);
+    QPixmap p = QPixmap::fromImage(imagen.scaledToHeight(qRound(altura * ratio), Qt::SmoothTransformation));
     p.setDevicePixelRatio(ratio);
     return p;
 }

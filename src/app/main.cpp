@@ -7,8 +7,14 @@
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
+#include <thread>
+
+#ifdef KV_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 #include "Ventana.h"
 
@@ -18,6 +24,12 @@ namespace {
 // machine without a display (the manual pages are made from them). Anything else on the line
 // is left to QApplication (-platform, -style, ...).
 void answerInformationOptions(int argc, char* argv[]) {
+    // Only a line that may ask for them pays for the parser and its application object.
+    bool asked = false;
+    for (int i = 1; i < argc && !asked; ++i)
+        for (const char* o : {"-h", "--help", "-?", "--help-all", "-v", "--version"})
+            if (std::strcmp(argv[i], o) == 0) asked = true;
+    if (!asked) return;
     QCoreApplication probe(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -43,11 +55,25 @@ void answerInformationOptions(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
     answerInformationOptions(argc, argv);
+#ifdef KV_HAVE_FONTCONFIG
+    // The first text the form lays out makes Qt read the font configuration and caches, some
+    // tens of milliseconds. Read them on another core while the application connects to the
+    // display; Qt's own initialisation then finds them loaded.
+    std::thread fuentes([] { FcInit(); });
+#endif
     // Sizes in device-independent pixels on high-density screens, and pictures drawn from their
     // @2x files there; both must be set before the application object exists.
+    // Every widget here paints with the raster engine; none needs OpenGL. Without this, the X11
+    // platform loads its GLX integration when the first window is created, and with it the
+    // Mesa driver and LLVM: most of the time to the first mapped window and several MiB.
+    // A value set by the user is kept.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
+#ifdef KV_HAVE_FONTCONFIG
+    fuentes.join();
+#endif
     std::unique_ptr<Ventana> ventana;
     try {
         ventana = std::make_unique<Ventana>();
