@@ -2,19 +2,18 @@
 #include "batch.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <sstream>
-#include <thread>
 
 #include "csv.h"
 #include "layouts.h"
 #include "design.h"
 #include "exports.h"
 #include "numbers.h"
+#include "ordered.h"
 #include "prony.h"
 #include "report.h"
 #include "savefile.h"
@@ -236,6 +235,8 @@ FileOutcome solveFile(const std::string& path, const SolveArgs& args) {
     } catch (const WorkbookError& e) {
         out.error = e.what();
         out.writeFailed = true;
+    } catch (const std::exception& e) {  // out of memory and the like: this file fails, not the run
+        out.error = path + ": " + e.what();
     }
     if (!out.error.empty()) out.summaryRow = failedSummary(path, out.error);
     return out;
@@ -297,36 +298,25 @@ int runSolve(const SolveArgs& a) {
     const bool summaryToStdout = a.summary && *a.summary == kStdio;
     std::vector<std::vector<std::string>> summary{summaryHeader()};
     bool bad = false, writeFailed = false;
-    // Files are solved on every core, a window of files at a time, and printed in input order
-    // once their window is done: memory stays flat however many files there are.
-    const std::size_t workers = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t window = 4 * workers;
-    for (std::size_t first = 0; first < a.files.size(); first += window) {
-        const std::size_t count = std::min(window, a.files.size() - first);
-        std::vector<FileOutcome> outcomes(count);
-        std::atomic<std::size_t> next{0};
-        auto work = [&] {
-            for (std::size_t i; (i = next++) < count;) outcomes[i] = solveFile(a.files[first + i], a);
-        };
-        std::vector<std::thread> pool;
-        for (std::size_t w = 1; w < std::min(workers, count); ++w) pool.emplace_back(work);
-        work();
-        for (auto& t : pool) t.join();
-        for (const FileOutcome& o : outcomes) {
+    // Files are solved on every core and printed in input order as each is ready.
+    const bool completed = forEachInOrder<FileOutcome>(
+        a.files.size(), [&](std::size_t i) { return solveFile(a.files[i], a); },
+        [&](FileOutcome&& o) {
             for (const auto& note : o.notes) complain(note);
             if (!o.error.empty()) complain(o.error);
             if (!o.jsonLine.empty() && !summaryToStdout) {
                 std::cout << o.jsonLine << '\n' << std::flush;
                 if (!std::cout) {
                     complain("cannot write to standard output");
-                    return kExitWriteFailed;
+                    return false;
                 }
             }
-            if (a.summary) summary.push_back(o.summaryRow);
+            if (a.summary) summary.push_back(std::move(o.summaryRow));
             bad = bad || (!o.error.empty() && !o.writeFailed);
             writeFailed = writeFailed || o.writeFailed;
-        }
-    }
+            return true;
+        });
+    if (!completed) return kExitWriteFailed;
     if (a.summary) {
         try {
             writeOut(*a.summary, writeCsv(summary));

@@ -35,6 +35,11 @@ struct Tolerances {
 };
 constexpr Tolerances kScreening{1e-6, 1e-8, 400};
 constexpr Tolerances kPolish{1e-12, 1e-15, 2000};
+// The starts stop early once this many of them, from different places, have ended at the same
+// lowest S (relative difference below kSameOptimum after screening): on well-posed data they
+// all do, and the rest would only repeat the fit. Data with several minima run every start.
+constexpr int kAgreeingStarts = 3;
+constexpr double kSameOptimum = 1e-6;
 
 // The fixed starts around the one read from the data: slopes γ of the sigmoid (per decade of
 // reduced frequency), activation energies (J/mol) and factors on the given C1, C2.
@@ -509,10 +514,19 @@ OptimumResult fitOptimum(const DataMatrix& data, double TrefF, const Shift& shif
     Solver solver(pb, box);
     solver.use(kScreening);
     Candidate best;
+    int agreeing = 0;  // screened starts that ended at the best S found so far
     for (const Eigen::VectorXd& start : tried) {
         if (!start.allFinite()) continue;
         Candidate c = fitFrom(pb, box, solver, start);
-        if (c.S < best.S) best = std::move(c);
+        if (!std::isfinite(c.S)) continue;
+        if (c.S < best.S * (1.0 - kSameOptimum)) {
+            agreeing = 1;
+            best = std::move(c);
+        } else if (c.S <= best.S * (1.0 + kSameOptimum)) {
+            ++agreeing;
+            if (c.S < best.S) best = std::move(c);
+        }
+        if (agreeing >= kAgreeingStarts) break;
     }
     if (std::isfinite(best.S)) {
         solver.use(kPolish);
