@@ -515,8 +515,10 @@ OptimumResult fitOptimum(const DataMatrix& data, double TrefF, const Shift& shif
     solver.use(kScreening);
     Candidate best;
     int agreeing = 0;  // screened starts that ended at the best S found so far
+    int run = 0;
     for (const Eigen::VectorXd& start : tried) {
         if (!start.allFinite()) continue;
+        ++run;
         Candidate c = fitFrom(pb, box, solver, start);
         if (!std::isfinite(c.S)) continue;
         if (c.S < best.S * (1.0 - kSameOptimum)) {
@@ -551,7 +553,7 @@ OptimumResult fitOptimum(const DataMatrix& data, double TrefF, const Shift& shif
     out.S = sumOfSquares(pb, best.P);
     out.converged = best.converged;
     out.iterations = best.iterations;
-    out.starts = static_cast<int>(tried.size());
+    out.starts = run;
     out.parameters = fittedParameterNames(pb.method);
     for (int j = 0; j < pb.p; ++j)
         if (best.atBound[static_cast<std::size_t>(j)])

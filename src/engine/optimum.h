@@ -24,7 +24,7 @@ struct OptimumResult {
     double S = 0.0;                    // sum of squared residuals at theta
     bool converged = false;            // the winning start ended on a convergence test
     int iterations = 0;                // LM iterations of the winning start
-    int starts = 0;                    // starts tried
+    int starts = 0;                    // starts run (of the fixed set)
     std::vector<std::string> atBound;  // fitted parameters held at a bound: "delta", "max",
                                        // "beta", "gamma", "dEa", "C1", "C2"
     // The fitted parameters in order (δ, max, β, γ, then ΔEa, or C1 and C2 under WLFFitted;
