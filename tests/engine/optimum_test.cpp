@@ -72,7 +72,9 @@ TEST_P(ScipyOptimum, MatchesTheLowestOfManyStartsAndIsNeverWorseThanTheReference
         // The reference minimiser leaves these data far from their optimum.
         EXPECT_NEAR(kv::sumOfSquares(d, 70.0, shift, reference), num(want["reference_S"]),
                     1e-9 * num(want["reference_S"]));
-        if (r.atBound.empty()) EXPECT_LT(r.S, 0.1 * num(want["reference_S"]));
+        if (r.atBound.empty()) {
+            EXPECT_LT(r.S, 0.1 * num(want["reference_S"]));
+        }
     }
 }
 
