@@ -9,7 +9,6 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,6 +25,7 @@
 #include <QUiLoader>
 #include <QVBoxLayout>
 #include <cmath>
+#include <future>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -58,13 +58,16 @@ Ventana::Ventana(QWidget* parent) : QMainWindow(parent) {
     dirArchivoEjemplo = leerDirectorio("AE_Directory");
     dirResultadosCSV = leerDirectorio("R_Directory");
 
+    // Decoding the equation picture and the icon's sizes takes several milliseconds: done on
+    // another core while the form is built.
+    std::future<ImagenesDeInicio> imagenes =
+        std::async(std::launch::async, &Ventana::leerImagenesDeInicio, kAlturaEcuacion, devicePixelRatioF());
     cargarFormulario();
     buscarWidgets();
     setWindowTitle(QStringLiteral("Korvel-Vistrel 2.1"));
     crearMenus();
     connect(comboBox, qOverload<int>(&QComboBox::currentIndexChanged), this, &Ventana::comboWill);
     connect(comboBox_2, qOverload<int>(&QComboBox::currentIndexChanged), this, &Ventana::comboUnit);
-    setWindowIcon(QIcon(kvapp::archivoDeDatos(QStringLiteral("ico1.ico"))));
     if (const QScreen* pantalla = QGuiApplication::primaryScreen())
         move(posicionCentrada(pantalla->geometry().size(), frameGeometry().size()));
     restaurarGeometria();
@@ -73,8 +76,11 @@ Ventana::Ventana(QWidget* parent) : QMainWindow(parent) {
 
     img->setPixmap(imagenNitida(kvapp::archivoDeDatos(QStringLiteral("Logo zeb final.png"))));
     img2->setPixmap(imagenNitida(kvapp::archivoDeDatos(QStringLiteral("Logo orvane Final.png"))));
-    const QImage ecuacion(kvapp::archivoDeDatos(QStringLiteral("Ecuacion.PNG")));
-    if (!ecuacion.isNull()) img3->setPixmap(aAltura(ecuacion, kAlturaEcuacion));
+    const ImagenesDeInicio leidas = imagenes.get();
+    if (!leidas.ecuacion.isNull()) img3->setPixmap(QPixmap::fromImage(leidas.ecuacion));
+    QIcon icono;
+    for (const QImage& tamano : leidas.icono) icono.addPixmap(QPixmap::fromImage(tamano));
+    setWindowIcon(icono);
 
     crearGraficos();
     crearPestanaVisco();

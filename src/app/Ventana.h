@@ -4,12 +4,14 @@
 // application, and runs the workflows (solve, data check, load, export, help) in its slots.
 // Each workflow lives in its own source file (Ventana_*.cpp); this header is shared by them.
 
+#include <QImage>
 #include <QMainWindow>
 #include <QPoint>
 #include <QSize>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <array>
 #include <map>
 #include <optional>
@@ -285,8 +287,13 @@ private:
     // A picture for this screen's pixel density: "name@2x.ext" where the density calls for
     // it and the file exists, else the file itself.
     QPixmap imagenNitida(const QString& archivo) const;
-    // `imagen` reduced to `altura` device-independent pixels, drawn at the screen's density.
-    QPixmap aAltura(const QImage& imagen, int altura) const;
+    // The pictures decoded off the main thread while the form is built: the equation reduced
+    // to `altura` device-independent pixels at density `ratio`, and every size of the icon.
+    struct ImagenesDeInicio {
+        QImage ecuacion;
+        QVector<QImage> icono;
+    };
+    static ImagenesDeInicio leerImagenesDeInicio(int altura, qreal ratio);
     void cargaTerminada(const QString& ruta);  // recent files, status bar, a fresh undo history
     // Keeps the change from `antes` to the table as it is now on the undo stack (nothing when
     // the edit changed nothing).

@@ -15,6 +15,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QMimeData>
@@ -31,6 +32,7 @@
 #include "Figure.h"
 #include "NavToolbar.h"
 #include "TablaDeshacer.h"
+#include "datafolder.h"
 #include "texts.h"
 
 namespace {
@@ -172,12 +174,19 @@ QPixmap Ventana::imagenNitida(const QString& archivo) const {
     return QPixmap(archivo);
 }
 
-// Scaled as an image, so only the small result is converted for the screen.
-QPixmap Ventana::aAltura(const QImage& imagen, int altura) const {
-    const qreal ratio = devicePixelRatioF();
-    QPixmap p = QPixmap::fromImage(imagen.scaledToHeight(qRound(altura * ratio), Qt::SmoothTransformation));
-    p.setDevicePixelRatio(ratio);
-    return p;
+Ventana::ImagenesDeInicio Ventana::leerImagenesDeInicio(int altura, qreal ratio) {
+    ImagenesDeInicio out;
+    const QImage ecuacion(kvapp::archivoDeDatos(QStringLiteral("Ecuacion.PNG")));
+    if (!ecuacion.isNull()) {
+        out.ecuacion = ecuacion.scaledToHeight(qRound(altura * ratio), Qt::SmoothTransformation);
+        out.ecuacion.setDevicePixelRatio(ratio);
+    }
+    QImageReader icono(kvapp::archivoDeDatos(QStringLiteral("ico1.ico")));
+    do {
+        const QImage imagen = icono.read();
+        if (!imagen.isNull()) out.icono.push_back(imagen);
+    } while (icono.jumpToNextImage());
+    return out;
 }
 
 // ---- window size
