@@ -76,6 +76,7 @@ Ventana::Ventana(QWidget* parent) : QMainWindow(parent) {
     if (!ecuacion.isNull()) img3->setPixmap(aAltura(ecuacion, kAlturaEcuacion));
 
     crearGraficos();
+    crearPestanaDiseno();
     crearPestanaVisco();
     tableWidget->setHorizontalHeaderLabels({QStringLiteral("Temperatura (°F)"),
                                             QStringLiteral("Frecuencia (Hz)"), QStringLiteral("E* (ksi)"),
@@ -365,6 +366,7 @@ void Ventana::aplicarIdioma(const QString& codigo) {
     escribirTextosEscritorio();
     cambiarTraduccionQt();
     actualizarVisco();
+    actualizarDiseno();
     escribirEstado();
 }
 
