@@ -24,8 +24,8 @@ namespace {
 namespace td = textos::diseno;
 
 constexpr int kTamanoEtiquetas = 10;     // pt
-constexpr double kTamanoEnsayada = 6.0;  // pt
-constexpr double kTamanoDiseno = 8.0;    // pt, a diamond looks smaller than a circle of its size
+constexpr double kTamanoEnsayada = 5.0;  // pt
+constexpr double kTamanoDiseno = 10.0;   // pt, a diamond looks smaller than a circle of its size
 constexpr int kDigitos = 6;              // significant digits of the uncertainty table
 constexpr int kDecimalesLogA = 3;
 // |E*| to the psi (a few thousand to a few million) or to a tenth of a MPa.
@@ -71,6 +71,7 @@ QTableWidget* tabla(QWidget* padre, const char* nombre, int columnas) {
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->verticalHeader()->setVisible(false);
     t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    t->setWordWrap(false);
     return t;
 }
 
@@ -81,8 +82,9 @@ void celda(QTableWidget* t, int fila, int columna, const QString& texto) {
 }
 
 // A short table shows all its rows without a scroll bar, and takes no more height than that.
+// (Rows keep their default height: measured before the tab is first shown, the columns are
+// still narrow and wrapped texts would make them tall.)
 void alturaJusta(QTableWidget* t) {
-    t->resizeRowsToContents();
     int alto = t->horizontalHeader()->sizeHint().height() + 2 * t->frameWidth();
     for (int r = 0; r < t->rowCount(); ++r) alto += t->rowHeight(r);
     t->setFixedHeight(alto);
@@ -289,9 +291,11 @@ void PanelDiseno::dibujarFactores(const Contenido& c, const QString& idioma) {
     f->clear();
     f->setAxesFractions(0.97, 0.17, 0.15);
     f->plotLine(c.curvaT, c.curvaLogA, td::kCurvaLogA.en(idioma), Qt::gray, 0.8);
-    f->plotMarkers(tEnsayada, aEnsayada, kColorEnsayada, kTamanoEnsayada, td::kLeyendaEnsayadas.en(idioma));
+    // The design temperatures are often tested ones too: their larger diamonds go first, so a
+    // tested point stays visible inside.
     f->plotMarkers(tDiseno, aDiseno, kColorDiseno, kTamanoDiseno, td::kLeyendaDiseno.en(idioma),
                    QCPScatterStyle::ssDiamond);
+    f->plotMarkers(tEnsayada, aEnsayada, kColorEnsayada, kTamanoEnsayada, td::kLeyendaEnsayadas.en(idioma));
     f->setLabels(td::kEjeTemperatura.en(idioma).arg(unidadTemperatura(c.unidades)), td::kEjeLogA.en(idioma),
                  kTamanoEtiquetas);
     f->setGrid(0.5, 0.2);
