@@ -240,5 +240,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(DesignTest)
+// A settings store of the test's own: other window tests running at the same time write
+// theirs (language, remembered choices).
+int main(int argc, char** argv) {
+    AlmacenTemporal config;  // before anything opens the settings
+    QApplication app(argc, argv);
+    DesignTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "design_test.moc"

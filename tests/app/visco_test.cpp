@@ -123,5 +123,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(ViscoTest)
+// A settings store of the test's own: other window tests running at the same time write
+// theirs (language, remembered choices).
+int main(int argc, char** argv) {
+    AlmacenTemporal config;  // before anything opens the settings
+    QApplication app(argc, argv);
+    ViscoTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "visco_test.moc"
