@@ -56,16 +56,27 @@ shot entrada.png
 
 # Solve, then the modulus at 10 Hz.
 at 1011 301 2.5                          # "Resolver"
-at 1041 479 0.3                          # "Frecuencia"
+at 1041 505 0.3                          # "Frecuencia" (under the fit status line)
 xdotool type --delay 50 "10"
 sleep 0.8
 xdotool mousemove --window "$win" 500 300   # shows the coordinate readout
 sleep 0.5
 shot solucion.png
 
-# The Viscoelastic tab of the same solve (the tab after "Solución"; it moves right when a tab
-# is added before it).
-at 337 43 1
+# The Solution plot with its 95 % confidence band (the check box in the plot's toolbar), then
+# the band off again.
+at 106 623 1                             # "Banda de confianza 95 %"
+park
+shot banda.png
+at 106 623 0.6
+
+# The Design tab of the same solve (the tab after "Solución").
+at 317 43 1.5
+park
+shot diseno.png
+
+# The Viscoelastic tab (after "Diseño"; it moves right when a tab is added before it).
+at 407 43 1
 park
 shot viscoelastico.png
 

@@ -223,10 +223,10 @@ void Figure::plotLine(const QVector<double>& x, const QVector<double>& y, const 
 }
 
 void Figure::plotMarkers(const QVector<double>& x, const QVector<double>& y, const QColor& color, double size,
-                         const QString& legendText) {
+                         const QString& legendText, QCPScatterStyle::ScatterShape shape) {
     auto* curve = new QCPCurve(xAxis, yAxis);
     curve->setLineStyle(QCPCurve::lsNone);
-    curve->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, color, color, size * kPixelsPerPoint));
+    curve->setScatterStyle(QCPScatterStyle(shape, color, color, size * kPixelsPerPoint));
     curve->setName(mathToText(legendText));
     if (legendText.isEmpty()) curve->removeFromLegend();
     addSeries(x, y, curve, false);

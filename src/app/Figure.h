@@ -31,9 +31,11 @@ public:
     // line break and "$R^{2}$", shown as R with a superscript 2.
     void plotLine(const QVector<double>& x, const QVector<double>& y, const QString& legend = {},
                   const QColor& color = QColor(), double opacity = 1.0);
-    // Circle markers without a connecting line; size is the diameter in points (1/72 in).
+    // Markers (circles unless another shape is given) without a connecting line; size is the
+    // diameter in points (1/72 in).
     void plotMarkers(const QVector<double>& x, const QVector<double>& y, const QColor& color, double size,
-                     const QString& legend = {});
+                     const QString& legend = {},
+                     QCPScatterStyle::ScatterShape shape = QCPScatterStyle::ssCircle);
     void setLabels(const QString& xLabel, const QString& yLabel, int pointSize);
     void setGrid(double majorOpacity, double minorOpacity);
     // Shows the legend at the standard place covering the fewest plotted points (ties: upper right).

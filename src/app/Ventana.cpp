@@ -83,6 +83,7 @@ Ventana::Ventana(QWidget* parent) : QMainWindow(parent) {
     setWindowIcon(icono);
 
     crearGraficos();
+    crearPestanaDiseno();
     crearPestanaVisco();
     tableWidget->setHorizontalHeaderLabels({QStringLiteral("Temperatura (°F)"),
                                             QStringLiteral("Frecuencia (Hz)"), QStringLiteral("E* (ksi)"),
@@ -376,6 +377,7 @@ void Ventana::aplicarIdioma(const QString& codigo) {
     escribirTextosEscritorio();
     cambiarTraduccionQt();
     actualizarVisco();
+    actualizarDiseno();
     escribirEstado();
 }
 

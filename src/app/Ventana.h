@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 #include <QSettings>
 #include <QString>
@@ -43,6 +44,11 @@ class Figure;
 struct FotoTabla;
 class NavToolbar;
 class PanelVisco;
+class PanelDiseno;
+class QCPGraph;
+namespace kv {
+struct Uncertainty;
+}
 
 // A value of the table or of an input field that does not read as a number: where it is and
 // the text found, so the warning can name it and select it. Still a kv::ComputationError.
@@ -206,7 +212,12 @@ private:
     NavToolbar* toolbar2 = nullptr;
     Figure* figure3 = nullptr;
     NavToolbar* toolbar3 = nullptr;
-    PanelVisco* panelVisco = nullptr;  // the Viscoelastic tab, made from code
+    PanelVisco* panelVisco = nullptr;    // the Viscoelastic tab, made from code
+    PanelDiseno* panelDiseno = nullptr;  // the Design tab, made from code
+    QCheckBox* chkBanda = nullptr;       // the 95 % band on the Solution plot
+    // The band's two graphs while they are drawn; a cleared plot deletes them (null then).
+    QPointer<QCPGraph> bandaInferior;
+    QPointer<QCPGraph> bandaSuperior;
 
     // ---- widgets of the form, found by object name
     QTabWidget* tabWidget = nullptr;
@@ -341,6 +352,14 @@ private:
     void exportarPronyCsv();
     void copiarBloque(BloqueFem bloque);
     void guardarBloque(BloqueFem bloque);
+    // -- Ventana_design.cpp
+    void crearPestanaDiseno();
+    void actualizarDiseno();  // after every solve and language switch
+    QString motivoIncertidumbre(const kv::Uncertainty& u) const;
+    void cambiarBanda(bool visible);
+    void dibujarBanda(const kv::Uncertainty& u);
+    void copiarTablaDiseno();
+    void exportarLibro();
     // -- Ventana_help.cpp
     // Shows the quick guide or the About box (Qt's about box, owned by the window); virtual so
     // tests can read what would be shown without a modal box.

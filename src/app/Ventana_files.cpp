@@ -18,6 +18,7 @@
 #include <stdexcept>
 
 #include "Ventana.h"
+#include "csv.h"
 #include "datafiles.h"
 #include "savefile.h"
 #include "texts.h"
@@ -32,6 +33,25 @@ const QString kKeyEjemplo = QStringLiteral("AE_Directory");
 const QString kKeyResultados = QStringLiteral("R_Directory");
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+// Why the reader refused the file, where it did, in the window's language.
+QString detalleCsv(const kv::CsvError& e, const QString& idioma) {
+    const auto linea = static_cast<qulonglong>(e.line());
+    const auto columna = static_cast<qulonglong>(e.column());
+    switch (e.reason()) {
+    case kv::CsvError::Reason::NotText:
+        return textos::kCsvNoTexto.en(idioma).arg(linea).arg(columna);
+    case kv::CsvError::Reason::UnclosedQuote:
+        return textos::kCsvComillas.en(idioma).arg(linea).arg(columna);
+    case kv::CsvError::Reason::TooManyFields:
+        return textos::kCsvCamposDeMas.en(idioma).arg(linea).arg(columna);
+    case kv::CsvError::Reason::NoLine:
+        return textos::kCsvSinLineas.en(idioma);
+    case kv::CsvError::Reason::NoDataRow:
+        return textos::kCsvSinDatos.en(idioma);
+    }
+    return QString::fromUtf8(e.what());
+}
 
 }  // namespace
 
@@ -177,6 +197,9 @@ void Ventana::cargarRuta(const QString& ruta) {
     kv::InputFile datosArchivo;
     try {
         datosArchivo = kv::readInputFile(std::string_view(bytes.constData(), bytes.size()));
+    } catch (const kv::CsvError& e) {
+        errorCarg(detalleCsv(e, idioma));
+        return;
     } catch (const std::exception& e) {
         errorCarg(QString::fromUtf8(e.what()));
         return;

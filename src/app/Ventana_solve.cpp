@@ -119,6 +119,7 @@ void Ventana::solve() {
     escribirEstado();
     actualizarVisco();
     dibujarCurvaMaestra();
+    actualizarDiseno();  // after the plot: the band is drawn over the new curve
     tabWidget->setCurrentIndex(kTabSolucion);
 }
 

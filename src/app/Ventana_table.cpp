@@ -12,12 +12,12 @@
 #include <QUndoStack>
 
 #include <algorithm>
-#include <climits>
 #include <memory>
 
 #include "Ventana.h"
 #include "TablaDeshacer.h"
 #include "clipboard.h"
+#include "copiaTabla.h"
 #include "texts.h"
 
 void Ventana::activarBotones() {
@@ -62,19 +62,9 @@ void Ventana::borrarSeleccion() {
 // Copies the bounding box of every selected cell; cells inside the box that are not selected
 // give empty fields. Returns false (clipboard untouched) when nothing is selected.
 bool Ventana::copiarSeleccion() {
-    const QModelIndexList cells = tableWidget->selectionModel()->selectedIndexes();
-    if (cells.isEmpty()) return false;
-    int top = INT_MAX, left = INT_MAX, bottom = -1, right = -1;
-    for (const QModelIndex& i : cells) {
-        top = std::min(top, i.row());
-        bottom = std::max(bottom, i.row());
-        left = std::min(left, i.column());
-        right = std::max(right, i.column());
-    }
-    kv::Grid grid(bottom - top + 1, std::vector<std::string>(right - left + 1));
-    for (const QModelIndex& i : cells)
-        grid[i.row() - top][i.column() - left] = i.data(Qt::DisplayRole).toString().toStdString();
-    QGuiApplication::clipboard()->setText(QString::fromStdString(kv::formClipboardText(grid)));
+    const std::optional<QString> texto = kvapp::textoSeleccion(tableWidget);
+    if (!texto) return false;
+    QGuiApplication::clipboard()->setText(*texto);
     return true;
 }
 

@@ -108,6 +108,8 @@ QString mensajeMotor(const std::string& mensaje, const QString& idioma) {
          "the WLF constants C1 and C2 must be finite numbers"},
         {"exponencial fuera de rango", "exponential out of range"},
         {"potencia de diez fuera de rango", "power of ten out of range"},
+        {"un módulo de la tabla de diseño sale del rango numérico",
+         "a modulus of the design table is out of range"},
         {"el desplazamiento WLF divide por cero a esta temperatura",
          "WLF shift divides by zero at this temperature"},
     };
@@ -301,5 +303,67 @@ const Par kCopiado{"Bloque %1 copiado al portapapeles.", "%1 block copied to the
 const Par kSinResultados{"Todavía no hay serie de Prony que exportar: calcule primero la curva maestra.",
                          "There is no Prony series to export yet: solve the master curve first."};
 }  // namespace visco
+
+namespace diseno {
+const Par kPestana{"Diseño", "Design"};
+const Par kVacio{
+    "Resuelva la curva maestra para ver la tabla |E*| de diseño, los factores de "
+    "desplazamiento y la incertidumbre del ajuste.",
+    "Solve the master curve to see the |E*| design table, the shift factors and the "
+    "uncertainty of the fit."};
+const Par kTituloTabla{"Módulo dinámico |E*| de diseño (%1)", "Design dynamic modulus |E*| (%1)"};
+const Par kColumnaT{"T (%1)", "T (%1)"};
+const Par kColumnaFrecuencia{"%1 Hz\n(%2)", "%1 Hz\n(%2)"};
+const Par kSinTabla{"La tabla de diseño no se puede calcular: %1", "The design table cannot be computed: %1"};
+const Par kCopiarTabla{"Copiar tabla", "Copy table"};
+const Par kTablaCopiada{"Tabla de diseño copiada al portapapeles.", "Design table copied to the clipboard."};
+const Par kTituloFactores{"Factores de desplazamiento", "Shift factors"};
+const Par kColumnaLogA{"log a(T)", "log a(T)"};
+const Par kColumnaTipo{"Temperatura", "Temperature"};
+const Par kEnsayada{"ensayada", "tested"};
+const Par kDeDiseno{"de diseño", "design"};
+const Par kEjeLogA{"Factor de desplazamiento, log a(T)", "Shift factor, log a(T)"};
+const Par kEjeTemperatura{"Temperatura (%1)", "Temperature (%1)"};
+const Par kLeyendaEnsayadas{"Temperaturas ensayadas", "Tested temperatures"};
+const Par kLeyendaDiseno{"Temperaturas de diseño", "Design temperatures"};
+const Par kCurvaLogA{"log a(T) del ajuste", "log a(T) of the fit"};
+const Par kTituloIncertidumbre{"Incertidumbre de los parámetros", "Uncertainty of the parameters"};
+const Par kColumnasIncertidumbre[5] = {{"Parámetro", "Parameter"},
+                                       {"Valor", "Value"},
+                                       {"Error estándar", "Standard error"},
+                                       {"IC 95 % inferior", "95 % CI lower"},
+                                       {"IC 95 % superior", "95 % CI upper"}};
+const Par kNotaIncertidumbre{"%1 grados de libertad, t = %2, s² = %3 (log)²",
+                             "%1 degrees of freedom, t = %2, s² = %3 (log)²"};
+const Par kSinIncertidumbre{"Sin errores estándar: %1.", "No standard errors: %1."};
+const Par kPocosDatos{"muy pocos datos (%1 para %2 parámetros)", "too few data (%1 for %2 parameters)"};
+const Par kSingular{"la matriz de covarianza es singular; los datos no determinan todos los parámetros",
+                    "the covariance matrix is singular; the data do not determine every parameter"};
+const Par kEnLimite{"%1 está en su límite", "%1 is held at its bound"};
+const Par kExportarLibro{"Exportar libro (.xlsx)", "Export workbook (.xlsx)"};
+const Par kAyudaLibro{
+    "Guardar un libro con el resumen, los datos, la curva maestra, la tabla de diseño "
+    "y los factores de desplazamiento",
+    "Save a workbook with the summary, the data, the master curve, the design table "
+    "and the shift factors"};
+const Par kSinLibro{"Esta versión del programa se compiló sin soporte de libros .xlsx.",
+                    "This build of the program has no workbook (.xlsx) support."};
+const Par kSinResultados{"Todavía no hay resultados que exportar: calcule primero la curva maestra.",
+                         "There are no results to export yet: solve the master curve first."};
+const Par kLibroFallo{"No se pudo escribir el libro:\n%1\n\n%2",
+                      "The workbook could not be written:\n%1\n\n%2"};
+const Par kBanda{"Banda de confianza 95 %", "95 % confidence band"};
+const Par kAyudaBanda{"Sombrear la banda de confianza del 95 % de la curva maestra",
+                      "Shade the 95 % confidence band of the master curve"};
+}  // namespace diseno
+
+const Par kCsvNoTexto{"Línea %1, byte %2: el texto no es UTF-8 ni Windows-1252.",
+                      "Line %1, byte %2: the text is neither UTF-8 nor Windows-1252."};
+const Par kCsvComillas{"Línea %1, columna %2: un campo entre comillas no se cierra.",
+                       "Line %1, column %2: a quoted field is not closed."};
+const Par kCsvCamposDeMas{"Línea %1, columna %2: la fila tiene más campos que el encabezado.",
+                          "Line %1, column %2: the row has more fields than the header."};
+const Par kCsvSinLineas{"El archivo no tiene ninguna línea.", "The file holds no line."};
+const Par kCsvSinDatos{"El archivo no tiene filas de datos.", "The file has no data row."};
 
 }  // namespace textos

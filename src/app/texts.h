@@ -139,6 +139,48 @@ extern const Par kBotonGuardarAnsys;
 extern const Par kCopiado;  // %1: Abaqus or ANSYS
 extern const Par kSinResultados;
 }  // namespace visco
+// The Design tab (PanelDiseno.cpp, Ventana_design.cpp) and the confidence band of the Solution
+// plot. %1, %2 … are filled in there.
+namespace diseno {
+extern const Par kPestana;
+extern const Par kVacio;
+extern const Par kTituloTabla;        // %1: psi or MPa
+extern const Par kColumnaT;           // %1: °F or °C
+extern const Par kColumnaFrecuencia;  // %1: frequency (Hz), %2: psi or MPa
+extern const Par kSinTabla;           // the table cannot be formed
+extern const Par kCopiarTabla;
+extern const Par kTablaCopiada;
+extern const Par kTituloFactores;
+extern const Par kColumnaLogA;
+extern const Par kColumnaTipo;
+extern const Par kEnsayada;
+extern const Par kDeDiseno;
+extern const Par kEjeLogA;
+extern const Par kEjeTemperatura;  // %1: °F or °C
+extern const Par kLeyendaEnsayadas;
+extern const Par kLeyendaDiseno;
+extern const Par kCurvaLogA;
+extern const Par kTituloIncertidumbre;
+extern const Par kColumnasIncertidumbre[5];
+extern const Par kNotaIncertidumbre;  // %1 degrees of freedom, %2 Student's t, %3 s²
+extern const Par kSinIncertidumbre;   // %1: the reason
+extern const Par kPocosDatos;         // %1 data points, %2 parameters
+extern const Par kSingular;
+extern const Par kEnLimite;  // %1: the parameter
+extern const Par kExportarLibro;
+extern const Par kAyudaLibro;
+extern const Par kSinLibro;
+extern const Par kSinResultados;
+extern const Par kLibroFallo;  // %1 the file, %2 the reason
+extern const Par kBanda;
+extern const Par kAyudaBanda;
+}  // namespace diseno
+// Why a data file was refused as text: line and column (or byte) and the reason.
+extern const Par kCsvNoTexto;      // %1 line, %2 byte
+extern const Par kCsvComillas;     // %1 line, %2 column
+extern const Par kCsvCamposDeMas;  // %1 line, %2 column
+extern const Par kCsvSinLineas;
+extern const Par kCsvSinDatos;
 // ---- the last solve: its notice, its status line, the unit question, detailed messages
 extern const Par kAjustarC;              // check box beside C1/C2
 extern const Par kAjusteReferencia;      // checkable menu item

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -27,6 +29,7 @@ public:
     using Ventana::aboutButton;
     using Ventana::aGuia;
     using Ventana::aMan;
+    using Ventana::chkBanda;
     using Ventana::comboBox_2;
     using Ventana::compData;
     using Ventana::dirArchivoBase;
@@ -40,6 +43,7 @@ public:
     using Ventana::figure3;
     using Ventana::idioma;
     using Ventana::metodoAjuste;
+    using Ventana::panelDiseno;
     using Ventana::panelVisco;
     using Ventana::pilaDeshacer;
     using Ventana::recientes;
@@ -170,4 +174,20 @@ inline void llenarTabla(QWidget& w, const std::vector<FilaTabla>& filas) {
     tabla->setRowCount(n);
     for (int r = 0; r < n; ++r)
         for (int c = 0; c < 4; ++c) tabla->setItem(r, c, new QTableWidgetItem(filas[r][c]));
+}
+
+// Solves the example (its first `filas` rows; all when -1) in US units at Tref 70 °F, or in SI
+// units at 21.11 °C with the temperatures and moduli converted to °C and MPa.
+inline void resolverEjemplo(QWidget& w, bool si = false, int filas = -1) {
+    hijo<QComboBox>(w, "comboBox_2")->setCurrentIndex(si ? 1 : 0);
+    std::vector<FilaTabla> datos = kEjemplo;
+    if (filas > 0) datos.resize(std::size_t(filas));
+    if (si)
+        for (auto& f : datos) {
+            f[0] = QString::number((f[0].toDouble() - 32.0) / 1.8, 'g', 17);
+            f[2] = QString::number(f[2].toDouble() / kv::kKsiPerMPa, 'g', 17);
+        }
+    llenarTabla(w, datos);
+    hijo<QLineEdit>(w, "le_temp")->setText(si ? QStringLiteral("21.11") : QStringLiteral("70"));
+    hijo<QPushButton>(w, "resButton")->click();
 }

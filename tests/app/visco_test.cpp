@@ -31,19 +31,6 @@ QString leer(const QString& ruta) {
     return QString::fromUtf8(f.readAll());
 }
 
-void resolver(VentanaPrueba& w, bool si = false) {
-    hijo<QComboBox>(w, "comboBox_2")->setCurrentIndex(si ? 1 : 0);
-    std::vector<FilaTabla> filas = kEjemplo;
-    if (si)
-        for (auto& f : filas) {
-            f[0] = QString::number((f[0].toDouble() - 32.0) / 1.8, 'g', 17);
-            f[2] = QString::number(f[2].toDouble() / 0.1450377, 'g', 17);
-        }
-    llenarTabla(w, filas);
-    hijo<QLineEdit>(w, "le_temp")->setText(si ? QStringLiteral("21.11") : QStringLiteral("70"));
-    hijo<QPushButton>(w, "resButton")->click();
-}
-
 }  // namespace
 
 class ViscoTest : public QObject {
@@ -71,7 +58,7 @@ private slots:
 
     void aSolveFillsThePlotsTheTableAndTheSummary() {
         VentanaPrueba w;
-        resolver(w);
+        resolverEjemplo(w);
         QVERIFY(w.solucion.has_value());
         const kv::PronySeries p = kv::fitProny(*w.solucion);
         const kv::PhaseCheck c = kv::phaseCheck(*w.solucion);
@@ -97,7 +84,7 @@ private slots:
 
     void siUnitsShowMegapascals() {
         VentanaPrueba w;
-        resolver(w, true);
+        resolverEjemplo(w, true);
         QVERIFY(w.solucion.has_value());
         QCOMPARE(w.panelVisco->tabla()->horizontalHeaderItem(1)->text(), QStringLiteral("Eᵢ (MPa)"));
         QCOMPARE(w.panelVisco->figuraRelajacion()->yLabel(), QStringLiteral("Módulo de relajación (MPa)"));
@@ -105,7 +92,7 @@ private slots:
 
     void exportsWriteCopyAndRespectACancelledDialog() {
         VentanaPrueba w;
-        resolver(w);
+        resolverEjemplo(w);
         QVERIFY(w.solucion.has_value());
         const kv::PronySeries p = kv::fitProny(*w.solucion);
         QTemporaryDir dir;
@@ -136,5 +123,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(ViscoTest)
+// A settings store of the test's own: other window tests running at the same time write
+// theirs (language, remembered choices).
+int main(int argc, char** argv) {
+    AlmacenTemporal config;  // before anything opens the settings
+    QApplication app(argc, argv);
+    ViscoTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "visco_test.moc"

@@ -1,0 +1,304 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PanelDiseno.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "Figure.h"
+#include "NavToolbar.h"
+#include "copiaTabla.h"
+#include "numbers.h"
+#include "prony_export.h"
+#include "texts.h"
+
+namespace {
+
+namespace td = textos::diseno;
+
+constexpr int kTamanoEtiquetas = 10;     // pt
+constexpr double kTamanoEnsayada = 5.0;  // pt
+constexpr double kTamanoDiseno = 10.0;   // pt, a diamond looks smaller than a circle of its size
+constexpr int kDigitos = 6;              // significant digits of the uncertainty table
+constexpr int kDecimalesLogA = 3;
+// |E*| to the psi (a few thousand to a few million) or to a tenth of a MPa.
+constexpr int kDecimalesPsi = 0;
+constexpr int kDecimalesMPa = 1;
+const QColor kColorEnsayada(31, 119, 180);
+const QColor kColorDiseno(214, 39, 40);
+
+QString numero(double v) { return QString::number(v, 'g', kDigitos); }
+
+QString unidadModulo(kv::Units u) { return QString::fromStdString(kv::modulusUnitName(u)); }
+QString unidadTemperatura(kv::Units u) {
+    return u == kv::Units::SI ? QStringLiteral("°C") : QStringLiteral("°F");
+}
+
+QLabel* titulo(QWidget* padre, const char* nombre) {
+    auto* l = new QLabel(padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+// A read-only table whose Ctrl+C copies the whole selection as the data table does, ready to
+// paste into a spreadsheet (the stock view copies only the current cell).
+class TablaCopiable final : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!event->matches(QKeySequence::Copy)) return QTableWidget::keyPressEvent(event);
+        if (const std::optional<QString> texto = kvapp::textoSeleccion(this))
+            QGuiApplication::clipboard()->setText(*texto);
+        event->accept();
+    }
+};
+
+QTableWidget* tabla(QWidget* padre, const char* nombre, int columnas) {
+    auto* t = new TablaCopiable(0, columnas, padre);
+    t->setObjectName(QString::fromLatin1(nombre));
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->verticalHeader()->setVisible(false);
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    t->setWordWrap(false);
+    return t;
+}
+
+void celda(QTableWidget* t, int fila, int columna, const QString& texto) {
+    auto* c = new QTableWidgetItem(texto);
+    c->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    t->setItem(fila, columna, c);
+}
+
+// A short table shows all its rows without a scroll bar, and takes no more height than that.
+// (Rows keep their default height: measured before the tab is first shown, the columns are
+// still narrow and wrapped texts would make them tall.)
+void alturaJusta(QTableWidget* t) {
+    int alto = t->horizontalHeader()->sizeHint().height() + 2 * t->frameWidth();
+    for (int r = 0; r < t->rowCount(); ++r) alto += t->rowHeight(r);
+    t->setFixedHeight(alto);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+// How a fitted parameter is named in the table: its symbol and unit (δ and max are log10 of the
+// solve's modulus unit, ΔEa in J/mol, C2 a difference of absolute temperatures).
+QString nombreParametro(const std::string& nombre, kv::Units u) {
+    if (nombre == "delta") return QStringLiteral("δ (log %1)").arg(unidadModulo(u));
+    if (nombre == "max") return QStringLiteral("max (log %1)").arg(unidadModulo(u));
+    if (nombre == "beta") return QStringLiteral("β");
+    if (nombre == "gamma") return QStringLiteral("γ");
+    if (nombre == "dEa") return QStringLiteral("ΔEa (J/mol)");
+    if (nombre == "C2") return QStringLiteral("C2 (K)");
+    return QString::fromStdString(nombre);
+}
+
+}  // namespace
+
+PanelDiseno::PanelDiseno(QWidget* parent) : QWidget(parent) {
+    pila_ = new QStackedLayout(this);
+    vacio_ = new QLabel(this);
+    vacio_->setObjectName(QStringLiteral("diseno_vacio"));
+    vacio_->setAlignment(Qt::AlignCenter);
+    vacio_->setWordWrap(true);
+    pila_->addWidget(vacio_);
+}
+
+void PanelDiseno::construir() {
+    contenido_ = new QWidget(this);
+    auto* fila = new QHBoxLayout(contenido_);
+    fila->addWidget(crearColumnaTablas(contenido_), 3);
+    fila->addWidget(crearColumnaFactores(contenido_), 2);
+    pila_->addWidget(contenido_);
+    connect(botonCopiar_, &QPushButton::clicked, this, &PanelDiseno::copiarTabla);
+    connect(botonLibro_, &QPushButton::clicked, this, &PanelDiseno::exportarLibro);
+}
+
+QWidget* PanelDiseno::crearColumnaTablas(QWidget* padre) {
+    auto* columna = new QWidget(padre);
+    auto* v = new QVBoxLayout(columna);
+    v->setContentsMargins(0, 0, 0, 0);
+    tituloDiseno_ = titulo(columna, "diseno_tituloTabla");
+    tablaDiseno_ = tabla(columna, "diseno_tabla", 1 + int(kv::kDesignFrequencies.size()));
+    sinTabla_ = new QLabel(columna);
+    sinTabla_->setObjectName(QStringLiteral("diseno_sinTabla"));
+    sinTabla_->setWordWrap(true);
+    botonCopiar_ = new QPushButton(columna);
+    botonCopiar_->setObjectName(QStringLiteral("diseno_copiar"));
+    botonLibro_ = new QPushButton(columna);
+    botonLibro_->setObjectName(QStringLiteral("diseno_libro"));
+    aviso_ = new QLabel(columna);
+    aviso_->setObjectName(QStringLiteral("diseno_aviso"));
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(botonCopiar_);
+    botones->addWidget(botonLibro_);
+    botones->addWidget(aviso_, 1);
+    tituloIncertidumbre_ = titulo(columna, "diseno_tituloIncertidumbre");
+    tablaIncertidumbre_ = tabla(columna, "diseno_incertidumbre", 5);
+    notaIncertidumbre_ = new QLabel(columna);
+    notaIncertidumbre_->setObjectName(QStringLiteral("diseno_notaIncertidumbre"));
+    notaIncertidumbre_->setWordWrap(true);
+    notaIncertidumbre_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    v->addWidget(tituloDiseno_);
+    v->addWidget(tablaDiseno_);
+    v->addWidget(sinTabla_);
+    v->addLayout(botones);
+    v->addSpacing(12);
+    v->addWidget(tituloIncertidumbre_);
+    v->addWidget(tablaIncertidumbre_);
+    v->addWidget(notaIncertidumbre_);
+    v->addStretch(1);
+    return columna;
+}
+
+QWidget* PanelDiseno::crearColumnaFactores(QWidget* padre) {
+    auto* columna = new QWidget(padre);
+    auto* v = new QVBoxLayout(columna);
+    v->setContentsMargins(0, 0, 0, 0);
+    tituloFactores_ = titulo(columna, "diseno_tituloFactores");
+    figura_ = new Figure(columna);
+    figura_->setObjectName(QStringLiteral("diseno_figura"));
+    barra_ = new NavToolbar(figura_, columna);
+    tablaFactores_ = tabla(columna, "diseno_factores", 3);
+    v->addWidget(tituloFactores_);
+    v->addWidget(figura_, 3);
+    v->addWidget(barra_);
+    v->addWidget(tablaFactores_, 2);
+    return columna;
+}
+
+void PanelDiseno::escribirTextos(const QString& idioma) {
+    vacio_->setText(td::kVacio.en(idioma));
+    if (!contenido_) return;
+    botonCopiar_->setText(td::kCopiarTabla.en(idioma));
+    botonLibro_->setText(td::kExportarLibro.en(idioma));
+    tituloIncertidumbre_->setText(td::kTituloIncertidumbre.en(idioma));
+    tituloFactores_->setText(td::kTituloFactores.en(idioma));
+    QStringList columnas;
+    for (const textos::Par& p : td::kColumnasIncertidumbre) columnas << p.en(idioma);
+    tablaIncertidumbre_->setHorizontalHeaderLabels(columnas);
+    aviso_->clear();
+}
+
+void PanelDiseno::vaciar(const QString& idioma) {
+    escribirTextos(idioma);
+    pila_->setCurrentWidget(vacio_);
+}
+
+void PanelDiseno::mostrar(const Contenido& c, const QString& idioma) {
+    if (!contenido_) construir();
+    escribirTextos(idioma);
+    llenarDiseno(c, idioma);
+    llenarFactores(c, idioma);
+    llenarIncertidumbre(c, idioma);
+    dibujarFactores(c, idioma);
+    botonLibro_->setEnabled(c.libroDisponible);
+    botonLibro_->setToolTip((c.libroDisponible ? td::kAyudaLibro : td::kSinLibro).en(idioma));
+    pila_->setCurrentWidget(contenido_);
+}
+
+QString PanelDiseno::textoTablaDiseno() const {
+    return tablaDiseno_ ? kvapp::textoTabla(tablaDiseno_) : QString();
+}
+
+void PanelDiseno::avisar(const QString& texto) {
+    if (aviso_) aviso_->setText(texto);
+}
+
+void PanelDiseno::llenarDiseno(const Contenido& c, const QString& idioma) {
+    const QString unidad = unidadModulo(c.unidades);
+    tituloDiseno_->setText(td::kTituloTabla.en(idioma).arg(unidad));
+    QStringList cabeceras{td::kColumnaT.en(idioma).arg(unidadTemperatura(c.unidades))};
+    for (double f : kv::kDesignFrequencies) cabeceras << td::kColumnaFrecuencia.en(idioma).arg(f).arg(unidad);
+    tablaDiseno_->setHorizontalHeaderLabels(cabeceras);
+    tablaDiseno_->setVisible(c.tabla.has_value());
+    botonCopiar_->setEnabled(c.tabla.has_value());
+    sinTabla_->setVisible(!c.tabla);
+    sinTabla_->setText(c.sinTabla);
+    if (!c.tabla) {
+        tablaDiseno_->setRowCount(0);
+        return;
+    }
+    const kv::DesignTable& t = *c.tabla;
+    const int decimales = t.units == kv::Units::SI ? kDecimalesMPa : kDecimalesPsi;
+    tablaDiseno_->setRowCount(int(t.temperatures.size()));
+    for (int i = 0; i < tablaDiseno_->rowCount(); ++i) {
+        const auto fila = static_cast<std::size_t>(i);
+        celda(tablaDiseno_, i, 0, numero(t.temperatures[fila]));
+        for (std::size_t k = 0; k < t.frequencies.size(); ++k)
+            celda(tablaDiseno_, i, int(k) + 1,
+                  QString::fromStdString(kv::formatFixed(t.modulus[fila][k], decimales)));
+    }
+    alturaJusta(tablaDiseno_);
+}
+
+void PanelDiseno::llenarFactores(const Contenido& c, const QString& idioma) {
+    tablaFactores_->setHorizontalHeaderLabels({td::kColumnaT.en(idioma).arg(unidadTemperatura(c.unidades)),
+                                               td::kColumnaLogA.en(idioma), td::kColumnaTipo.en(idioma)});
+    tablaFactores_->setRowCount(int(c.factores.size()));
+    for (int i = 0; i < tablaFactores_->rowCount(); ++i) {
+        const kv::ShiftFactor& f = c.factores[static_cast<std::size_t>(i)];
+        celda(tablaFactores_, i, 0, numero(f.temperature));
+        celda(tablaFactores_, i, 1, QString::number(f.logAT, 'f', kDecimalesLogA));
+        tablaFactores_->setItem(i, 2,
+                                new QTableWidgetItem((f.tested ? td::kEnsayada : td::kDeDiseno).en(idioma)));
+    }
+}
+
+void PanelDiseno::llenarIncertidumbre(const Contenido& c, const QString& idioma) {
+    const kv::Uncertainty& u = c.incertidumbre;
+    tablaIncertidumbre_->setVisible(u.available);
+    if (!u.available) {
+        tablaIncertidumbre_->setRowCount(0);
+        notaIncertidumbre_->setText(td::kSinIncertidumbre.en(idioma).arg(c.sinIncertidumbre));
+        return;
+    }
+    // δ and max are fitted in log10 psi; an SI solve shows them in log10 MPa, as the Solution
+    // tab does. The shift moves the value and the interval, never the standard error.
+    const bool si = c.unidades == kv::Units::SI;
+    tablaIncertidumbre_->setRowCount(int(u.names.size()));
+    for (int i = 0; i < tablaIncertidumbre_->rowCount(); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const double desplazamiento = si && k < 2 ? kv::kLogPsiToLogMPa : 0.0;
+        tablaIncertidumbre_->setItem(i, 0, new QTableWidgetItem(nombreParametro(u.names[k], c.unidades)));
+        celda(tablaIncertidumbre_, i, 1, numero(u.values[k] + desplazamiento));
+        celda(tablaIncertidumbre_, i, 2, numero(u.standardErrors[k]));
+        celda(tablaIncertidumbre_, i, 3, numero(u.lower[k] + desplazamiento));
+        celda(tablaIncertidumbre_, i, 4, numero(u.upper[k] + desplazamiento));
+    }
+    alturaJusta(tablaIncertidumbre_);
+    notaIncertidumbre_->setText(
+        td::kNotaIncertidumbre.en(idioma).arg(u.dof).arg(QString::number(u.t, 'f', 3)).arg(numero(u.s2)));
+}
+
+void PanelDiseno::dibujarFactores(const Contenido& c, const QString& idioma) {
+    QVector<double> tEnsayada, aEnsayada, tDiseno, aDiseno;
+    for (const kv::ShiftFactor& f : c.factores) {
+        (f.tested ? tEnsayada : tDiseno) << f.temperature;
+        (f.tested ? aEnsayada : aDiseno) << f.logAT;
+    }
+    Figure* f = figura_;
+    f->clear();
+    f->setAxesFractions(0.97, 0.17, 0.15);
+    f->plotLine(c.curvaT, c.curvaLogA, td::kCurvaLogA.en(idioma), Qt::gray, 0.8);
+    // The design temperatures are often tested ones too: their larger diamonds go first, so a
+    // tested point stays visible inside.
+    f->plotMarkers(tDiseno, aDiseno, kColorDiseno, kTamanoDiseno, td::kLeyendaDiseno.en(idioma),
+                   QCPScatterStyle::ssDiamond);
+    f->plotMarkers(tEnsayada, aEnsayada, kColorEnsayada, kTamanoEnsayada, td::kLeyendaEnsayadas.en(idioma));
+    f->setLabels(td::kEjeTemperatura.en(idioma).arg(unidadTemperatura(c.unidades)), td::kEjeLogA.en(idioma),
+                 kTamanoEtiquetas);
+    f->setGrid(0.5, 0.2);
+    f->showLegend();
+    f->redraw();
+}

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The Design tab: the |E*| table at the design temperatures and frequencies, the shift factors
+// as a table and a plot of log a(T), the uncertainty of the fitted parameters, and the buttons
+// that copy the table and export the workbook. It shows what the window hands it and keeps no
+// results. Before the first solve it holds only a hint: the tables and the plot are built the
+// first time there is something to show, so the window starts without them.
+
+#include <QString>
+#include <QVector>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "design.h"
+
+class Figure;
+class NavToolbar;
+class QLabel;
+class QPushButton;
+class QStackedLayout;
+class QTableWidget;
+
+class PanelDiseno final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PanelDiseno(QWidget* parent = nullptr);
+
+    // What one solve gives the tab, in the units of that solve.
+    struct Contenido {
+        kv::Units unidades = kv::Units::US;
+        std::optional<kv::DesignTable> tabla;  // none when a modulus is out of range
+        QString sinTabla;                      // why there is no table, in the language
+        std::vector<kv::ShiftFactor> factores;
+        QVector<double> curvaT, curvaLogA;  // log a(T) of the fit across the temperatures shown
+        kv::Uncertainty incertidumbre;
+        QString sinIncertidumbre;  // the reason in the language, when not available
+        bool libroDisponible = false;
+    };
+    // Draws everything in the given language ("Es" or "In").
+    void mostrar(const Contenido& c, const QString& idioma);
+    // The state before the first solve: the hint alone.
+    void vaciar(const QString& idioma);
+
+    // Null until the first mostrar().
+    QTableWidget* tablaDiseno() const { return tablaDiseno_; }
+    QTableWidget* tablaFactores() const { return tablaFactores_; }
+    QTableWidget* tablaIncertidumbre() const { return tablaIncertidumbre_; }
+    Figure* figuraFactores() const { return figura_; }
+    QLabel* notaIncertidumbre() const { return notaIncertidumbre_; }
+    QLabel* hint() const { return vacio_; }
+    // The whole design table with its headers, as the copy button puts it on the clipboard.
+    QString textoTablaDiseno() const;
+    // A short confirmation (copied) under the buttons.
+    void avisar(const QString& texto);
+
+signals:
+    void copiarTabla();
+    void exportarLibro();
+
+private:
+    void construir();
+    QWidget* crearColumnaTablas(QWidget* padre);
+    QWidget* crearColumnaFactores(QWidget* padre);
+    void escribirTextos(const QString& idioma);
+    void llenarDiseno(const Contenido& c, const QString& idioma);
+    void llenarFactores(const Contenido& c, const QString& idioma);
+    void llenarIncertidumbre(const Contenido& c, const QString& idioma);
+    void dibujarFactores(const Contenido& c, const QString& idioma);
+
+    QStackedLayout* pila_ = nullptr;
+    QLabel* vacio_ = nullptr;
+    QWidget* contenido_ = nullptr;
+    QLabel* tituloDiseno_ = nullptr;
+    QTableWidget* tablaDiseno_ = nullptr;
+    QLabel* sinTabla_ = nullptr;
+    QLabel* tituloIncertidumbre_ = nullptr;
+    QTableWidget* tablaIncertidumbre_ = nullptr;
+    QLabel* notaIncertidumbre_ = nullptr;
+    QPushButton* botonCopiar_ = nullptr;
+    QPushButton* botonLibro_ = nullptr;
+    QLabel* aviso_ = nullptr;
+    QLabel* tituloFactores_ = nullptr;
+    Figure* figura_ = nullptr;
+    NavToolbar* barra_ = nullptr;
+    QTableWidget* tablaFactores_ = nullptr;
+};
