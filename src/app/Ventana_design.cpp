@@ -38,6 +38,8 @@ constexpr int kPasosCurvaT = 80;
 const QColor kColorBanda(31, 119, 180, 60);  // the master curve's blue, mostly transparent
 const QColor kBordeBanda(31, 119, 180, 110);
 const QString kCapaBanda = QStringLiteral("banda");
+// Room left beyond the band on the logarithmic modulus axis (a factor).
+constexpr double kMargenBanda = 1.15;
 
 }  // namespace
 
@@ -145,6 +147,16 @@ void Ventana::dibujarBanda(const kv::Uncertainty& u) {
     bandaSuperior->setBrush(kColorBanda);
     bandaSuperior->setChannelFillGraph(bandaInferior);
     bandaSuperior->setName(td::kBanda.en(idioma));
+    // The band is wider than the curves where the data end: the modulus axis takes it in.
+    const double abajo = *std::min_element(b.lower.begin(), b.lower.end());
+    const double arriba = *std::max_element(b.upper.begin(), b.upper.end());
+    const QCPRange eje = figure->yAxis->range();
+    if (abajo > 0.0 && (abajo < eje.lower || arriba > eje.upper)) {
+        const QCPRange amplio(std::min(eje.lower, abajo / kMargenBanda),
+                              std::max(eje.upper, arriba * kMargenBanda));
+        figure->yAxis->setRange(amplio);
+        figure->yAxis2->setRange(amplio);
+    }
     figure->redraw();
 }
 

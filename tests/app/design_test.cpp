@@ -167,6 +167,10 @@ private slots:
         const auto abajo = w.figure->graph(0)->data()->findBegin(1.0 - 1e-9, false);
         const auto arriba = w.figure->graph(1)->data()->findBegin(1.0 - 1e-9, false);
         QVERIFY(abajo->value < e && e < arriba->value);
+        // Where the data end the band widens: the modulus axis takes all of it in.
+        for (int g = 0; g < 2; ++g)
+            for (const QCPGraphData& p : *w.figure->graph(g)->data())
+                QVERIFY(w.figure->yAxis->range().contains(p.value));
 
         w.idIng();  // replaced, not added
         QCOMPARE(w.figure->seriesCount(), 5);
