@@ -295,6 +295,7 @@ private:
     void llenarRecientes();
     void abrirReciente(const QString& ruta);
     void confirmarEnEstado(const QString& texto);
+    void prepararBarras();
     // A picture for this screen's pixel density: "name@2x.ext" where the density calls for
     // it and the file exists, else the file itself.
     QPixmap imagenNitida(const QString& archivo) const;

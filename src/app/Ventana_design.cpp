@@ -91,6 +91,7 @@ void Ventana::actualizarDiseno() {
     c.sinIncertidumbre = motivoIncertidumbre(c.incertidumbre);
     c.libroDisponible = kv::workbookAvailable();
     panelDiseno->mostrar(c, idioma);
+    prepararBarras();  // the tab's plot toolbar is built with its first contents
 
     chkBanda->setEnabled(c.incertidumbre.available);
     chkBanda->setToolTip(c.incertidumbre.available ? td::kAyudaBanda.en(idioma) : c.sinIncertidumbre);

@@ -114,14 +114,6 @@ void Ventana::crearAccionesEscritorio() {
         registrarEdicion(antes, textos::kEdicionEscribir.en(idioma));
     }));
 
-    for (NavToolbar* barra : {toolbar, toolbar2, toolbar3}) {
-        connect(barra, &NavToolbar::figureSaved, this, [this](const QString& ruta) {
-            confirmarEnEstado(textos::kEstadoFiguraGuardada.en(idioma).arg(QDir::toNativeSeparators(ruta)));
-        });
-        connect(barra, &NavToolbar::figureCopied, this,
-                [this] { confirmarEnEstado(textos::kEstadoFiguraCopiada.en(idioma)); });
-    }
-
     traductorQt = new QTranslator(this);
     recientes = settings.value(kKeyRecientes).toStringList().mid(0, kMaxRecientes);
     setAcceptDrops(true);
@@ -137,10 +129,25 @@ void Ventana::escribirTextosEscritorio() {
     (textos::ingles(idioma) ? aIng : aEsp)->setChecked(true);
     for (const textos::Fijo& t : textos::ayudas())
         if (auto* w = findChild<QWidget*>(QString::fromLatin1(t.elemento))) w->setToolTip(t.texto.en(idioma));
-    for (NavToolbar* barra : {toolbar, toolbar2, toolbar3})
+    prepararBarras();
+    llenarRecientes();
+}
+
+// Every figure toolbar of the window, those of the tabs built later included: its texts in the
+// current language, and its saves and copies confirmed in the status bar (connected once).
+void Ventana::prepararBarras() {
+    const char* const kConectada = "kvConectada";
+    for (NavToolbar* barra : findChildren<NavToolbar*>()) {
         barra->setTexts(textos::kCopiarFigura.en(idioma), textos::kAyudaCopiarFigura.en(idioma),
                         textos::kAyudaFigura.en(idioma));
-    llenarRecientes();
+        if (barra->property(kConectada).toBool()) continue;
+        barra->setProperty(kConectada, true);
+        connect(barra, &NavToolbar::figureSaved, this, [this](const QString& ruta) {
+            confirmarEnEstado(textos::kEstadoFiguraGuardada.en(idioma).arg(QDir::toNativeSeparators(ruta)));
+        });
+        connect(barra, &NavToolbar::figureCopied, this,
+                [this] { confirmarEnEstado(textos::kEstadoFiguraCopiada.en(idioma)); });
+    }
 }
 
 // Qt's own dialogs and buttons (file dialogs, Yes/No, context menus) follow the window: the

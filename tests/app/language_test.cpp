@@ -9,11 +9,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
 
 #include "Figure.h"
+#include "NavToolbar.h"
 #include "harness.h"
 
 namespace {
@@ -152,6 +154,26 @@ private slots:
             const char* esperado = ingles ? (si ? f.inSI : f.inUS) : (si ? f.esSI : f.esUS);
             QCOMPARE(textoDe(w, QString::fromLatin1(f.elemento)), QString::fromUtf8(esperado));
         }
+    }
+
+    // Every figure toolbar, those of the tabs built after a solve included, in both languages,
+    // its copies confirmed in the status bar.
+    void everyFigureToolbarFollowsTheLanguage() {
+        VentanaPruebaBase w;
+        resolverEjemplo(w);
+        for (bool ingles : {true, false}) {
+            ingles ? w.idIng() : w.idEsp();
+            const QList<NavToolbar*> barras = w.findChildren<NavToolbar*>();
+            QCOMPARE(barras.size(), 6);  // Checkup ×2, Solution, Design, Viscoelastic ×2
+            for (NavToolbar* barra : barras) {
+                QAction* copiar = barra->actions().value(2);
+                QVERIFY(copiar);
+                QCOMPARE(copiar->text(), ingles ? QStringLiteral("Copy") : QStringLiteral("Copiar"));
+            }
+        }
+        NavToolbar* ultima = w.findChildren<NavToolbar*>().last();
+        ultima->actions().value(2)->trigger();
+        QVERIFY(!w.statusBar()->currentMessage().isEmpty());
     }
 
     void wlfConstantsShowHideAndKeepTheirContents() {
