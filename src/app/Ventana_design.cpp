@@ -11,7 +11,6 @@
 #include <QTabWidget>
 
 #include <algorithm>
-#include <cmath>
 
 #include "Figure.h"
 #include "NavToolbar.h"
@@ -29,10 +28,6 @@ const QString kClaveBanda = QStringLiteral("Confidence_Band");
 // The workbook goes where the other results exports go, under their settings key.
 const QString kKeyResultados = QStringLiteral("R_Directory");
 const QString kFiltroLibro = QStringLiteral("Excel Workbook (*.xlsx);;All Files (*)");
-// The band spans the plotted master curve, 1e-10 to 1e10 Hz, at the curve's 20 points a decade.
-constexpr int kPuntosPorDecada = 20;
-constexpr int kDecadaMin = -10;
-constexpr int kDecadaMax = 10;
 // The log a(T) line of the shift-factor plot: this many steps across the temperatures shown.
 constexpr int kPasosCurvaT = 80;
 const QColor kColorBanda(31, 119, 180, 60);  // the master curve's blue, mostly transparent
@@ -129,10 +124,8 @@ void Ventana::dibujarBanda(const kv::Uncertainty& u) {
         figure->redraw();
         return;
     }
-    std::vector<double> frecuencias;
-    for (int i = kDecadaMin * kPuntosPorDecada; i <= kDecadaMax * kPuntosPorDecada; ++i)
-        frecuencias.push_back(std::pow(10.0, double(i) / kPuntosPorDecada));
-    const kv::ConfidenceBand b = kv::confidenceBand(*solucion, u, frecuencias);
+    // Over the plotted master curve's frequencies.
+    const kv::ConfidenceBand b = kv::confidenceBand(*solucion, u, frecuenciasCurva());
     const QVector<double> f(b.frequencies.begin(), b.frequencies.end());
     if (!figure->layer(kCapaBanda))
         figure->addLayer(kCapaBanda, figure->layer(QStringLiteral("main")), QCustomPlot::limBelow);

@@ -48,14 +48,11 @@ constexpr int kPuntosPorDecada = 20;
 constexpr int kDecadaMin = -10;
 constexpr int kDecadaMax = 10;
 
-// The master curve of the parameters as displayed, at kPuntosPorDecada points a decade.
-kv::SampledCurve curvaSuave(const kv::Theta& parametros) {
+// The master curve of the parameters as displayed, at the frequencies given (Hz).
+kv::SampledCurve curvaSuave(const kv::Theta& parametros, const std::vector<double>& frecuencias) {
     kv::SampledCurve c;
-    for (int i = kDecadaMin * kPuntosPorDecada; i <= kDecadaMax * kPuntosPorDecada; ++i) {
-        const double f = std::pow(10.0, double(i) / kPuntosPorDecada);
-        c.xC.push_back(f);
-        c.EC.push_back(kv::datFrec(parametros, f));
-    }
+    c.xC = frecuencias;
+    for (double f : c.xC) c.EC.push_back(kv::datFrec(parametros, f));
     return c;
 }
 
@@ -66,6 +63,13 @@ QString leyenda(double temperatura) {
 }
 
 }  // namespace
+
+std::vector<double> Ventana::frecuenciasCurva() {
+    std::vector<double> f;
+    for (int i = kDecadaMin * kPuntosPorDecada; i <= kDecadaMax * kPuntosPorDecada; ++i)
+        f.push_back(std::pow(10.0, double(i) / kPuntosPorDecada));
+    return f;
+}
 
 kv::SolveInput Ventana::leerEntrada() const {
     kv::SolveInput in;
@@ -190,8 +194,9 @@ void Ventana::dibujarCurvaMaestra() {
     figure->clear();
     figure->setAxesFractions(0.98, 0.2);
     const double trefMostrada = si ? (s.trefF - 32.0) / 1.8 : s.trefF;
-    const kv::SampledCurve curva = curvaSuave(s.displayed);
-    const kv::SampledCurve curva70 = curvaSuave(kv::toDisplayed(s.theta70, s.input.units));
+    const std::vector<double> frecuencias = frecuenciasCurva();
+    const kv::SampledCurve curva = curvaSuave(s.displayed, frecuencias);
+    const kv::SampledCurve curva70 = curvaSuave(kv::toDisplayed(s.theta70, s.input.units), frecuencias);
     figure->plotLine(vec(curva.xC), vec(curva.EC), leyenda(trefMostrada));
     figure->plotMarkers(vec(s.pointsWr), vec(s.pointsE), Qt::red, kTamanoPuntos);
     figure->plotLine(vec(curva70.xC), vec(curva70.EC),
