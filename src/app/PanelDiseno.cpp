@@ -15,6 +15,7 @@
 #include "Figure.h"
 #include "NavToolbar.h"
 #include "copiaTabla.h"
+#include "paneles.h"
 #include "numbers.h"
 #include "prony_export.h"
 #include "texts.h"
@@ -26,7 +27,6 @@ namespace td = textos::diseno;
 constexpr int kTamanoEtiquetas = 10;     // pt
 constexpr double kTamanoEnsayada = 5.0;  // pt
 constexpr double kTamanoDiseno = 10.0;   // pt, a diamond looks smaller than a circle of its size
-constexpr int kDigitos = 6;              // significant digits of the uncertainty table
 constexpr int kDecimalesLogA = 3;
 // |E*| to the psi (a few thousand to a few million) or to a tenth of a MPa.
 constexpr int kDecimalesPsi = 0;
@@ -34,20 +34,14 @@ constexpr int kDecimalesMPa = 1;
 const QColor kColorEnsayada(31, 119, 180);
 const QColor kColorDiseno(214, 39, 40);
 
-QString numero(double v) { return QString::number(v, 'g', kDigitos); }
-
-QString unidadModulo(kv::Units u) { return QString::fromStdString(kv::modulusUnitName(u)); }
-QString unidadTemperatura(kv::Units u) {
-    return u == kv::Units::SI ? QStringLiteral("°C") : QStringLiteral("°F");
+QLabel* titulo(QWidget* padre, const char* nombre) {
+    QLabel* l = kvapp::tituloSeccion(padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    return l;
 }
 
-QLabel* titulo(QWidget* padre, const char* nombre) {
-    auto* l = new QLabel(padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
+QString unidadTemperatura(kv::Units u) {
+    return u == kv::Units::SI ? QStringLiteral("°C") : QStringLiteral("°F");
 }
 
 // A read-only table whose Ctrl+C copies the whole selection as the data table does, ready to
@@ -94,8 +88,8 @@ void alturaJusta(QTableWidget* t) {
 // How a fitted parameter is named in the table: its symbol and unit (δ and max are log10 of the
 // solve's modulus unit, ΔEa in J/mol, C2 a difference of absolute temperatures).
 QString nombreParametro(const std::string& nombre, kv::Units u) {
-    if (nombre == "delta") return QStringLiteral("δ (log %1)").arg(unidadModulo(u));
-    if (nombre == "max") return QStringLiteral("max (log %1)").arg(unidadModulo(u));
+    if (nombre == "delta") return QStringLiteral("δ (log %1)").arg(kvapp::unidadModulo(u));
+    if (nombre == "max") return QStringLiteral("max (log %1)").arg(kvapp::unidadModulo(u));
     if (nombre == "beta") return QStringLiteral("β");
     if (nombre == "gamma") return QStringLiteral("γ");
     if (nombre == "dEa") return QStringLiteral("ΔEa (J/mol)");
@@ -216,7 +210,7 @@ void PanelDiseno::avisar(const QString& texto) {
 }
 
 void PanelDiseno::llenarDiseno(const Contenido& c, const QString& idioma) {
-    const QString unidad = unidadModulo(c.unidades);
+    const QString unidad = kvapp::unidadModulo(c.unidades);
     tituloDiseno_->setText(td::kTituloTabla.en(idioma).arg(unidad));
     QStringList cabeceras{td::kColumnaT.en(idioma).arg(unidadTemperatura(c.unidades))};
     for (double f : kv::kDesignFrequencies) cabeceras << td::kColumnaFrecuencia.en(idioma).arg(f).arg(unidad);
@@ -234,7 +228,7 @@ void PanelDiseno::llenarDiseno(const Contenido& c, const QString& idioma) {
     tablaDiseno_->setRowCount(int(t.temperatures.size()));
     for (int i = 0; i < tablaDiseno_->rowCount(); ++i) {
         const auto fila = static_cast<std::size_t>(i);
-        celda(tablaDiseno_, i, 0, numero(t.temperatures[fila]));
+        celda(tablaDiseno_, i, 0, kvapp::numeroCorto(t.temperatures[fila]));
         for (std::size_t k = 0; k < t.frequencies.size(); ++k)
             celda(tablaDiseno_, i, int(k) + 1,
                   QString::fromStdString(kv::formatFixed(t.modulus[fila][k], decimales)));
@@ -248,7 +242,7 @@ void PanelDiseno::llenarFactores(const Contenido& c, const QString& idioma) {
     tablaFactores_->setRowCount(int(c.factores.size()));
     for (int i = 0; i < tablaFactores_->rowCount(); ++i) {
         const kv::ShiftFactor& f = c.factores[static_cast<std::size_t>(i)];
-        celda(tablaFactores_, i, 0, numero(f.temperature));
+        celda(tablaFactores_, i, 0, kvapp::numeroCorto(f.temperature));
         celda(tablaFactores_, i, 1, QString::number(f.logAT, 'f', kDecimalesLogA));
         tablaFactores_->setItem(i, 2,
                                 new QTableWidgetItem((f.tested ? td::kEnsayada : td::kDeDiseno).en(idioma)));
@@ -271,14 +265,16 @@ void PanelDiseno::llenarIncertidumbre(const Contenido& c, const QString& idioma)
         const auto k = static_cast<std::size_t>(i);
         const double desplazamiento = si && k < 2 ? kv::kLogPsiToLogMPa : 0.0;
         tablaIncertidumbre_->setItem(i, 0, new QTableWidgetItem(nombreParametro(u.names[k], c.unidades)));
-        celda(tablaIncertidumbre_, i, 1, numero(u.values[k] + desplazamiento));
-        celda(tablaIncertidumbre_, i, 2, numero(u.standardErrors[k]));
-        celda(tablaIncertidumbre_, i, 3, numero(u.lower[k] + desplazamiento));
-        celda(tablaIncertidumbre_, i, 4, numero(u.upper[k] + desplazamiento));
+        celda(tablaIncertidumbre_, i, 1, kvapp::numeroCorto(u.values[k] + desplazamiento));
+        celda(tablaIncertidumbre_, i, 2, kvapp::numeroCorto(u.standardErrors[k]));
+        celda(tablaIncertidumbre_, i, 3, kvapp::numeroCorto(u.lower[k] + desplazamiento));
+        celda(tablaIncertidumbre_, i, 4, kvapp::numeroCorto(u.upper[k] + desplazamiento));
     }
     alturaJusta(tablaIncertidumbre_);
-    notaIncertidumbre_->setText(
-        td::kNotaIncertidumbre.en(idioma).arg(u.dof).arg(QString::number(u.t, 'f', 3)).arg(numero(u.s2)));
+    notaIncertidumbre_->setText(td::kNotaIncertidumbre.en(idioma)
+                                    .arg(u.dof)
+                                    .arg(QString::number(u.t, 'f', 3))
+                                    .arg(kvapp::numeroCorto(u.s2)));
 }
 
 void PanelDiseno::dibujarFactores(const Contenido& c, const QString& idioma) {

@@ -13,6 +13,7 @@
 
 #include "Figure.h"
 #include "NavToolbar.h"
+#include "paneles.h"
 #include "prony_export.h"
 #include "texts.h"
 
@@ -23,24 +24,10 @@ namespace tv = textos::visco;
 constexpr int kTamanoEtiquetas = 10;     // pt
 constexpr double kTamanoPunto = 5.0;     // pt
 constexpr double kTamanoFuera = 8.0;     // pt, drawn over the point it marks
-constexpr int kDigitos = 6;              // significant digits shown in the table and summary
 constexpr double kAnchoSerie = 360.0;    // px, the table column's preferred width
 constexpr double kHolguraLeyenda = 0.6;  // headroom of the phase plot, as a share of its span
 
 QVector<double> vec(const std::vector<double>& v) { return QVector<double>(v.begin(), v.end()); }
-
-// Shown numbers: six significant digits, the C locale's point whatever the system locale.
-QString numero(double v) { return QString::number(v, 'g', kDigitos); }
-
-QString unidad(kv::Units u) { return QString::fromStdString(kv::modulusUnitName(u)); }
-
-QLabel* titulo(QWidget* padre) {
-    auto* l = new QLabel(padre);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
 
 }  // namespace
 
@@ -59,7 +46,7 @@ QWidget* PanelVisco::crearColumnaGraficos() {
     auto* columna = new QWidget(this);
     auto* v = new QVBoxLayout(columna);
     v->setContentsMargins(0, 0, 0, 0);
-    tituloFase_ = titulo(columna);
+    tituloFase_ = kvapp::tituloSeccion(columna);
     tituloFase_->setObjectName(QStringLiteral("visco_tituloFase"));
     figuraFase_ = new Figure(columna);
     figuraFase_->setObjectName(QStringLiteral("visco_figuraFase"));
@@ -83,7 +70,7 @@ QWidget* PanelVisco::crearColumnaSerie() {
     auto* columna = new QWidget(this);
     auto* v = new QVBoxLayout(columna);
     v->setContentsMargins(0, 0, 0, 0);
-    tituloProny_ = titulo(columna);
+    tituloProny_ = kvapp::tituloSeccion(columna);
     tituloProny_->setObjectName(QStringLiteral("visco_tituloProny"));
     tabla_ = new QTableWidget(0, 3, columna);
     tabla_->setObjectName(QStringLiteral("visco_tabla"));
@@ -156,7 +143,7 @@ void PanelVisco::mostrar(const Contenido& c, const QString& idioma) {
                                .arg(QString::number(c.fase.rms, 'f', 2))
                                .arg(c.fase.flaggedCount)
                                .arg(c.fase.wr.size())
-                               .arg(numero(c.fase.threshold)));
+                               .arg(kvapp::numeroCorto(c.fase.threshold)));
     if (!c.prony) {
         resumen_->setText(tv::kSinProny.en(idioma));
         return;
@@ -180,7 +167,8 @@ void PanelVisco::dibujarFase(const kv::PhaseCheck& fase, const QString& idioma) 
     for (std::size_t i = 0; i < fase.wr.size(); ++i)
         if (fase.flagged[i]) xf << fase.wr[i], yf << fase.measured[i];
     if (!xf.isEmpty())
-        f->plotMarkers(xf, yf, Qt::red, kTamanoFuera, tv::kFuera.en(idioma).arg(numero(fase.threshold)));
+        f->plotMarkers(xf, yf, Qt::red, kTamanoFuera,
+                       tv::kFuera.en(idioma).arg(kvapp::numeroCorto(fase.threshold)));
     f->setLogX(true);
     // From 0° (or the lowest angle) with room above the highest for the legend, which would
     // otherwise sit on the points near the peak.
@@ -201,7 +189,7 @@ void PanelVisco::dibujarRelajacion(const kv::PronySeries& p, kv::Units unidades,
     f->plotLine(vec(p.t), vec(p.Et), tv::kRelajacion.en(idioma), QColor(214, 39, 40));
     f->setLogX(true);
     f->setLogY(true);
-    f->setLabels(tv::kEjeTiempo.en(idioma), tv::kEjeRelajacion.en(idioma).arg(unidad(unidades)),
+    f->setLabels(tv::kEjeTiempo.en(idioma), tv::kEjeRelajacion.en(idioma).arg(kvapp::unidadModulo(unidades)),
                  kTamanoEtiquetas);
     f->setGrid(0.5, 0.2);
     f->showLegend();
@@ -210,19 +198,20 @@ void PanelVisco::dibujarRelajacion(const kv::PronySeries& p, kv::Units unidades,
 
 void PanelVisco::llenarTabla(const kv::PronySeries& p, kv::Units unidades, const QString& idioma) {
     tabla_->setHorizontalHeaderLabels({tv::kColumnaTau.en(idioma),
-                                       tv::kColumnaE.en(idioma).arg(unidad(unidades)),
+                                       tv::kColumnaE.en(idioma).arg(kvapp::unidadModulo(unidades)),
                                        tv::kColumnaG.en(idioma)});
     tabla_->setRowCount(static_cast<int>(p.terms.size()));
     for (int i = 0; i < tabla_->rowCount(); ++i) {
         const kv::PronyTerm& t = p.terms[static_cast<std::size_t>(i)];
         const double valores[3] = {t.tau, t.E, t.g};
         for (int k = 0; k < 3; ++k) {
-            auto* celda = new QTableWidgetItem(numero(valores[k]));
+            auto* celda = new QTableWidgetItem(kvapp::numeroCorto(valores[k]));
             celda->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             tabla_->setItem(i, k, celda);
         }
     }
-    resumen_->setText(tv::kResumen.en(idioma)
-                          .arg(numero(p.E0), numero(p.Einf), unidad(unidades))
-                          .arg(QString::number(100.0 * p.maxRelDiff, 'f', 1)));
+    resumen_->setText(
+        tv::kResumen.en(idioma)
+            .arg(kvapp::numeroCorto(p.E0), kvapp::numeroCorto(p.Einf), kvapp::unidadModulo(unidades))
+            .arg(QString::number(100.0 * p.maxRelDiff, 'f', 1)));
 }

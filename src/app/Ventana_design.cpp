@@ -85,8 +85,9 @@ void Ventana::actualizarDiseno() {
     c.incertidumbre = kv::uncertainty(s);
     c.sinIncertidumbre = motivoIncertidumbre(c.incertidumbre);
     c.libroDisponible = kv::workbookAvailable();
+    const bool primera = panelDiseno->figuraFactores() == nullptr;
     panelDiseno->mostrar(c, idioma);
-    prepararBarras();  // the tab's plot toolbar is built with its first contents
+    if (primera) prepararBarras();  // the tab's plot toolbar is built with its first contents
 
     chkBanda->setEnabled(c.incertidumbre.available);
     chkBanda->setToolTip(c.incertidumbre.available ? td::kAyudaBanda.en(idioma) : c.sinIncertidumbre);

@@ -59,14 +59,14 @@ bool forEachInOrder(std::size_t n, Produce produce, Consume consume) {
             ready.wait(lock, [&] { return slots[consumed % window].has_value(); });
             item.swap(slots[consumed % window]);
         }
-        const bool go_on = consume(std::move(*item));
+        const bool goOn = consume(std::move(*item));
         {
             std::lock_guard<std::mutex> lock(m);
             ++consumed;
-            if (!go_on) stop = true;
+            if (!goOn) stop = true;
         }
         room.notify_all();
-        if (!go_on) {
+        if (!goOn) {
             finished = false;
             break;
         }

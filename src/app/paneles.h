@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Small pieces the result tabs built in code (Design, Viscoelastic) share: how they show a
+// number and a unit, and their bold section titles.
+
+#include <QFont>
+#include <QLabel>
+#include <QString>
+
+#include "prony_export.h"
+
+namespace kvapp {
+
+// Six significant digits, the C locale's point whatever the system locale.
+inline QString numeroCorto(double v) { return QString::number(v, 'g', 6); }
+
+// "psi" or "MPa": the modulus unit of a solve.
+inline QString unidadModulo(kv::Units u) { return QString::fromStdString(kv::modulusUnitName(u)); }
+
+// A bold section title.
+inline QLabel* tituloSeccion(QWidget* padre) {
+    auto* l = new QLabel(padre);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+}  // namespace kvapp
