@@ -39,6 +39,25 @@ public:
     using InputError::InputError;
 };
 
+// --csv-dialect: the program's own commas, or semicolons with decimal commas for a spreadsheet of
+// a decimal-comma locale. Given where no CSV is written, it is refused as an option that does not
+// apply.
+CsvDialect csvDialectOf(const std::optional<std::string>& text, bool writesCsv = true) {
+    if (!text) return CsvDialect::Comma;
+    if (!writesCsv) throw UsageError("--csv-dialect applies to CSV outputs only");
+    if (*text == "semicolon") return CsvDialect::Semicolon;
+    if (*text != "comma") throw UsageError("unknown CSV dialect \"" + *text + "\": use comma or semicolon");
+    return CsvDialect::Comma;
+}
+
+void addCsvDialectOption(CLI::App* cmd, std::optional<std::string>& dialect, const std::string& outputs) {
+    cmd->add_option("--csv-dialect", dialect,
+                    "comma (default): commas and decimal points; semicolon: semicolons, decimal commas, "
+                    "UTF-8 with BOM, for a spreadsheet in a decimal-comma locale. Applies to " +
+                        outputs)
+        ->type_name("comma|semicolon");
+}
+
 SolveOptions optionsOf(const FitArgs& a) {
     SolveOptions o;
     if (a.method == "wlf")
@@ -220,7 +239,7 @@ FileOutcome solveFile(const std::string& path, const SolveArgs& args) {
         if (!args.fit.frequencies.empty())
             json["moduli"] = moduliAt(r.solution, args.fit.frequencies, out.notes);
         out.summaryRow = summaryOf(path, r.solution);
-        if (args.results) writeOut(*args.results, resultsFile(resultsInput(r)));
+        if (args.results) writeOut(*args.results, resultsFile(resultsInput(r), csvDialectOf(args.csvDialect)));
         if (args.xlsx) writeOut(*args.xlsx, workbookBytes(r.solution, Language::English, sourceName(path)));
         if (!args.results.value_or("").empty() && *args.results == kStdio) return out;
         if (!args.xlsx.value_or("").empty() && *args.xlsx == kStdio) return out;
@@ -274,12 +293,14 @@ CLI::App* addSolveCommand(CLI::App& app, SolveArgs& a) {
            "Write one CSV row per input file here (- for standard output): file, units, method, fit, "
            "Tref, theta, C1, C2, R2, Se/Sy, flags, status, error")
         ->type_name("OUT.csv");
+    addCsvDialectOption(cmd, a.csvDialect, "--results and --summary");
     return cmd;
 }
 
 int runSolve(const SolveArgs& a) {
     try {
         optionsOf(a.fit);
+        csvDialectOf(a.csvDialect, a.results || a.summary);
         if (a.files.size() > 1 && (a.results || a.xlsx))
             throw UsageError("--results and --xlsx take one input file; give them per file");
         int toStdout = 0;
@@ -319,7 +340,7 @@ int runSolve(const SolveArgs& a) {
     if (!completed) return kExitWriteFailed;
     if (a.summary) {
         try {
-            writeOut(*a.summary, writeCsv(summary));
+            writeOut(*a.summary, writeCsv(summary, csvDialectOf(a.csvDialect)));
         } catch (const WriteError& e) {
             complain(std::string("cannot write the file: ") + e.what());
             writeFailed = true;
@@ -341,6 +362,7 @@ CLI::App* addTableCommand(CLI::App& app, TableArgs& a) {
                     "given more than once")
         ->type_name("NUMBER");
     cmd->add_option("--format", a.format, "json (default) or csv")->type_name("json|csv");
+    addCsvDialectOption(cmd, a.csvDialect, "--format csv");
     cmd->add_option("--xlsx", a.xlsx, "Also write the workbook (.xlsx) here")->type_name("OUT.xlsx");
     return cmd;
 }
@@ -349,6 +371,7 @@ int runTable(const TableArgs& a) {
     return reportingFailures([&] {
         if (a.format != "json" && a.format != "csv")
             throw UsageError("unknown format \"" + a.format + "\": use json or csv");
+        const CsvDialect dialect = csvDialectOf(a.csvDialect, a.format == "csv");
         FitArgs fit = a.fit;
         std::vector<double> frequencies(kDesignFrequencies.begin(), kDesignFrequencies.end());
         if (!fit.frequencies.empty()) {
@@ -367,15 +390,7 @@ int runTable(const TableArgs& a) {
         if (a.xlsx) writeOut(*a.xlsx, workbookBytes(r.solution, Language::English, sourceName(a.file)));
         const bool si = t.units == Units::SI;
         if (a.format == "csv") {
-            std::vector<std::vector<std::string>> rows{{si ? "T(C)" : "T(F)"}};
-            for (double f : t.frequencies) rows[0].push_back(real(f));
-            rows[0].push_back("log_aT");
-            for (std::size_t i = 0; i < t.temperatures.size(); ++i) {
-                rows.push_back({real(t.temperatures[i])});
-                for (double e : t.modulus[i]) rows.back().push_back(real(e));
-                rows.back().push_back(real(t.logAT[i]));
-            }
-            std::cout << writeCsv(rows);
+            std::cout << designTableCsv(t, dialect);
             return printed();
         }
         Json json;
@@ -408,13 +423,15 @@ CLI::App* addPronyCommand(CLI::App& app, PronyArgs& a) {
     cmd->add_option("--format", a.format, "json (default), csv, abaqus or ansys")
         ->type_name("json|csv|abaqus|ansys")
         ->check(CLI::IsMember({"json", "csv", "abaqus", "ansys"}));
+    addCsvDialectOption(cmd, a.csvDialect, "--format csv");
     return cmd;
 }
 
 int runProny(const PronyArgs& a) {
     return reportingFailures([&] {
+        const CsvDialect dialect = csvDialectOf(a.csvDialect, a.format == "csv");
         const SolveResult r = solve(loadInput(a.file, a.fit.first999), optionsOf(a.fit));
-        std::cout << pronyOutput(r.solution, a.format);
+        std::cout << pronyOutput(r.solution, a.format, dialect);
         return printed();
     });
 }

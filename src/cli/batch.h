@@ -28,6 +28,7 @@ struct SolveArgs {
     std::vector<std::string> files;
     FitArgs fit;
     std::optional<std::string> results, xlsx, summary;
+    std::optional<std::string> csvDialect;  // --csv-dialect: comma (default) or semicolon
 };
 
 struct TableArgs {
@@ -35,12 +36,14 @@ struct TableArgs {
     FitArgs fit;
     std::string format = "json";
     std::optional<std::string> xlsx;
+    std::optional<std::string> csvDialect;
 };
 
 struct PronyArgs {
     std::string file;
     FitArgs fit;
     std::string format = "json";  // json, csv, abaqus or ansys
+    std::optional<std::string> csvDialect;
 };
 
 // The subcommands with their options; run*() after parsing. Both return the exit status:

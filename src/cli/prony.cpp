@@ -43,12 +43,12 @@ Json phaseCheckReport(const Solution& s) {
     return out;
 }
 
-std::string pronyOutput(const Solution& s, const std::string& format) {
+std::string pronyOutput(const Solution& s, const std::string& format, CsvDialect dialect) {
     if (format != "json" && format != "csv" && format != "abaqus" && format != "ansys")
         throw InputError("unknown format \"" + format + "\": use json, csv, abaqus or ansys");
     const PronySeries p = fitProny(s);
     const Units u = s.input.units;
-    if (format == "csv") return pronyCsv(p, u);
+    if (format == "csv") return pronyCsv(p, u, dialect);
     if (format == "abaqus") return abaqusBlock(p, u);
     if (format == "ansys") return ansysBlock(p, u);
     return pronyJson(p, u).dump() + "\n";

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "csv.h"
 #include "report.h"
 #include "solve.h"
 
@@ -15,8 +16,9 @@ namespace kv::cli {
 // reduced frequency.
 Json phaseCheckReport(const Solution& solution);
 
-// What `prony --format FORMAT` prints for a solve: json (default), csv, abaqus or ansys.
-// InputError for another format; ComputationError when the curve gives no series.
-std::string pronyOutput(const Solution& solution, const std::string& format);
+// What `prony --format FORMAT` prints for a solve: json (default), csv (in the given dialect),
+// abaqus or ansys. InputError for another format; ComputationError when the curve gives no series.
+std::string pronyOutput(const Solution& solution, const std::string& format,
+                        CsvDialect dialect = CsvDialect::Comma);
 
 }  // namespace kv::cli

@@ -3,11 +3,12 @@
 
 #include <algorithm>
 
+#include "csv.h"  // withDecimalComma
 #include "datafiles.h"  // kMaxRows, the row selector's maximum
 
 namespace kv {
 
-std::string formClipboardText(const Grid& grid) {
+std::string formClipboardText(const Grid& grid, bool decimalComma) {
     std::string out;
     for (const auto& row : grid) {
         if (row.size() == 1 && row.front().empty()) {
@@ -15,7 +16,7 @@ std::string formClipboardText(const Grid& grid) {
         } else {
             for (std::size_t i = 0; i < row.size(); ++i) {
                 if (i > 0) out.push_back('\t');
-                const std::string& field = row[i];
+                const std::string field = decimalComma ? withDecimalComma(row[i]) : row[i];
                 if (field.find_first_of("\t\"\r\n") == std::string::npos) {
                     out += field;
                     continue;

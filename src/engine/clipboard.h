@@ -14,8 +14,10 @@ using Grid = std::vector<std::vector<std::string>>;
 inline constexpr int kTableColumns = 4;  // temperature, frequency, modulus, phase angle
 
 // Grid → text: tab between fields, CR LF after every row, a field quoted only when it holds a
-// tab, a quote, CR or LF (quotes doubled), a row of one empty field written as "".
-std::string formClipboardText(const Grid& grid);
+// tab, a quote, CR or LF (quotes doubled), a row of one empty field written as "". With
+// decimalComma, every field that reads as a number has its point written as a comma, for a
+// spreadsheet of a decimal-comma locale.
+std::string formClipboardText(const Grid& grid, bool decimalComma = false);
 
 // Text → rows of fields, reading the same dialect: rows end at LF or CR LF; a field that starts
 // with a quote is unquoted ("" inside gives one quote, and a tab or line break inside belongs to

@@ -201,8 +201,17 @@ Records splitRecords(std::string_view s, char separator) {
 
 }  // namespace
 
-std::string csvField(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+std::string withDecimalComma(std::string_view text) {
+    std::string out(text);
+    const auto point = out.find('.');
+    const auto value = point == std::string::npos ? std::nullopt : parseNumber(text);
+    if (value && std::isfinite(*value)) out[point] = ',';
+    return out;
+}
+
+std::string csvField(std::string_view text, CsvDialect dialect) {
+    const char* special = dialect == CsvDialect::Semicolon ? ";\"\r\n" : ",\"\r\n";
+    if (text.find_first_of(special) == std::string_view::npos) return std::string(text);
     std::string out = "\"";
     for (char c : text) {
         if (c == '"') out.push_back('"');
@@ -212,12 +221,13 @@ std::string csvField(std::string_view text) {
     return out;
 }
 
-std::string writeCsv(const std::vector<std::vector<std::string>>& rows) {
-    std::string out;
+std::string writeCsv(const std::vector<std::vector<std::string>>& rows, CsvDialect dialect) {
+    const bool semicolon = dialect == CsvDialect::Semicolon;
+    std::string out = semicolon ? std::string(kBom) : std::string();
     for (const auto& row : rows) {
         for (std::size_t i = 0; i < row.size(); ++i) {
-            if (i > 0) out.push_back(',');
-            out += csvField(row[i]);
+            if (i > 0) out.push_back(semicolon ? ';' : ',');
+            out += semicolon ? csvField(withDecimalComma(row[i]), dialect) : csvField(row[i]);
         }
         out += kLineEnd;
     }

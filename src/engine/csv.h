@@ -35,10 +35,23 @@ private:
     std::size_t column_;
 };
 
-// A field quoted only when it holds a comma, a double quote, CR or LF; inner quotes doubled.
-std::string csvField(std::string_view text);
-// Rows of already-formed field texts → file text, each line ended by CR LF.
-std::string writeCsv(const std::vector<std::vector<std::string>>& rows);
+// How a written CSV file separates its fields and writes its decimals.
+// Comma: the program's own files (commas, decimal points, no BOM), the default everywhere.
+// Semicolon: what a spreadsheet of a decimal-comma locale (es_ES, de_DE) opens as it is:
+// semicolons between fields, decimal commas in numbers, a UTF-8 BOM so that a spreadsheet
+// reads the accents as UTF-8 without asking. Both end every line with CR LF.
+enum class CsvDialect { Comma, Semicolon };
+
+// A number text with its decimal point as a comma ("0.5" → "0,5", "1.5e-05" → "1,5e-05"),
+// when the text reads as a finite number; any other text unchanged ("E* (PSI)", "nan").
+std::string withDecimalComma(std::string_view text);
+
+// A field quoted only when it holds the dialect's separator, a double quote, CR or LF; inner
+// quotes doubled.
+std::string csvField(std::string_view text, CsvDialect dialect = CsvDialect::Comma);
+// Rows of already-formed field texts → file text, each line ended by CR LF. Under the
+// semicolon dialect every field that reads as a number is written with a decimal comma.
+std::string writeCsv(const std::vector<std::vector<std::string>>& rows, CsvDialect dialect = CsvDialect::Comma);
 // One numeric column as written to a file: an integer column ("14") when every value is a
 // whole number and none is missing, otherwise a real column ("70.0", "1e-05"); a missing
 // value gives an empty text.

@@ -7,6 +7,8 @@
 
 #include <Eigen/SVD>
 
+#include "numbers.h"
+
 namespace kv {
 namespace {
 
@@ -201,6 +203,18 @@ DesignTable designTable(const Solution& s, const std::vector<double>& frequencie
         t.modulus.push_back(std::move(row));
     }
     return t;
+}
+
+std::string designTableCsv(const DesignTable& t, CsvDialect dialect) {
+    std::vector<std::vector<std::string>> rows{{t.units == Units::SI ? "T(C)" : "T(F)"}};
+    for (double f : t.frequencies) rows[0].push_back(formatReal(f));
+    rows[0].push_back("log_aT");
+    for (std::size_t i = 0; i < t.temperatures.size(); ++i) {
+        rows.push_back({formatReal(t.temperatures[i])});
+        for (double e : t.modulus[i]) rows.back().push_back(formatReal(e));
+        rows.back().push_back(formatReal(t.logAT[i]));
+    }
+    return writeCsv(rows, dialect);
 }
 
 std::vector<ShiftFactor> shiftFactors(const Solution& s) {

@@ -11,6 +11,7 @@
 
 #include <Eigen/Core>
 
+#include "csv.h"
 #include "solve.h"
 
 namespace kv {
@@ -41,6 +42,10 @@ struct DesignTable {
 // default the six design frequencies). Throws ComputationError when a modulus is out of range.
 DesignTable designTable(const Solution& s, const std::vector<double>& frequencies = {
                                                kDesignFrequencies.begin(), kDesignFrequencies.end()});
+
+// The table as a CSV file: header "T(F)" (or "T(C)"), the frequencies (Hz) and "log_aT"; one row
+// per temperature with its moduli (psi or MPa) and log10 a(T); in the given dialect.
+std::string designTableCsv(const DesignTable& t, CsvDialect dialect = CsvDialect::Comma);
 
 struct ShiftFactor {
     double temperature = 0.0;  // °F or °C

@@ -9,7 +9,7 @@
 
 namespace kv {
 
-std::string resultsFile(const ResultsInput& in) {
+std::string resultsFile(const ResultsInput& in, CsvDialect dialect) {
     constexpr std::size_t kCurvePoints = 21;  // one per decade, 1e-10 to 1e10 Hz
     constexpr std::size_t kLabelRows = 13;    // label block: rows 0 to 12
     constexpr std::size_t kCurveRows = kCurvePoints + 2;
@@ -63,7 +63,7 @@ std::string resultsFile(const ResultsInput& in) {
         cell(k + 2, 6) = formatReal(in.labFrequencies[k]);
         cell(k + 2, 7) = formatReal(in.labModuli[k]);
     }
-    return writeCsv(table);
+    return writeCsv(table, dialect);
 }
 
 }  // namespace kv

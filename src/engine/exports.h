@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "csv.h"
 #include "layouts.h"
 
 namespace kv {
@@ -23,7 +24,8 @@ struct ResultsInput {
     std::vector<double> labFrequencies;    // datos "wr"
     std::vector<double> labModuli;         // datos "E*(psi)" (MPa under SI)
 };
-// The results file's bytes. Throws std::invalid_argument when a shown number does not read.
-std::string resultsFile(const ResultsInput& in);
+// The results file's bytes, in the given CSV dialect (the program's own commas by default).
+// Throws std::invalid_argument when a shown number does not read.
+std::string resultsFile(const ResultsInput& in, CsvDialect dialect = CsvDialect::Comma);
 
 }  // namespace kv

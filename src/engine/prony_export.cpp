@@ -27,7 +27,7 @@ std::string header(const PronySeries& p, Units units, const std::string& mark) {
 
 std::string modulusUnitName(Units units) { return units == Units::SI ? "MPa" : "psi"; }
 
-std::string pronyCsv(const PronySeries& p, Units units) {
+std::string pronyCsv(const PronySeries& p, Units units, CsvDialect dialect) {
     std::vector<std::optional<double>> tau, E, g;
     for (const auto& term : p.terms) tau.push_back(term.tau), E.push_back(term.E), g.push_back(term.g);
     tau.insert(tau.end(), {std::nullopt, std::nullopt});
@@ -43,7 +43,7 @@ std::string pronyCsv(const PronySeries& p, Units units) {
                                           : "E0";
         rows.push_back({name, tauText[i], EText[i], gText[i]});
     }
-    return writeCsv(rows);
+    return writeCsv(rows, dialect);
 }
 
 std::string abaqusBlock(const PronySeries& p, Units units) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "csv.h"
 #include "datafiles.h"
 #include "viscoelastic.h"
 
@@ -14,8 +15,9 @@ namespace kv {
 std::string modulusUnitName(Units units);
 
 // Header "term,tau(s),E(psi),g" (E(MPa) under SI), one row per term (1, 2, …), then the rows
-// "E_inf" (E∞ and E∞/E0) and "E0" (E0 and 1.0) with no τ. UTF-8, CR LF, as the other CSV files.
-std::string pronyCsv(const PronySeries& p, Units units);
+// "E_inf" (E∞ and E∞/E0) and "E0" (E0 and 1.0) with no τ. UTF-8, CR LF, as the other CSV files,
+// in the given dialect.
+std::string pronyCsv(const PronySeries& p, Units units, CsvDialect dialect = CsvDialect::Comma);
 
 // "*Viscoelastic, time=PRONY" with one line "g_i, k_i, tau_i" per term, k_i = g_i (the bulk
 // modulus taken to relax as the shear modulus), after "**" comment lines giving E0 and E∞ with

@@ -14,6 +14,11 @@
 
 #ifdef KV_HAVE_XLSX
 #include <xlsxwriter.h>
+
+#include <clocale>
+#ifndef _WIN32
+#include <locale.h>  // newlocale, uselocale: POSIX 2008
+#endif
 #endif
 
 namespace kv {
@@ -241,6 +246,49 @@ void pronySheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {
     for (const PronyTerm& t : p.terms) sh.number(t.tau).number(t.E).number(t.g).next();
 }
 
+// libxlsxwriter prints every number, and every column width, with printf, which takes its
+// decimal separator from LC_NUMERIC: in a program running with a decimal-comma locale (es_ES,
+// de_DE) the sheets would hold "15,48" and a spreadsheet would read 15. While it lives, this
+// thread prints numbers as the C locale does, whatever the process's locale.
+class CNumbersOnThisThread {
+public:
+#ifdef _WIN32
+    CNumbersOnThisThread() : mode_(_configthreadlocale(_ENABLE_PER_THREAD_LOCALE)) {
+        const char* current = std::setlocale(LC_NUMERIC, nullptr);
+        previous_ = current ? current : "C";
+        std::setlocale(LC_NUMERIC, "C");
+    }
+    ~CNumbersOnThisThread() {
+        std::setlocale(LC_NUMERIC, previous_.c_str());
+        _configthreadlocale(mode_);
+    }
+
+private:
+    int mode_;
+    std::string previous_;
+#else
+    CNumbersOnThisThread() {
+        const locale_t base = duplocale(uselocale(static_cast<locale_t>(0)));
+        numbers_ = base ? newlocale(LC_NUMERIC_MASK, "C", base) : static_cast<locale_t>(0);
+        if (!numbers_) {
+            if (base) freelocale(base);
+            throw WorkbookError("cannot set the C locale for numbers");
+        }
+        previous_ = uselocale(numbers_);
+    }
+    ~CNumbersOnThisThread() {
+        uselocale(previous_);
+        freelocale(numbers_);
+    }
+
+private:
+    locale_t numbers_;
+    locale_t previous_;
+#endif
+    CNumbersOnThisThread(const CNumbersOnThisThread&) = delete;
+    CNumbersOnThisThread& operator=(const CNumbersOnThisThread&) = delete;
+};
+
 // A name in the system's temporary folder that no other workbook of this process or another
 // is using.
 std::filesystem::path temporaryPath() {
@@ -261,6 +309,7 @@ std::string workbookBytes(const Solution& s, Language language, const std::strin
     const bool si = s.input.units == Units::SI;
     const Context c{s, Words{language == Language::Spanish}, si, si ? "°C" : "°F", si ? "MPa" : "psi"};
     const auto path = temporaryPath();
+    const CNumbersOnThisThread pointDecimals;
     lxw_workbook* wb = workbook_new(path.string().c_str());
     if (!wb) throw WorkbookError("cannot start the workbook");
     lxw_format* bold = workbook_add_format(wb);

@@ -6,10 +6,12 @@
 #     exported quoted) and the design table's cells carry the table command's values;
 #  2. the results CSV, imported as what it is (comma-separated, points), gives R2 as a number;
 #  3. an input file saved by LibreOffice in that locale (semicolons, decimal commas) solves to the
-#     same parameters as the original.
+#     same parameters as the original;
+#  4. the semicolon dialect of the results, summary, table and Prony CSV files reads back under
+#     es_ES and de_DE as the same numbers and texts as the comma files.
 set -uo pipefail
-cli=$1
-fixtures=$2
+cli=$(realpath "$1")
+fixtures=$(realpath "$2")
 if ! command -v soffice >/dev/null; then echo "soffice not installed: skipped"; exit 77; fi
 if ! locale -a 2>/dev/null | grep -qi '^es_ES\.utf-\?8$'; then echo "no es_ES.UTF-8 locale: skipped"; exit 77; fi
 work=$(mktemp -d)
@@ -62,6 +64,52 @@ LC_ALL=C awk -F';' -v want="$want" '$1 == "\"R2\"" { v = $2; gsub(",", ".", v); 
 grep -q ';2322,6;' "$work/saved/input.csv" || fail "LibreOffice did not save decimal commas: $(head -n2 "$work/saved/input.csv")"
 "$cli" solve "$work/saved/input.csv" --fit reference >"$work/again.json" || fail "saved file refused"
 [ "$(jq -c .theta "$work/again.json")" = "$(jq -c .theta "$work/solve.json")" ] || fail "saved file solves differently"
+
+# 4. The semicolon dialect (--csv-dialect semicolon) of every CSV output, opened as a
+#    spreadsheet of each decimal-comma locale opens it (separator ;, UTF-8, the locale's own
+#    number format): every number of the comma file arrives as the same number, every text as
+#    the same text.
+"$cli" solve "$example" --fit reference --results "$work/r-comma.csv" --summary "$work/s-comma.csv" >/dev/null &&
+  "$cli" solve "$example" --fit reference --csv-dialect semicolon --results "$work/r-semi.csv" \
+    --summary "$work/s-semi.csv" >/dev/null || fail "solve --csv-dialect semicolon: exit $?"
+"$cli" table "$example" --fit reference --format csv >"$work/t-comma.csv" &&
+  "$cli" table "$example" --fit reference --format csv --csv-dialect semicolon >"$work/t-semi.csv" ||
+  fail "table --csv-dialect semicolon: exit $?"
+"$cli" prony "$example" --fit reference --format csv >"$work/p-comma.csv" &&
+  "$cli" prony "$example" --fit reference --format csv --csv-dialect semicolon >"$work/p-semi.csv" ||
+  fail "prony --csv-dialect semicolon: exit $?"
+for loc in es_ES de_DE; do
+  if ! locale -a 2>/dev/null | grep -qi "^$loc\.utf-\?8$"; then echo "no $loc.UTF-8 locale: $loc skipped"; continue; fi
+  for f in r s t p; do
+    (cd "$work" && LC_ALL=$loc.UTF-8 LANG=$loc.UTF-8 office --infilter='Text - txt - csv (StarCalc):59,34,76,1' \
+      --convert-to "$export_all" --outdir "$work/$loc" "$f-semi.csv")
+    python3 - "$work/$f-comma.csv" "$work/$loc/$f-semi-$f-semi.csv" <<'PY' || fail "$loc: $f-semi.csv does not read back as $f-comma.csv"
+import csv, math, re, sys
+comma = list(csv.reader(open(sys.argv[1], newline="", encoding="utf-8")))
+cell = re.compile(r'("(?:[^"]|"")*"|[^;]*)(?:;|$)')
+office = [cell.findall(line)[:-1] or [""] for line in open(sys.argv[2], encoding="utf-8").read().splitlines()]
+bad = 0
+def number(text):
+    try:
+        v = float(text)
+        return v if math.isfinite(v) else None
+    except ValueError:
+        return None
+for r, row in enumerate(comma):
+    for c, want in enumerate(row):
+        got = office[r][c] if r < len(office) and c < len(office[r]) else ""
+        if number(want) is not None:
+            ok = not got.startswith('"') and number(got.replace(",", ".")) is not None and \
+                abs(number(got.replace(",", ".")) - number(want)) <= 1e-14 * abs(number(want))
+        else:
+            ok = (got[1:-1].replace('""', '"') if got.startswith('"') else got) == want
+        if not ok:
+            print(f"line {r + 1} field {c + 1}: {want!r} arrived as {got!r}")
+            bad += 1
+sys.exit(bad > 0)
+PY
+  done
+done
 
 [ $failures -eq 0 ] && echo "libreoffice: all passed"
 exit $((failures > 0))

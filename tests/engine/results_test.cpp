@@ -50,6 +50,26 @@ TEST(ResultsFile, WorkedExampleWithThreePoints) {
     EXPECT_EQ(kv::resultsFile(in), fixture("files_results_n3_us.csv"));
 }
 
+// The same file for a decimal-comma spreadsheet: made from the comma form by Python's csv module
+// (fixtures/make_semicolon_csv.py), and read back by the program's own reader as the same cells.
+TEST(ResultsFile, SemicolonDialectMatchesItsFixtureAndReadsBackAsTheCommaFile) {
+    kv::ResultsInput in = input(3, kv::Units::US);
+    in.labFrequencies = {0.00123, 25.0, 1e-07};
+    in.labModuli = {2322600.0, 1000000.0, 33500.5};
+    const std::string semicolon = kv::resultsFile(in, kv::CsvDialect::Semicolon);
+    EXPECT_EQ(semicolon, fixture("files_results_n3_us_semicolon.csv"));
+    const kv::CsvTable back = kv::readCsv(semicolon), comma = parsed(in);
+    EXPECT_EQ(back.separator, ';');
+    EXPECT_EQ(back.header, comma.header);
+    ASSERT_EQ(back.rows.size(), comma.rows.size());
+    for (std::size_t r = 0; r < back.rows.size(); ++r)
+        for (std::size_t c = 0; c < comma.rows[r].size(); ++c) {
+            // The typed frequency text "1,5" is a decimal-comma number in a semicolon file.
+            const std::string want = at(comma, r, c) == "1,5" ? "1.5" : at(comma, r, c);
+            EXPECT_EQ(at(back, r, c), want) << "row " << r << " column " << c;
+        }
+}
+
 // Every block fills its extent: label block rows 0-12 (columns 0-2), curve rows 0-22 (3-5),
 // laboratory block rows 0 to n+1 (6-7); nothing else.
 TEST(ResultsFile, BlocksFillTheirExtentsForEveryCount) {
