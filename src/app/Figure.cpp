@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Figure.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSvgGenerator>
 
@@ -85,6 +86,10 @@ bool intersects(const QRectF& r, QPointF a, QPointF b) {
 
 Figure::Figure(QWidget* parent) : QCustomPlot(parent) {
     setBackground(Qt::white);
+    // The axes write their tick labels through the widget's locale, the desktop's by default:
+    // "0,5" under es_ES. The program writes every number with a point, on screen and in the
+    // saved pictures alike.
+    setLocale(QLocale::c());
     setMinimumSize(200, 150);
     setMouseTracking(true);  // the toolbar reads the coordinates under a hovering pointer
     axisRect()->setAutoMargins(QCP::msNone);

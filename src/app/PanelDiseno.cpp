@@ -45,22 +45,27 @@ QString unidadTemperatura(kv::Units u) {
 }
 
 // A read-only table whose Ctrl+C copies the whole selection as the data table does, ready to
-// paste into a spreadsheet (the stock view copies only the current cell).
+// paste into a spreadsheet (the stock view copies only the current cell); with decimal commas
+// while the panel's setting says so.
 class TablaCopiable final : public QTableWidget {
 public:
-    using QTableWidget::QTableWidget;
+    TablaCopiable(int columnas, const bool* comaDecimal, QWidget* padre)
+        : QTableWidget(0, columnas, padre), comaDecimal_(comaDecimal) {}
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
         if (!event->matches(QKeySequence::Copy)) return QTableWidget::keyPressEvent(event);
-        if (const std::optional<QString> texto = kvapp::textoSeleccion(this))
+        if (const std::optional<QString> texto = kvapp::textoSeleccion(this, *comaDecimal_))
             QGuiApplication::clipboard()->setText(*texto);
         event->accept();
     }
+
+private:
+    const bool* comaDecimal_;  // the panel's setting, which outlives its tables
 };
 
-QTableWidget* tabla(QWidget* padre, const char* nombre, int columnas) {
-    auto* t = new TablaCopiable(0, columnas, padre);
+QTableWidget* tabla(QWidget* padre, const char* nombre, int columnas, const bool* comaDecimal) {
+    auto* t = new TablaCopiable(columnas, comaDecimal, padre);
     t->setObjectName(QString::fromLatin1(nombre));
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->verticalHeader()->setVisible(false);
@@ -123,7 +128,7 @@ QWidget* PanelDiseno::crearColumnaTablas(QWidget* padre) {
     auto* v = new QVBoxLayout(columna);
     v->setContentsMargins(0, 0, 0, 0);
     tituloDiseno_ = titulo(columna, "diseno_tituloTabla");
-    tablaDiseno_ = tabla(columna, "diseno_tabla", 1 + int(kv::kDesignFrequencies.size()));
+    tablaDiseno_ = tabla(columna, "diseno_tabla", 1 + int(kv::kDesignFrequencies.size()), &comaDecimal_);
     sinTabla_ = new QLabel(columna);
     sinTabla_->setObjectName(QStringLiteral("diseno_sinTabla"));
     sinTabla_->setWordWrap(true);
@@ -138,7 +143,7 @@ QWidget* PanelDiseno::crearColumnaTablas(QWidget* padre) {
     botones->addWidget(botonLibro_);
     botones->addWidget(aviso_, 1);
     tituloIncertidumbre_ = titulo(columna, "diseno_tituloIncertidumbre");
-    tablaIncertidumbre_ = tabla(columna, "diseno_incertidumbre", 5);
+    tablaIncertidumbre_ = tabla(columna, "diseno_incertidumbre", 5, &comaDecimal_);
     notaIncertidumbre_ = new QLabel(columna);
     notaIncertidumbre_->setObjectName(QStringLiteral("diseno_notaIncertidumbre"));
     notaIncertidumbre_->setWordWrap(true);
@@ -163,7 +168,7 @@ QWidget* PanelDiseno::crearColumnaFactores(QWidget* padre) {
     figura_ = new Figure(columna);
     figura_->setObjectName(QStringLiteral("diseno_figura"));
     barra_ = new NavToolbar(figura_, columna);
-    tablaFactores_ = tabla(columna, "diseno_factores", 3);
+    tablaFactores_ = tabla(columna, "diseno_factores", 3, &comaDecimal_);
     v->addWidget(tituloFactores_);
     v->addWidget(figura_, 3);
     v->addWidget(barra_);
@@ -202,7 +207,7 @@ void PanelDiseno::mostrar(const Contenido& c, const QString& idioma) {
 }
 
 QString PanelDiseno::textoTablaDiseno() const {
-    return tablaDiseno_ ? kvapp::textoTabla(tablaDiseno_) : QString();
+    return tablaDiseno_ ? kvapp::textoTabla(tablaDiseno_, comaDecimal_) : QString();
 }
 
 void PanelDiseno::avisar(const QString& texto) {

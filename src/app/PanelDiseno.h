@@ -54,6 +54,8 @@ public:
     QString textoTablaDiseno() const;
     // A short confirmation (copied) under the buttons.
     void avisar(const QString& texto);
+    // Copies (the button and Ctrl+C in every table) with decimal commas, or points.
+    void usarComaDecimal(bool coma) { comaDecimal_ = coma; }
 
 signals:
     void copiarTabla();
@@ -69,6 +71,7 @@ private:
     void llenarIncertidumbre(const Contenido& c, const QString& idioma);
     void dibujarFactores(const Contenido& c, const QString& idioma);
 
+    bool comaDecimal_ = false;
     QStackedLayout* pila_ = nullptr;
     QLabel* vacio_ = nullptr;
     QWidget* contenido_ = nullptr;

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "Arrenius.h"
+#include "csv.h"
 #include "solve.h"
 #include "viscoelastic.h"
 
@@ -131,6 +132,10 @@ protected:
     virtual bool confirmarSalida();  // Ventana.cpp
     virtual QString _abrirArchivo(const QString& sugerenciaDir, const QString& sugerenciaTipo);
     virtual QString _guardarArchivo(const QString& sugerenciaDir, const QString& sugerenciaTipo);
+    // The save dialog with several file types ("a;;b"); `tipoElegido` holds the type shown
+    // first and comes back as the one the user chose (Ventana_csv.cpp).
+    virtual QString _guardarArchivoTipo(const QString& sugerenciaDir, const QString& tipos,
+                                        QString& tipoElegido);
     virtual int errorUnidadesArchivo(const QString& unidadesSeleccionadas, const QString& unidadesArchivo);
     virtual void errorCarg(const QString& detalle = QString());  // detail: what was refused
     // Unit switch with data in the table: true converts the table's temperatures, moduli and
@@ -170,6 +175,7 @@ protected:
     int unidadesAnteriores = 0;  // comboBox_2 index before the switch being handled
     QCheckBox* chkAjustarC = nullptr;
     QAction* aAjusteReferencia = nullptr;
+    QAction* aComaDecimal = nullptr;  // File > table copies with decimal commas (remembered)
     QLabel* lb_aviso = nullptr;   // the notice: results older than the inputs
     QLabel* lb_estado = nullptr;  // the status line: how the fit went
 
@@ -338,6 +344,12 @@ private:
     void escribirPlantilla(std::optional<QString>& dir, const QString& clave, const QString& nombre,
                            const std::string& bytes);
     void avisoFilasOmitidas(std::size_t omitidas);
+    // -- Ventana_csv.cpp: the CSV dialect of exports and table copies
+    void crearAccionComaDecimal();
+    void cambiarComaDecimal(bool coma);
+    // The CSV save dialog: the program's own type first, the semicolon/decimal-comma type
+    // second, the last choice preselected and remembered. Empty when cancelled.
+    QString guardarCsv(const QString& sugerencia, kv::CsvDialect& dialecto);
     // -- Ventana_check.cpp
     void dibujarBlack(const kv::Comparison& c, const QString& leyenda, const QString& ejeX,
                       const QString& ejeY);

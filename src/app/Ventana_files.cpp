@@ -312,9 +312,8 @@ void Ventana::save() {
     in.curveModuli = s.curve.EC;
     in.labFrequencies = s.pointsWr;
     in.labModuli = s.pointsE;
-    std::string bytes;
     try {
-        bytes = kv::resultsFile(in);
+        kv::resultsFile(in);  // refuses shown texts that are not numbers before the dialog opens
     } catch (const std::exception&) {
         avisoArchivo(titulo, es ? QStringLiteral("Los resultados mostrados no son números válidos; "
                                                  "calcule de nuevo la curva maestra antes de exportar.")
@@ -322,10 +321,10 @@ void Ventana::save() {
                                                  "solve the master curve again before exporting."));
         return;
     }
-    const QString ruta =
-        _guardarArchivo(rutaSugerida(dirResultadosCSV, QStringLiteral("Resultados.csv")), kFiltroCSV);
+    kv::CsvDialect dialecto = kv::CsvDialect::Comma;
+    const QString ruta = guardarCsv(rutaSugerida(dirResultadosCSV, QStringLiteral("Resultados.csv")), dialecto);
     if (ruta.isEmpty()) return;
     recordarDirectorio(dirResultadosCSV, kKeyResultados, ruta);
-    if (escribirArchivo(ruta, bytes))
+    if (escribirArchivo(ruta, kv::resultsFile(in, dialecto)))
         confirmarEnEstado(textos::kEstadoExportado.en(idioma).arg(QDir::toNativeSeparators(ruta)));
 }

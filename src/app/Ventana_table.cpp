@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QAction>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QSpinBox>
@@ -62,7 +63,7 @@ void Ventana::borrarSeleccion() {
 // Copies the bounding box of every selected cell; cells inside the box that are not selected
 // give empty fields. Returns false (clipboard untouched) when nothing is selected.
 bool Ventana::copiarSeleccion() {
-    const std::optional<QString> texto = kvapp::textoSeleccion(tableWidget);
+    const std::optional<QString> texto = kvapp::textoSeleccion(tableWidget, aComaDecimal->isChecked());
     if (!texto) return false;
     QGuiApplication::clipboard()->setText(*texto);
     return true;

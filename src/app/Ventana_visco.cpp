@@ -20,7 +20,6 @@ namespace {
 
 namespace tv = textos::visco;
 
-const QString kFiltroCSV = QStringLiteral("CSV (Comma delimited) (*.csv)");
 const QString kFiltroAbaqus = QStringLiteral("Abaqus input (*.inp);;All Files (*)");
 const QString kFiltroAnsys = QStringLiteral("ANSYS APDL input (*.inp *.mac *.txt);;All Files (*)");
 // The exports share the folder of the results export and its settings key.
@@ -97,13 +96,16 @@ std::optional<std::string> Ventana::textoBloque(BloqueFem bloque) {
 }
 
 void Ventana::exportarPronyCsv() {
-    const std::optional<std::string> texto = textoBloque(BloqueFem::Csv);
-    if (!texto) return;
-    const QString ruta =
-        _guardarArchivo(rutaSugerida(dirResultadosCSV, QStringLiteral("Prony.csv")), kFiltroCSV);
+    const std::optional<kv::PronySeries> p = serieProny();
+    if (!p) {
+        avisoArchivo(textos::kErrorTitulo.en(idioma), tv::kSinResultados.en(idioma));
+        return;
+    }
+    kv::CsvDialect dialecto = kv::CsvDialect::Comma;
+    const QString ruta = guardarCsv(rutaSugerida(dirResultadosCSV, QStringLiteral("Prony.csv")), dialecto);
     if (ruta.isEmpty()) return;
     recordarDirectorio(dirResultadosCSV, kKeyResultados, ruta);
-    escribirArchivo(ruta, *texto);
+    escribirArchivo(ruta, kv::pronyCsv(*p, solucion->input.units, dialecto));
 }
 
 void Ventana::copiarBloque(BloqueFem bloque) {

@@ -11,7 +11,7 @@
 
 namespace kvapp {
 
-std::optional<QString> textoSeleccion(const QTableWidget* tabla) {
+std::optional<QString> textoSeleccion(const QTableWidget* tabla, bool comaDecimal) {
     const QModelIndexList celdas = tabla->selectionModel()->selectedIndexes();
     if (celdas.isEmpty()) return std::nullopt;
     int arriba = INT_MAX, izquierda = INT_MAX, abajo = -1, derecha = -1;
@@ -24,10 +24,10 @@ std::optional<QString> textoSeleccion(const QTableWidget* tabla) {
     kv::Grid grid(abajo - arriba + 1, std::vector<std::string>(derecha - izquierda + 1));
     for (const QModelIndex& i : celdas)
         grid[i.row() - arriba][i.column() - izquierda] = i.data(Qt::DisplayRole).toString().toStdString();
-    return QString::fromStdString(kv::formClipboardText(grid));
+    return QString::fromStdString(kv::formClipboardText(grid, comaDecimal));
 }
 
-QString textoTabla(const QTableWidget* tabla) {
+QString textoTabla(const QTableWidget* tabla, bool comaDecimal) {
     kv::Grid grid(1);
     for (int c = 0; c < tabla->columnCount(); ++c) {
         const QTableWidgetItem* cabecera = tabla->horizontalHeaderItem(c);
@@ -42,7 +42,7 @@ QString textoTabla(const QTableWidget* tabla) {
         }
         grid.push_back(std::move(fila));
     }
-    return QString::fromStdString(kv::formClipboardText(grid));
+    return QString::fromStdString(kv::formClipboardText(grid, comaDecimal));
 }
 
 }  // namespace kvapp

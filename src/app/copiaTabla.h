@@ -12,8 +12,10 @@ namespace kvapp {
 
 // The bounding box of every selected cell; cells inside the box that are not selected give
 // empty fields. None when nothing is selected.
-std::optional<QString> textoSeleccion(const QTableWidget* tabla);
+// With comaDecimal, numbers go with a decimal comma (the menu setting for decimal-comma
+// spreadsheets).
+std::optional<QString> textoSeleccion(const QTableWidget* tabla, bool comaDecimal = false);
 // Every cell under a row of the column headers (a line break in a header becomes a space).
-QString textoTabla(const QTableWidget* tabla);
+QString textoTabla(const QTableWidget* tabla, bool comaDecimal = false);
 
 }  // namespace kvapp

@@ -5,6 +5,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,6 +72,11 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
+    // QApplication has just set every locale category from the desktop's (es_ES, de_DE, ...),
+    // and the C library and the workbook library print numbers through LC_NUMERIC: under a
+    // decimal-comma locale the workbook's XML would hold "15,48" and LibreOffice would read 15.
+    // Texts, dates and sorting keep the desktop's locale; numbers are written with a point.
+    std::setlocale(LC_NUMERIC, "C");
 #ifdef KV_HAVE_FONTCONFIG
     fuentes.join();
 #endif

@@ -33,6 +33,9 @@ const Par kEjeModuloMPa{"Módulo dinámico (MPa)", "Dynamic modulus (MPa)"};
 
 const Par kAjustarC{"Ajustar C1 y C2", "Fit C1 and C2"};
 const Par kAjusteReferencia{"Ajuste de referencia (BFGS)", "Reference fit (BFGS)"};
+const Par kFiltroPuntoYComa{"CSV (separado por punto y coma, coma decimal) (*.csv)",
+                            "CSV (semicolon-separated, decimal comma) (*.csv)"};
+const Par kComaDecimal{"Copiar tablas con coma decimal", "Copy tables with decimal comma"};
 const Par kAvisoDesactualizado{"Resultados para %1, %2, Tref %3 — los datos cambiaron: presione Resolver",
                                "Results for %1, %2, Tref %3 — the data changed: press Solve"};
 const Par kAjusteOptimo{"Ajuste: óptimo de mínimos cuadrados, S = %1", "Fit: least-squares optimum, S = %1"};
@@ -164,6 +167,7 @@ const std::vector<Fijo>& segunIdioma() {
         {"aMan", {"Manual de usuario", "User manual"}},
         {"aboutButton", {"Acerca de", "About"}},
         {"aAjusteReferencia", kAjusteReferencia},
+        {"aComaDecimal", kComaDecimal},
         {"chkAjustarC", kAjustarC},
     };
     return tabla;

@@ -206,6 +206,10 @@ extern const Par kCampoC2;
 extern const Par kFila;          // "Fila %1"
 extern const Par kDetalleCampo;  // %1 where, %2 the text found
 
+// ---- CSV for decimal-comma spreadsheets
+extern const Par kFiltroPuntoYComa;  // the second file type of every CSV export
+extern const Par kComaDecimal;       // checkable menu item: table copies with decimal commas
+
 // Where a parameter held at a bound is named in the status line ("delta" → the lower asymptote).
 QString nombreParametro(const std::string& nombre, const QString& idioma);
 // An engine message in the language: its "row N: " prefix and its known texts translated to

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QAction>
 #include <QtTest>
 
 #include <cmath>
@@ -132,6 +133,27 @@ private slots:
         tabla->setCurrentCell(2, 3);
         QTest::keySequence(tabla, QKeySequence::Copy);
         QCOMPARE(QGuiApplication::clipboard()->text(), tabla->item(2, 3)->text() + QStringLiteral("\r\n"));
+    }
+
+    // The File menu's decimal-comma setting reaches Ctrl+C in the tab's tables and "Copiar tabla".
+    void decimalCommaSettingReachesTheDesignTables() {
+        VentanaPrueba w;
+        resolverEjemplo(w);
+        w.findChild<QAction*>(QStringLiteral("aComaDecimal"))->setChecked(true);
+        QTableWidget* factores = w.panelDiseno->tablaFactores();
+        factores->setCurrentCell(0, 1);
+        QTest::keySequence(factores, QKeySequence::Copy);
+        const QString celda = factores->item(0, 1)->text();
+        QVERIFY2(celda.contains(QLatin1Char('.')), qPrintable(celda));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString(celda).replace(QLatin1Char('.'), QLatin1Char(',')) + "\r\n");
+
+        QTableWidget* tabla = w.panelDiseno->tablaDiseno();
+        hijo<QPushButton>(w, "diseno_copiar")->click();
+        const QStringList lineas = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+        QCOMPARE(lineas.value(1).split(QLatin1Char('\t')).value(0),
+                 tabla->item(0, 0)->text().replace(QLatin1Char('.'), QLatin1Char(',')));
+        for (int i = 1; i <= 5; ++i) QVERIFY2(!lineas.value(i).contains(QLatin1Char('.')), qPrintable(lineas.value(i)));
+        w.findChild<QAction*>(QStringLiteral("aComaDecimal"))->setChecked(false);
     }
 
     // Five points for five parameters leave no degree of freedom: no numbers, the reason in the

@@ -65,6 +65,7 @@ private slots:
     void savedFiguresAreWrittenAtDoubleResolution();
     void wheelZoomsDragPansAndDoubleClickResetsBothAxes();
     void svgAndClipboardCopiesHoldTheFigure();
+    void savedPicturesWriteTheSameNumbersInEveryLocale();
     void saveFolderIsRememberedAcrossToolbarsAndRuns();
 };
 
@@ -477,6 +478,30 @@ void FigureTest::saveFolderIsRememberedAcrossToolbarsAndRuns() {
     later.saveFigure();              // cancelled
     QCOMPARE(later.openedAt, QFileInfo(dir.path()).absoluteFilePath());
     QCOMPARE(NavToolbar::rememberedDirectory(), QFileInfo(dir.path()).absoluteFilePath());
+}
+
+// The desktop's locale (es_ES, de_DE: decimal comma) must not reach the tick labels: the SVG is
+// the same, byte for byte, as under C, and its numbers have points.
+void FigureTest::savedPicturesWriteTheSameNumbersInEveryLocale() {
+    QTemporaryDir dir;
+    auto svgUnder = [&](const QString& nombre) {
+        QLocale::setDefault(QLocale(nombre));
+        auto f = figureOfSize(400, 300);
+        f->plotLine({0.1, 0.2, 0.35}, {0.5, 1.25, 2.5}, "a");
+        f->setLabels("x", "y", 10);
+        f->redraw();
+        const QString ruta = dir.filePath(nombre + ".svg");
+        QByteArray bytes;
+        QFile file(ruta);
+        if (NavToolbar::writeFigure(f.get(), ruta) && file.open(QFile::ReadOnly)) bytes = file.readAll();
+        return bytes;
+    };
+    const QByteArray c = svgUnder(QStringLiteral("C"));
+    const QByteArray es = svgUnder(QStringLiteral("es_ES")), de = svgUnder(QStringLiteral("de_DE"));
+    QLocale::setDefault(QLocale::system());
+    QVERIFY2(c.contains(">0.2<") || c.contains(">0.20<") || c.contains(">0.25<"), c.right(2000).constData());
+    QCOMPARE(es, c);
+    QCOMPARE(de, c);
 }
 
 QTEST_MAIN(FigureTest)

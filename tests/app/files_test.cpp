@@ -431,9 +431,41 @@ private slots:
         QCOMPARE(escrito.count("\r\n"), lineas);
         QVERIFY(escrito.contains(unidades == 1 ? "Modulo (MPa),\"1,234.56\"" : "Modulo (PSI),\"1,234.56\""));
         QCOMPARE(w.sugerencias, QStringList{QDir::homePath() + "/Resultados.csv"});
-        QCOMPARE(w.filtros, QStringList{"CSV (Comma delimited) (*.csv)"});
+        QCOMPARE(w.filtros, QStringList{"CSV (Comma delimited) (*.csv);;"
+                                        "CSV (semicolon-separated, decimal comma) (*.csv)"});
+        QCOMPARE(w.tiposPropuestos, QStringList{"CSV (Comma delimited) (*.csv)"});
         QCOMPARE(store("R_Directory"), tmp_.path());
         QVERIFY(w.avisos.isEmpty());
+    }
+
+    // The second file type writes the semicolon/decimal-comma file; the choice is remembered
+    // and shown first next time, in the window's language; choosing the first type again goes
+    // back to the program's own file.
+    void exportTypeForDecimalCommaSpreadsheetsIsRemembered() {
+        VentanaPrueba& w = *w_;
+        resultados(w, 3, 0, 0);
+        const QString puntoYComa = QStringLiteral("CSV (separado por punto y coma, coma decimal) (*.csv)");
+        w.rutaGuardar = tmp_.filePath(QStringLiteral("Resultados.csv"));
+        w.tipoGuardar = puntoYComa;
+        hijo<QPushButton>(w, "saveButt")->setEnabled(true);
+        hijo<QPushButton>(w, "saveButt")->click();
+        QCOMPARE(w.filtros.last(), "CSV (Comma delimited) (*.csv);;" + puntoYComa);
+        const QByteArray escrito = leer(w.rutaGuardar);
+        QVERIFY2(escrito.startsWith("\xEF\xBB\xBF" "0;1;2;3;4;5;6;7\r\n"), escrito.left(40).constData());
+        QVERIFY2(escrito.contains("\r\ndelta;2,1;"), escrito.constData());
+        QVERIFY(escrito.contains("\r\nModulo (PSI);1,234.56;"));  // typed text, not a number: as typed
+        QCOMPARE(store("CSV_Dialect"), QStringLiteral("semicolon"));
+
+        w.idIng();
+        w.tipoGuardar.clear();  // the dialog's preselected type is taken
+        hijo<QPushButton>(w, "saveButt")->click();
+        QCOMPARE(w.tiposPropuestos.last(), QStringLiteral("CSV (semicolon-separated, decimal comma) (*.csv)"));
+        QVERIFY(leer(w.rutaGuardar).contains(";2,1;"));
+
+        w.tipoGuardar = QStringLiteral("CSV (Comma delimited) (*.csv)");
+        hijo<QPushButton>(w, "saveButt")->click();
+        QVERIFY(leer(w.rutaGuardar).startsWith("0,1,2,3,4,5,6,7\r\n"));
+        QCOMPARE(store("CSV_Dialect"), QStringLiteral("comma"));
     }
 
     // No results yet, or a shown field that is not a number: a warning, no dialog, no file.

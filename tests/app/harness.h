@@ -18,9 +18,15 @@
 #include <QTimer>
 
 #include <array>
+#include <clocale>
 #include <vector>
 
 #include "Ventana.h"
+
+// As the program's main() does right after its QApplication exists: the desktop's locale for
+// everything but numbers, so a test run under LANG=es_ES.UTF-8 sees what the user sees.
+inline void numerosConPunto() { std::setlocale(LC_NUMERIC, "C"); }
+Q_COREAPP_STARTUP_FUNCTION(numerosConPunto)
 
 // The window with every modal question answered, so nothing can wait for a user, and what it
 // asked kept for the test. A test file derives from it for what only that file needs.
@@ -63,6 +69,8 @@ public:
     // What the window asked.
     QStringList sugerencias;  // every suggestion handed to a file dialog, in order
     QStringList filtros;
+    QString tipoGuardar;          // the file type chosen in a dialog with several (empty: as shown)
+    QStringList tiposPropuestos;  // the type each such dialog showed first
     QStringList preguntas;  // "selected file" tags of each unit question
     int preguntasSalir = 0;
     int erroresCarga = 0;
@@ -81,6 +89,13 @@ protected:
     QString _guardarArchivo(const QString& dir, const QString& tipo) override {
         sugerencias << dir;
         filtros << tipo;
+        return rutaGuardar;
+    }
+    QString _guardarArchivoTipo(const QString& dir, const QString& tipos, QString& elegido) override {
+        sugerencias << dir;
+        filtros << tipos;
+        tiposPropuestos << elegido;
+        if (!tipoGuardar.isEmpty()) elegido = tipoGuardar;
         return rutaGuardar;
     }
     int errorUnidadesArchivo(const QString& sel, const QString& arch) override {

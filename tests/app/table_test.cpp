@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QAction>
 #include <QtTest>
 
 #include "harness.h"
@@ -89,6 +90,27 @@ private slots:
         seleccionar(rangos);
         tecla(QKeySequence::Copy);
         QCOMPARE(portapapeles(), esperado);
+    }
+
+    // The File menu's setting: copies carry decimal commas for a decimal-comma spreadsheet, the
+    // cells keep their texts, and the choice is there again in the next window.
+    void decimalCommaSettingChangesCopiesAndIsRemembered() {
+        llenar({{0, 0, "14"}, {0, 1, "25.0"}, {0, 2, "-2322.6e3"}, {0, 3, "v1.2"}});
+        seleccionar({{0, 0, 0, 3}});
+        auto* accion = w_->findChild<QAction*>(QStringLiteral("aComaDecimal"));
+        QVERIFY(accion && accion->isCheckable() && !accion->isChecked());
+        tecla(QKeySequence::Copy);
+        QCOMPARE(portapapeles(), QStringLiteral("14\t25.0\t-2322.6e3\tv1.2\r\n"));
+        accion->trigger();
+        tecla(QKeySequence::Copy);
+        QCOMPARE(portapapeles(), QStringLiteral("14\t25,0\t-2322,6e3\tv1.2\r\n"));
+        QCOMPARE(tabla_->item(0, 1)->text(), QStringLiteral("25.0"));
+
+        w_ = std::make_unique<VentanaPruebaBase>();
+        accion = w_->findChild<QAction*>(QStringLiteral("aComaDecimal"));
+        QVERIFY(accion->isChecked());
+        accion->trigger();  // back to points for the other tests
+        QCOMPARE(almacen().value(QStringLiteral("Copy_Decimal_Comma")).toBool(), false);
     }
 
     void copyChangesNoCellAndEnablesNothing() {

@@ -16,6 +16,7 @@
 #include "PanelVisco.h"
 #include "harness.h"
 #include "prony_export.h"
+#include "texts.h"
 
 namespace {
 
@@ -101,6 +102,11 @@ private slots:
         hijo<QPushButton>(w, "visco_csv")->click();
         QCOMPARE(leer(w.rutaGuardar), QString::fromStdString(kv::pronyCsv(p, kv::Units::US)));
         QVERIFY(w.sugerencias.last().endsWith(QStringLiteral("Prony.csv")));
+        QVERIFY(w.filtros.last().startsWith(QStringLiteral("CSV (Comma delimited) (*.csv);;")));
+        w.tipoGuardar = textos::kFiltroPuntoYComa.en(w.idioma);
+        hijo<QPushButton>(w, "visco_csv")->click();
+        QCOMPARE(leer(w.rutaGuardar), QString::fromStdString(kv::pronyCsv(p, kv::Units::US, kv::CsvDialect::Semicolon)));
+        w.tipoGuardar.clear();
 
         w.rutaGuardar = dir.filePath(QStringLiteral("ansys.inp"));
         hijo<QPushButton>(w, "visco_guardarAnsys")->click();

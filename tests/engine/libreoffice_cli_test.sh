@@ -98,9 +98,9 @@ def number(text):
 for r, row in enumerate(comma):
     for c, want in enumerate(row):
         got = office[r][c] if r < len(office) and c < len(office[r]) else ""
-        if number(want) is not None:
+        if number(want) is not None:  # LibreOffice writes 15 significant digits, at most 20 decimals
             ok = not got.startswith('"') and number(got.replace(",", ".")) is not None and \
-                abs(number(got.replace(",", ".")) - number(want)) <= 1e-14 * abs(number(want))
+                abs(number(got.replace(",", ".")) - number(want)) <= 1e-13 * abs(number(want)) + 1e-20
         else:
             ok = (got[1:-1].replace('""', '"') if got.startswith('"') else got) == want
         if not ok:
