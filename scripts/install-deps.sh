@@ -14,8 +14,10 @@ PACKAGES=(
   qttranslations5-l10n
   # real-window checks, screenshots, fonts for the plots
   xvfb xauth xdotool imagemagick fonts-dejavu-core
-  # the workbook and results CSV opened by a real spreadsheet (es_ES locale) in the tests
+  # the workbook and CSV files opened by a real spreadsheet (es_ES, de_DE locales) in the tests
   libreoffice-calc-nogui locales
+  # the engine test that reads the workbook's XML (unzip -p)
+  unzip
   # reading the command-line tool's JSON in its shell test
   jq
   # install and package: manual pages, dependency list, desktop entry and metainfo checks

@@ -75,11 +75,13 @@ std::string workbookXml(const std::string& bytes) {
     const auto path = std::filesystem::temp_directory_path() / "kv-locale-test.xlsx";
     std::ofstream(path, std::ios::binary) << bytes;
     std::string xml;
+#ifndef _WIN32  // the cross-build has no workbook
     if (FILE* p = popen(("unzip -p '" + path.string() + "' 'xl/*' 2>/dev/null").c_str(), "r")) {
         char buffer[4096];
         for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) xml.append(buffer, n);
         pclose(p);
     }
+#endif
     std::filesystem::remove(path);
     return xml;
 }

@@ -165,6 +165,10 @@ refused "check: negative modulus"           2 -- check "$work/neg_modulus.csv"
 refused "unknown template"                  2 -- template base-xx "$work/t.csv"
 refused "no command"                        2 --
 refused "unknown option"                    2 -- solve "$example" --reference 70
+refused "unknown CSV dialect"               2 -- solve "$example" --results "$work/r.csv" --csv-dialect tab
+refused "CSV dialect without a CSV output"  2 -- solve "$example" --csv-dialect semicolon
+refused "CSV dialect on the JSON table"     2 -- table "$example" --csv-dialect semicolon
+refused "CSV dialect on the Abaqus block"   2 -- prony "$example" --format abaqus --csv-dialect comma
 refused "results into a missing folder"     1 -- solve "$example" --results "$work/no/such/dir/r.csv"
 refused "template into a missing folder"    1 -- template example "$work/no/such/dir/t.csv"
 ok "empty Tref is fine with --tref" '.tref == 70' -- solve "$work/empty_tref.csv" --tref 70
