@@ -122,7 +122,8 @@ TEST(OutputLocale, EveryWriterGivesTheSameBytesUnderDecimalCommaLocales) {
         ASSERT_NE(expected.at("workbook").find("<v>"), std::string::npos) << "unzip found no sheet";
     }
     int tried = 0;
-    for (const char* locale : {"es_ES.UTF-8", "de_DE.UTF-8"}) {
+    // Linux names, then the Windows C runtime's.
+    for (const char* locale : {"es_ES.UTF-8", "de_DE.UTF-8", "Spanish_Spain.1252", "German_Germany.1252"}) {
         if (!std::setlocale(LC_ALL, locale)) continue;
         ++tried;
         char probe[16];
@@ -133,7 +134,7 @@ TEST(OutputLocale, EveryWriterGivesTheSameBytesUnderDecimalCommaLocales) {
         for (const auto& [writer, bytes] : expected) EXPECT_EQ(got.at(writer), bytes) << writer << " under " << locale;
     }
     std::setlocale(LC_ALL, "C");
-    if (tried == 0) GTEST_SKIP() << "neither es_ES.UTF-8 nor de_DE.UTF-8 is installed";
+    if (tried == 0) GTEST_SKIP() << "no Spanish or German locale is installed";
 }
 
 }  // namespace
