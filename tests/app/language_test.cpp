@@ -98,6 +98,8 @@ const Fila kTextos[] = {
     {"chkAjustarC", "Ajustar C1 y C2", "Ajustar C1 y C2", "Fit C1 and C2", "Fit C1 and C2"},
     {"aAjusteReferencia", "Ajuste de referencia (BFGS)", "Ajuste de referencia (BFGS)",
      "Reference fit (BFGS)", "Reference fit (BFGS)"},
+    {"aComaDecimal", "Copiar tablas con coma decimal", "Copiar tablas con coma decimal",
+     "Copy tables with decimal comma", "Copy tables with decimal comma"},
 };
 
 void llenarSeisFilas(VentanaPruebaBase& w) {
