@@ -80,6 +80,10 @@ struct Statistics {
 // rounding noise only (the mean of 999 equal logarithms of at most 8 is off by < 2e-13), and
 // ten significant digits, the most a unit conversion keeps, cannot express a smaller spread.
 inline constexpr double kNoVariationSy = 1e-10;
+// The texts that stand for R² and Se/Sy then: the results file's (always Spanish) and the
+// command line's.
+inline constexpr const char* kNoVariationEs = "sin variaci\xC3\xB3n";
+inline constexpr const char* kNoVariationEn = "no variation";
 // Statistics after AASHTO R 62 (n − p degrees of freedom, sample deviation of log|E*|).
 Statistics calculoR2(const DataMatrix& data, double Tref, const Theta& theta, const Shift& shift);
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "Arrenius.h"
 #include "csv.h"
 #include "numbers.h"
-#include "solve.h"
 
 namespace kv {
 

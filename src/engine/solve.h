@@ -24,11 +24,6 @@ enum class FitMethod { Optimum, Reference };
 // AASHTO R 62-13 acceptance limits of the fit statistics.
 inline constexpr double kR2Limit = 0.99;    // R² accepted only above it
 inline constexpr double kSeSyLimit = 0.05;  // Se/Sy accepted at or below it
-// The texts that stand for R² and Se/Sy when the moduli do not vary (Statistics::noVariation):
-// the results file's (always Spanish) and the command line's.
-inline constexpr const char* kNoVariationEs = "sin variaci\xC3\xB3n";
-inline constexpr const char* kNoVariationEn = "no variation";
-
 // Fixed decimals of the shown parameters δ, max (log10 psi or MPa), β, γ and ΔEa (J/mol).
 // |E*| rebuilt from the shown values must stay within 0.1 % (0.000434 in log10 |E*|) of the
 // full-precision curve: a shown δ or max is off by at most 0.000005, and β and γ move log10 |E*|
