@@ -27,6 +27,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <cstdio>
@@ -69,7 +70,7 @@ public:
             {6, &Mono::escribirCampo}, {4, &Mono::cambiarFilas},  {4, &Mono::cambiarSelector},
             {6, &Mono::accionMenu},    {8, &Mono::tecla},         {4, &Mono::seleccionar},
             {3, &Mono::pegar},         {3, &Mono::cargarArchivo}, {3, &Mono::exportar},
-            {2, &Mono::cambiarIdioma}, {4, &Mono::resolverEjemplo},
+            {2, &Mono::cambiarIdioma}, {4, &Mono::resolverEjemplo}, {5, &Mono::raton},
         };
         int total = 0;
         for (const auto& e : eventos) total += e.first;
@@ -191,6 +192,40 @@ private:
         log(QStringLiteral("key %1 to %2").arg(k.toString(), destino->objectName()));
         destino->setFocus();
         QTest::keySequence(destino, k);
+    }
+    // The plots: wheel zoom, drag, double-click back to the full view, pointer moves.
+    void raton() {
+        std::vector<QWidget*> graficos;
+        for (QWidget* g : visibles<QWidget>())
+            if (g->inherits("QCustomPlot")) graficos.push_back(g);
+        if (graficos.empty()) return;
+        QWidget* g = uno(graficos);
+        const QPoint a(entero(0, g->width() - 1), entero(0, g->height() - 1));
+        const QPoint b(entero(0, g->width() - 1), entero(0, g->height() - 1));
+        switch (entero(0, 3)) {
+        case 0: {
+            const int paso = entero(0, 1) ? 120 : -120 * entero(1, 20);
+            log(QStringLiteral("wheel %1 at %2,%3 on %4").arg(paso).arg(a.x()).arg(a.y()).arg(g->objectName()));
+            QWheelEvent rueda(a, g->mapToGlobal(a), QPoint(), QPoint(0, paso), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(g, &rueda);
+            break;
+        }
+        case 1:
+            log(QStringLiteral("drag %1,%2 to %3,%4 on %5").arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y()).arg(g->objectName()));
+            QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, a);
+            QTest::mouseMove(g, b);
+            QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, b);
+            break;
+        case 2:
+            log(QStringLiteral("double-click %1,%2 on %3").arg(a.x()).arg(a.y()).arg(g->objectName()));
+            QTest::mouseDClick(g, Qt::LeftButton, Qt::NoModifier, a);
+            break;
+        default:
+            log(QStringLiteral("move %1,%2 on %3").arg(a.x()).arg(a.y()).arg(g->objectName()));
+            QTest::mouseMove(g, a);
+            break;
+        }
     }
     void seleccionar() {
         QTableWidget* t = w_.tableWidget;
