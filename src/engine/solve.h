@@ -27,8 +27,10 @@ inline constexpr double kSeSyLimit = 0.05;  // Se/Sy accepted at or below it
 // Fixed decimals of the shown parameters δ, max (log10 psi or MPa), β, γ and ΔEa (J/mol).
 // |E*| rebuilt from the shown values must stay within 0.1 % (0.000434 in log10 |E*|) of the
 // full-precision curve: a shown δ or max is off by at most 0.000005, and β and γ move log10 |E*|
-// by at most (max − δ)/4 × (1 + |log10 ωr|) times their rounding, about 0.00005 for a curve
-// spanning four decades over ten decades of ωr; ΔEa to 0.005 J/mol moves log10 aT by 1e-7.
+// by at most (max − δ)/4 × (1 + |log10 ωr|) times their rounding of 0.000005, under 0.00005 for
+// max − δ up to 4 decades of modulus and |log10 ωr| up to 9; ΔEa to 0.005 J/mol moves log10 aT
+// by about 1e-7. Measured on the example and two more data sets: within 0.002 % (two decimals:
+// up to 2 %).
 inline constexpr std::array<int, 5> kParameterDecimals{5, 5, 5, 5, 2};
 // Fitted WLF constants: C1 to 0.00005 and C2 to 0.0005 K move log10 aT by less than 0.0001.
 inline constexpr int kC1Decimals = 4;
