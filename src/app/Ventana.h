@@ -97,6 +97,7 @@ public slots:
     // --- solve (Ventana_solve.cpp)
     void solve();
     void valueFrec();
+    void copiarParametros();  // full-precision parameters with names and units, to the clipboard
     // --- language, units, method (Ventana.cpp, texts.cpp)
     void idEsp();
     void idIng();
@@ -178,6 +179,8 @@ protected:
     QAction* aComaDecimal = nullptr;  // File > table copies with decimal commas (remembered)
     QLabel* lb_aviso = nullptr;   // the notice: results older than the inputs
     QLabel* lb_estado = nullptr;  // the status line: how the fit went
+    QPushButton* btnCopiarParametros = nullptr;  // under the parameters; enabled by a solve
+    QAction* aCopiarParametros = nullptr;        // File menu, Ctrl+Shift+C
 
     // The offscreen tests' window reaches the widgets below as a friend; nothing else does.
     friend class VentanaPruebaBase;

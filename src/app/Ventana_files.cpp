@@ -305,6 +305,7 @@ void Ventana::save() {
     in.rowCount = static_cast<int>(s.input.data.size());
     const QLineEdit* campos[7] = {lineEdit, lineEdit_2, lineEdit_3, lineEdit_4, lineEdit_5, le_r2, le_sesy};
     for (int i = 0; i < 7; ++i) in.shown[i] = campos[i]->text().toStdString();
+    in.noVariation = s.stats.noVariation;
     in.frequencyText = le_f->text().toStdString();
     in.modulusText = le_m->text().toStdString();
     in.units = s.input.units;

@@ -5,6 +5,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeySequence>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -92,6 +95,11 @@ void Ventana::crearControlesSolucion() {
     lb_estado->hide();
     QGridLayout* parametros = rejilla(this, "gridLayout_params");
     parametros->addWidget(lb_estado, parametros->rowCount(), 0, 1, parametros->columnCount());
+    btnCopiarParametros = new QPushButton(textos::kCopiarParametros.en(idioma), this);
+    btnCopiarParametros->setObjectName(QStringLiteral("btnCopiarParametros"));
+    btnCopiarParametros->setEnabled(false);
+    parametros->addWidget(btnCopiarParametros, parametros->rowCount(), 0, 1, parametros->columnCount());
+    connect(btnCopiarParametros, &QPushButton::clicked, this, &Ventana::copiarParametros);
 
     // Beside the other file-level choices, above Exit.
     aAjusteReferencia = new QAction(textos::kAjusteReferencia.en(idioma), file_menu);
@@ -99,6 +107,12 @@ void Ventana::crearControlesSolucion() {
     aAjusteReferencia->setCheckable(true);
     aAjusteReferencia->setChecked(settings.value(kClaveAjusteReferencia, false).toBool());
     metodoAjuste = aAjusteReferencia->isChecked() ? kv::FitMethod::Reference : kv::FitMethod::Optimum;
+    aCopiarParametros = new QAction(textos::kCopiarParametros.en(idioma), file_menu);
+    aCopiarParametros->setObjectName(QStringLiteral("aCopiarParametros"));
+    aCopiarParametros->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    aCopiarParametros->setEnabled(false);
+    file_menu->insertAction(salir, aCopiarParametros);
+    connect(aCopiarParametros, &QAction::triggered, this, &Ventana::copiarParametros);
     file_menu->insertAction(salir, aAjusteReferencia);
     file_menu->insertSeparator(salir);
     connect(aAjusteReferencia, &QAction::toggled, this, &Ventana::cambiarAjusteReferencia);
@@ -116,6 +130,13 @@ void Ventana::crearControlesSolucion() {
         connect(campo, &QLineEdit::textChanged, this, &Ventana::marcarDesactualizada);
     connect(chkAjustarC, &QCheckBox::toggled, this, &Ventana::marcarDesactualizada);
     connect(tableWidget, &QTableWidget::itemChanged, this, &Ventana::marcarDesactualizada);
+}
+
+// Design programs take the parameters as typed: all of their digits, not the shown ones.
+void Ventana::copiarParametros() {
+    if (!solucion) return;
+    QGuiApplication::clipboard()->setText(QString::fromStdString(kv::parametersClipboardText(*solucion)));
+    confirmarEnEstado(textos::kParametrosCopiados.en(idioma));
 }
 
 void Ventana::cambiarAjusteReferencia(bool referencia) {
@@ -137,6 +158,12 @@ void Ventana::escribirEstado() {
     if (!solucion) return;
     const kv::Solution& s = *solucion;
     const bool si = s.input.units == kv::Units::SI;
+    if (s.stats.noVariation) {
+        le_r2->setText(textos::kSinVariacion.en(idioma));
+        le_sesy->setText(textos::kSinVariacion.en(idioma));
+        le_r2->setCursorPosition(0);
+        le_sesy->setCursorPosition(0);
+    }
 
     QString metodo;
     switch (s.input.shift.method) {
@@ -160,12 +187,16 @@ void Ventana::escribirEstado() {
                          : textos::kAjusteOptimo.en(idioma).arg(numeroCorto(s.fit.S, 4));
     // Fitting C1 and C2 was asked for: the constants the solve ended with, or word that it
     // kept the typed ones (the reference minimiser has no fitted-constants mode).
-    if (s.input.shift.method == kv::ShiftMethod::WLFFitted)
-        estado += (s.shift.method == kv::ShiftMethod::WLFFitted ? textos::kConstantesAjustadas
-                                                                : textos::kConstantesSinAjustar)
-                      .en(idioma)
-                      .arg(numeroCorto(s.shift.C1, 5), numeroCorto(s.shift.C2, 5));
+    // Fitted constants with the decimals that reproduce the shift; typed ones as typed.
+    if (s.shift.method == kv::ShiftMethod::WLFFitted)
+        estado += textos::kConstantesAjustadas.en(idioma).arg(
+            QString::fromStdString(kv::formatFixed(s.shift.C1, kv::kC1Decimals)),
+            QString::fromStdString(kv::formatFixed(s.shift.C2, kv::kC2Decimals)));
+    else if (s.input.shift.method == kv::ShiftMethod::WLFFitted)
+        estado += textos::kConstantesSinAjustar.en(idioma).arg(numeroCorto(s.shift.C1, 5),
+                                                               numeroCorto(s.shift.C2, 5));
     QStringList advertencias;
+    if (s.stats.noVariation) advertencias << textos::kSinVariacionEstado.en(idioma);
     if (s.fit.method == kv::FitMethod::Reference) {
         switch (s.fit.stop) {
         case kv::FitStop::Converged:

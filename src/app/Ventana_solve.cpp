@@ -106,18 +106,23 @@ void Ventana::solve() {
 
     QLineEdit* campos[] = {lineEdit, lineEdit_2, lineEdit_3, lineEdit_4, lineEdit_5};
     parametrosMostrados.clear();
+    const auto mostrados = kv::shownParameters(sol);
     for (std::size_t i = 0; i < 5; ++i) {
-        campos[i]->setText(fijo(sol.displayed[i], 2));
+        campos[i]->setText(QString::fromStdString(mostrados[i]));
+        campos[i]->setCursorPosition(0);
         parametrosMostrados << campos[i]->text();
     }
-    le_r2->setText(fijo(sol.stats.R2, 3));
-    le_sesy->setText(fijo(sol.stats.SeSy, 3));
+    // Without variation there is no statistic: escribirEstado words it in the language.
+    le_r2->setText(fijo(sol.stats.R2, kv::kStatisticDecimals));
+    le_sesy->setText(fijo(sol.stats.SeSy, kv::kStatisticDecimals));
     le_r2->setStyleSheet(sol.flagR2 ? kRojo : kBlanco);
     le_sesy->setStyleSheet(sol.flagSeSy ? kRojo : kBlanco);
     lb_r2->setText(sol.flagR2 || sol.flagSeSy ? textos::kNotaAashto.en(idioma) : QStringLiteral(" "));
 
     solucion = std::move(sol);
     solucionDesactualizada = false;
+    btnCopiarParametros->setEnabled(true);
+    aCopiarParametros->setEnabled(true);
     valueFrec();
     escribirTextosUnidades(false);  // the modulus captions follow the new results' units
     escribirEstado();
@@ -234,7 +239,7 @@ void Ventana::valueFrec() {
             modulo.reset();
         }
     }
-    le_m->setText(modulo && std::isfinite(*modulo) ? fijo(*modulo, 2) : QString());
+    le_m->setText(modulo && std::isfinite(*modulo) ? fijo(*modulo, kv::kModulusDecimals) : QString());
 }
 
 void Ventana::errorD(const QString& detalle) {

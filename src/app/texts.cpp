@@ -54,6 +54,12 @@ const Par kNoFinito{"El ajuste de referencia llegó a valores no finitos",
 const Par kEnCota{"Sin óptimo finito: %1 alcanza su límite", "No finite optimum: %1 reaches its bound"};
 const Par kWlfNoAdecuadas{"; las constantes WLF pueden no ser adecuadas para estos datos",
                           "; the WLF constants may not suit these data"};
+const Par kSinVariacion{"sin variación", "no variation"};
+const Par kSinVariacionEstado{"Los módulos no varían: sin R² ni Se/Sy, no cumple AASHTO R 62",
+                              "The moduli do not vary: no R² or Se/Sy, fails AASHTO R 62"};
+const Par kCopiarParametros{"Copiar parámetros", "Copy parameters"};
+const Par kParametrosCopiados{"Parámetros copiados con precisión completa",
+                              "Parameters copied at full precision"};
 const Par kWlfAjustado{"WLF con C1 y C2 ajustados", "WLF with fitted C1 and C2"};
 const Par kPreguntaUnidadesTitulo{"Unidades de cálculo", "Calculation units"};
 const Par kPreguntaUnidadesTexto{
@@ -146,6 +152,8 @@ const std::vector<Fijo>& segunIdioma() {
         {"label_23", {"Datos de comprobación", "Test data"}},
         {"label_24", {"Unidades de cálculo", "Calculation units"}},
         {"lb_r2", kNotaAashto},
+        {"btnCopiarParametros", kCopiarParametros},
+        {"aCopiarParametros", kCopiarParametros},
         {"resButton", {"Resolver", "Solve"}},
         {"resButton2", {"Resolver", "Solve"}},
         {"datButton", {"Cargar datos", "Load data"}},

@@ -194,6 +194,10 @@ extern const Par kBusquedaLineal;
 extern const Par kNoFinito;
 extern const Par kEnCota;          // %1 the parameters held at a bound
 extern const Par kWlfNoAdecuadas;  // added to kEnCota under the WLF models
+extern const Par kSinVariacion;        // le_r2, le_sesy when the moduli do not vary
+extern const Par kSinVariacionEstado;  // the status line's warning then
+extern const Par kCopiarParametros;    // button and menu item
+extern const Par kParametrosCopiados;  // status bar after the copy
 extern const Par kWlfAjustado;     // the method named in the notice under fitted C1, C2
 extern const Par kPreguntaUnidadesTitulo;
 extern const Par kPreguntaUnidadesTexto;  // %1 old units, %2 new units

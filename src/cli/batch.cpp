@@ -159,8 +159,8 @@ std::vector<std::string> summaryOf(const std::string& path, const Solution& s) {
     for (double v : s.theta) row.push_back(real(v));
     row.push_back(wlf ? real(s.shift.C1) : "");
     row.push_back(wlf ? real(s.shift.C2) : "");
-    row.push_back(real(s.stats.R2));
-    row.push_back(real(s.stats.SeSy));
+    row.push_back(s.stats.noVariation ? std::string(kNoVariationEn) : real(s.stats.R2));
+    row.push_back(s.stats.noVariation ? std::string(kNoVariationEn) : real(s.stats.SeSy));
     row.push_back(s.flagR2 ? "1" : "0");
     row.push_back(s.flagSeSy ? "1" : "0");
     row.push_back(s.fit.converged ? "converged" : "not converged");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report.h"
 
+#include "numbers.h"
 #include "prony.h"
 
 #include <cmath>
@@ -54,12 +55,19 @@ Json solveReport(const SolveResult& r) {
     out["method"] = usesWlf(s.shift.method) ? "wlf" : "arrhenius";
     out["tref"] = number(s.input.tref);
     out["theta"] = numbers(s.theta);
-    out["R2"] = number(s.stats.R2);
-    out["SeSy"] = number(s.stats.SeSy);
+    // Moduli that do not vary give no statistic: null, and the reason beside them.
+    out["R2"] = s.stats.noVariation ? Json(nullptr) : number(s.stats.R2);
+    out["SeSy"] = s.stats.noVariation ? Json(nullptr) : number(s.stats.SeSy);
+    out["statistics_reason"] = s.stats.noVariation ? Json(kNoVariationEn) : Json(nullptr);
     out["flags"] = {{"R2", s.flagR2}, {"SeSy", s.flagSeSy}};
     static constexpr const char* kShownNames[7] = {"delta", "max", "beta", "gamma", "dEa", "R2", "SeSy"};
     Json shown;
     for (std::size_t i = 0; i < 7; ++i) shown[kShownNames[i]] = r.shown[i];
+    // Fitted WLF constants, as the window's status line shows them.
+    if (s.shift.method == ShiftMethod::WLFFitted) {
+        shown["C1"] = formatFixed(s.shift.C1, kC1Decimals);
+        shown["C2"] = formatFixed(s.shift.C2, kC2Decimals);
+    }
     out["displayed"] = shown;
     out["fit"] = fitReport(s);
     out["curve"] = curve(s.curve.xC, s.curve.EC);

@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "solve_command.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "numbers.h"
 
 namespace kv::cli {
 namespace {
-
-constexpr int kParameterDecimals = 2;
-constexpr int kStatisticDecimals = 3;
 
 double finiteOption(const std::string& text, const std::string& what) {
     const double v = readNumber(text, what);
@@ -51,9 +49,11 @@ SolveResult solve(const LoadedTable& table, const SolveOptions& options) {
     SolveResult r;
     r.solution = kv::solve(in);
     const Solution& s = r.solution;
-    for (std::size_t i = 0; i < 5; ++i) r.shown[i] = formatFixed(s.displayed[i], kParameterDecimals);
-    r.shown[5] = formatFixed(s.stats.R2, kStatisticDecimals);
-    r.shown[6] = formatFixed(s.stats.SeSy, kStatisticDecimals);
+    const auto parameters = shownParameters(s);
+    std::copy(parameters.begin(), parameters.end(), r.shown.begin());
+    // The window's English texts: no statistic stands for data whose moduli do not vary.
+    r.shown[5] = s.stats.noVariation ? kNoVariationEn : formatFixed(s.stats.R2, kStatisticDecimals);
+    r.shown[6] = s.stats.noVariation ? kNoVariationEn : formatFixed(s.stats.SeSy, kStatisticDecimals);
     if (options.frequency) {
         r.frequencyText = *options.frequency;
         const auto f = parseNumber(r.frequencyText);
@@ -68,8 +68,9 @@ ResultsInput resultsInput(const SolveResult& r) {
     in.method = std::string(methodName(s.shift.method));
     in.rowCount = static_cast<int>(s.input.data.size());
     in.shown = r.shown;
+    in.noVariation = s.stats.noVariation;
     in.frequencyText = r.frequencyText;
-    in.modulusText = r.modulus ? formatFixed(*r.modulus, kParameterDecimals) : std::string();
+    in.modulusText = r.modulus ? formatFixed(*r.modulus, kModulusDecimals) : std::string();
     in.units = s.input.units;
     in.curveFrequencies = s.curve.xC;
     in.curveModuli = s.curve.EC;

@@ -312,6 +312,8 @@ Statistics calculoR2(const DataMatrix& data, double Tref, const Theta& theta, co
         dev2[i] = d * d;
     }
     const double Sy = std::sqrt(sum(dev2) / static_cast<double>(n - 1));
+    // Without variation Se/Sy would divide by rounding noise and read as a perfect fit.
+    if (Sy <= kNoVariationSy) return {nan, nan, true};
     const double ratio = Se / Sy;
     const double dof = static_cast<double>(n - p) / static_cast<double>(n - 1);
     return {1.0 - dof * (ratio * ratio), ratio};

@@ -70,7 +70,20 @@ Theta ajuste_curvaWilli(const DataMatrix& data, double Tref, double C1, double C
 struct Statistics {
     double R2 = 0.0;
     double SeSy = 0.0;
+    // The moduli do not vary (Sy within kNoVariationSy of 0): R² and Se/Sy are NaN, and no
+    // AASHTO limit can be met.
+    bool noVariation = false;
 };
+// Sy (sample deviation of log10 |E*|) at or below this counts as no variation. A log10
+// difference is a relative one in |E*| (Δlog10 E = 0.434 ΔE/E), so this is a relative
+// tolerance: moduli that spread by less than 2.3e-10 of their size. Equal moduli give an Sy of
+// rounding noise only (the mean of 999 equal logarithms of at most 8 is off by < 2e-13), and
+// ten significant digits, the most a unit conversion keeps, cannot express a smaller spread.
+inline constexpr double kNoVariationSy = 1e-10;
+// The texts that stand for R² and Se/Sy then: the results file's (always Spanish) and the
+// command line's.
+inline constexpr const char* kNoVariationEs = "sin variaci\xC3\xB3n";
+inline constexpr const char* kNoVariationEn = "no variation";
 // Statistics after AASHTO R 62 (n − p degrees of freedom, sample deviation of log|E*|).
 Statistics calculoR2(const DataMatrix& data, double Tref, const Theta& theta, const Shift& shift);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "Arrenius.h"
 #include "csv.h"
 #include "numbers.h"
 
@@ -19,6 +20,7 @@ std::string resultsFile(const ResultsInput& in, CsvDialect dialect) {
     if (in.labFrequencies.size() != in.labModuli.size())
         throw std::invalid_argument("laboratory frequencies and moduli differ in count");
 
+    constexpr std::size_t kFirstStatistic = 5;  // R2, then Se/Sy
     static const char* const kShownLabels[7] = {"delta", "max", "beta", "gamma", "dEa", "R2", "Se/Sy"};
     const bool si = in.units == Units::SI;
     const std::string modulusLabel = si ? "E* (MPa)" : "E* (PSI)";
@@ -30,6 +32,10 @@ std::string resultsFile(const ResultsInput& in, CsvDialect dialect) {
         {"Cantidad de datos para generar la curva", formatInteger(in.rowCount)},
     };
     for (std::size_t k = 0; k < in.shown.size(); ++k) {
+        if (k >= kFirstStatistic && in.noVariation) {
+            labels.push_back({kShownLabels[k], kNoVariationEs});
+            continue;
+        }
         const auto value = parseNumber(in.shown[k]);
         if (!value) throw std::invalid_argument(std::string(kShownLabels[k]) + " does not read as a number");
         labels.push_back({kShownLabels[k], formatReal(*value)});

@@ -16,6 +16,7 @@ struct ResultsInput {
     std::string method;                // "Arrhenius" or "Williams-Landel-Ferry"
     int rowCount = 0;                  // value of the row selector
     std::array<std::string, 7> shown;  // delta, max, beta, gamma, dEa, R2, Se/Sy texts
+    bool noVariation = false;          // the moduli do not vary: R2 and Se/Sy are not numbers
     std::string frequencyText;         // le_f, unchanged
     std::string modulusText;           // le_m, unchanged
     Units units = Units::US;

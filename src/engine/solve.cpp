@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "clipboard.h"
+#include "numbers.h"
 #include "optimum.h"
 
 namespace kv {
@@ -176,6 +178,29 @@ std::optional<double> modulusAt(const Solution& s, double f) {
     const double m = datFrec(s.displayed, f);  // psi, or MPa with the SI levels
     if (!std::isfinite(m)) return std::nullopt;
     return m;
+}
+
+std::array<std::string, 5> shownParameters(const Solution& s) {
+    std::array<std::string, 5> out;
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = formatFixed(s.displayed[i], kParameterDecimals[i]);
+    return out;
+}
+
+std::string parametersClipboardText(const Solution& s) {
+    const bool si = s.input.units == Units::SI;
+    const std::string level = si ? "log10 MPa" : "log10 psi";
+    Grid lines{{"delta", formatReal(s.displayed[0]), level},
+               {"max", formatReal(s.displayed[1]), level},
+               {"beta", formatReal(s.displayed[2]), "-"},
+               {"gamma", formatReal(s.displayed[3]), "-"}};
+    if (usesWlf(s.shift.method)) {
+        lines.push_back({"C1", formatReal(s.shift.C1), "-"});
+        lines.push_back({"C2", formatReal(s.shift.C2), "K"});
+    } else {
+        lines.push_back({"dEa", formatReal(s.displayed[4]), "J/mol"});
+    }
+    lines.push_back({"Tref", formatReal(s.input.tref), si ? "\xC2\xB0""C" : "\xC2\xB0""F"});
+    return formClipboardText(lines);
 }
 
 }  // namespace kv

@@ -4,6 +4,7 @@
 // Solution value out, holding everything that is shown or exported about that solve. The
 // window, the command-line tool, the benchmarks and the tests all go through solve().
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,20 @@ enum class FitMethod { Optimum, Reference };
 // AASHTO R 62-13 acceptance limits of the fit statistics.
 inline constexpr double kR2Limit = 0.99;    // R² accepted only above it
 inline constexpr double kSeSyLimit = 0.05;  // Se/Sy accepted at or below it
+// Fixed decimals of the shown parameters δ, max (log10 psi or MPa), β, γ and ΔEa (J/mol).
+// |E*| rebuilt from the shown values must stay within 0.1 % (0.000434 in log10 |E*|) of the
+// full-precision curve: a shown δ or max is off by at most 0.000005, and β and γ move log10 |E*|
+// by at most (max − δ)/4 × (1 + |log10 ωr|) times their rounding of 0.000005, under 0.00005 for
+// max − δ up to 4 decades of modulus and |log10 ωr| up to 9; ΔEa to 0.005 J/mol moves log10 aT
+// by about 1e-7. Measured on the example and two more data sets: within 0.002 % (two decimals:
+// up to 2 %).
+inline constexpr std::array<int, 5> kParameterDecimals{5, 5, 5, 5, 2};
+// Fitted WLF constants: C1 to 0.00005 and C2 to 0.0005 K move log10 aT by less than 0.0001.
+inline constexpr int kC1Decimals = 4;
+inline constexpr int kC2Decimals = 3;
+inline constexpr int kStatisticDecimals = 3;  // R², Se/Sy
+inline constexpr int kModulusDecimals = 2;    // |E*| at a frequency, psi or MPa
+
 // The second curve is always the Arrhenius fit at 70 °F.
 inline constexpr double kSecondCurveTrefF = 70.0;
 
@@ -75,6 +90,13 @@ Solution solve(const SolveInput& input);
 double toFahrenheit(double t, Units units);
 // The displayed parameters: δ and max moved to log10 MPa under SI.
 Theta toDisplayed(Theta theta, Units units);
+// δ, max, β, γ, ΔEa of the solve as shown, with kParameterDecimals.
+std::array<std::string, 5> shownParameters(const Solution& s);
+// The parameters at full precision (shortest round-trip text), for the clipboard: one line
+// each of name, value and unit, tab-separated (delta, max, beta, gamma, then dEa under
+// Arrhenius or C1 and C2 under WLF, then Tref).
+std::string parametersClipboardText(const Solution& s);
+
 // |E*| of the solve's master curve at frequency f (Hz) at Tref, from the full-precision
 // parameters, in psi (US) or MPa (SI). nullopt for f that is not finite and above zero.
 std::optional<double> modulusAt(const Solution& s, double f);

@@ -146,13 +146,14 @@ void summarySheet(lxw_workbook* wb, lxw_format* bold, const Context& c, const st
                       : u.reason)
             .next();
     sh.next();
-    sh.text("R2")
-        .number(s.stats.R2)
-        .text(s.flagR2 ? w("fuera del límite AASHTO R 62", "outside the AASHTO R 62 limit") : "")
-        .next();
-    sh.text("Se/Sy")
-        .number(s.stats.SeSy)
-        .text(s.flagSeSy ? w("fuera del límite AASHTO R 62", "outside the AASHTO R 62 limit") : "")
+    // Moduli that do not vary have no R² or Se/Sy: the words instead, flagged as failed.
+    const char* outside = w("fuera del límite AASHTO R 62", "outside the AASHTO R 62 limit");
+    const char* noVariation = w(kNoVariationEs, kNoVariationEn);
+    sh.text("R2");
+    (s.stats.noVariation ? sh.text(noVariation) : sh.number(s.stats.R2)).text(s.flagR2 ? outside : "").next();
+    sh.text("Se/Sy");
+    (s.stats.noVariation ? sh.text(noVariation) : sh.number(s.stats.SeSy))
+        .text(s.flagSeSy ? outside : "")
         .next();
     sh.text(w("Suma de cuadrados S", "Sum of squares S")).number(s.fit.S).next();
     sh.text(w("Convergió", "Converged")).text(s.fit.converged ? w("sí", "yes") : "no").next();

@@ -127,8 +127,8 @@ private slots:
             vistos << (a->isSeparator() ? QStringLiteral("|")
                        : a->menu()      ? a->menu()->objectName()
                                         : a->objectName());
-        QCOMPARE(vistos, (QStringList{"aCargar", "aExportar", "|", "menuRecientes", "|", "aAjusteReferencia",
-                                      "aComaDecimal", "|", "salir"}));
+        QCOMPARE(vistos, (QStringList{"aCargar", "aExportar", "|", "menuRecientes", "|", "aCopiarParametros",
+                                      "aAjusteReferencia", "aComaDecimal", "|", "salir"}));
         QCOMPARE(hijo<QMenu>(w, "menuRecientes")->title(), QStringLiteral("Archivos recientes"));
         QCOMPARE(w.findChild<QAction*>("salir")->text(), QStringLiteral("Salir"));
         QCOMPARE(w.findChild<QAction*>("salir")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));

@@ -322,10 +322,13 @@ private slots:
         QCOMPARE(w.solucion->input.shift.method, kv::ShiftMethod::WLFFitted);
         QCOMPARE(w.solucion->input.shift.C1, 19.0);
         const bool ajustadas = w.solucion->shift.method == kv::ShiftMethod::WLFFitted;
+        // Fitted constants with the decimals that reproduce the shift (C1 four, C2 three).
+        const auto fijo = [](double v, int d) { return QString::fromStdString(kv::formatFixed(v, d)); };
         QVERIFY2(estado(w)->text().endsWith(
-                     QString(ajustadas ? ", fitted C1 = %1, C2 = %2 K"
-                                       : ", C1 = %1, C2 = %2 K kept as typed (not fitted)")
-                         .arg(corto(w.solucion->shift.C1, 5), corto(w.solucion->shift.C2, 5))),
+                     ajustadas ? QStringLiteral(", fitted C1 = %1, C2 = %2 K")
+                                     .arg(fijo(w.solucion->shift.C1, 4), fijo(w.solucion->shift.C2, 3))
+                               : QStringLiteral(", C1 = %1, C2 = %2 K kept as typed (not fitted)")
+                                     .arg(corto(w.solucion->shift.C1, 5), corto(w.solucion->shift.C2, 5))),
                  qPrintable(estado(w)->text()));
         QCOMPARE(hijo<QLineEdit>(w, "lineC1")->text(), QStringLiteral("19"));  // the guess stays typed
     }

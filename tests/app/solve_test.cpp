@@ -2,6 +2,9 @@
 // The solve: shown parameters and statistics, AASHTO flags, kept results, the plot, the
 // modulus at a frequency, and failures that change nothing.
 #include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +19,7 @@
 #include "Figure.h"
 #include "harness.h"
 #include "numbers.h"
+#include "solve.h"
 
 namespace {
 
@@ -80,7 +84,7 @@ private slots:
 
         QCOMPARE(w.errores, 0);
         QCOMPARE(resultados(w).mid(0, 7),
-                 (QStringList{"4.33", "6.34", "-0.80", "-0.73", "200000.01", "0.992", "0.099"}));
+                 (QStringList{"4.33034", "6.34030", "-0.80350", "-0.73132", "200000.01", "0.992", "0.099"}));
         // R² meets its limit, Se/Sy does not: only Se/Sy is red, and the note shows.
         QCOMPARE(hijo<QLineEdit>(w, "le_r2")->styleSheet(), kBlanco);
         QCOMPARE(hijo<QLineEdit>(w, "le_sesy")->styleSheet(), kRojo);
@@ -119,7 +123,7 @@ private slots:
         w.solve();
         QCOMPARE(w.errores, 0);
         QCOMPARE(resultados(w).mid(0, 7),
-                 (QStringList{"2.17", "4.18", "-0.90", "-0.73", "200000.01", "0.992", "0.099"}));
+                 (QStringList{"2.16886", "4.17882", "-0.90152", "-0.73132", "200000.01", "0.992", "0.099"}));
         QCOMPARE(w.figure->legendTexts(), (QStringList{"T = 20.0", "T = 21.11"}));
         QCOMPARE(w.figure->yLabel(), QStringLiteral("Dynamic modulus (MPa)"));
         QCOMPARE(w.figure->xLabel(), QStringLiteral("Reduced frequency (Hz)"));
@@ -149,7 +153,7 @@ private slots:
         w.solve();
         QCOMPARE(w.errores, 0);
         QCOMPARE(resultados(w).mid(0, 7),
-                 (QStringList{"6.30", "4.14", "1.06", "0.46", "200000.00", "0.978", "0.157"}));
+                 (QStringList{"6.30206", "4.14258", "1.05619", "0.45703", "200000.00", "0.978", "0.157"}));
         QCOMPARE(hijo<QLineEdit>(w, "le_r2")->styleSheet(), kRojo);
         QCOMPARE(hijo<QLineEdit>(w, "le_sesy")->styleSheet(), kRojo);
         // The second curve is still the Arrhenius fit at 70 °F.
@@ -171,6 +175,63 @@ private slots:
         QCOMPARE(hijo<QLineEdit>(w, "le_sesy")->text(), QStringLiteral("nan"));
         QCOMPARE(hijo<QLineEdit>(w, "le_r2")->styleSheet(), kRojo);
         QCOMPARE(hijo<QLineEdit>(w, "le_sesy")->styleSheet(), kRojo);
+    }
+
+    // Moduli that do not vary have no R² or Se/Sy: both fields say so in the window's language
+    // (again after a switch) and are red, the status line says why, and the export writes
+    // "sin variación" in their rows.
+    void moduliWithoutVariationHaveNoStatistic() {
+        VentanaPrueba w;
+        std::vector<FilaTabla> filas = kEjemplo;
+        for (FilaTabla& f : filas) f[2] = QStringLiteral("2322.6");
+        llenarTabla(w, filas);
+        hijo<QLineEdit>(w, "le_temp")->setText(QStringLiteral("70"));
+        w.solve();
+        QCOMPARE(w.errores, 0);
+        QCOMPARE(hijo<QLineEdit>(w, "le_r2")->text(), QStringLiteral("sin variación"));
+        QCOMPARE(hijo<QLineEdit>(w, "le_sesy")->text(), QStringLiteral("sin variación"));
+        QCOMPARE(hijo<QLineEdit>(w, "le_r2")->styleSheet(), kRojo);
+        QCOMPARE(hijo<QLineEdit>(w, "le_sesy")->styleSheet(), kRojo);
+        QCOMPARE(hijo<QLabel>(w, "lb_r2")->text(), QStringLiteral("De acuerdo con AASHTO R 62-13"));
+        QVERIFY(hijo<QLabel>(w, "lb_estado")->text().contains(QStringLiteral("Los módulos no varían")));
+        w.idIng();
+        QCOMPARE(hijo<QLineEdit>(w, "le_r2")->text(), QStringLiteral("no variation"));
+        QCOMPARE(hijo<QLineEdit>(w, "le_sesy")->text(), QStringLiteral("no variation"));
+        QVERIFY(hijo<QLabel>(w, "lb_estado")->text().contains(QStringLiteral("The moduli do not vary")));
+
+        QTemporaryDir dir;
+        w.rutaGuardar = dir.filePath(QStringLiteral("r.csv"));
+        w.save();
+        QFile f(w.rutaGuardar);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString file = QString::fromUtf8(f.readAll());
+        QVERIFY2(file.contains(QStringLiteral("\r\nR2,sin variación, ,")), qPrintable(file));
+        QVERIFY(file.contains(QStringLiteral("\r\nSe/Sy,sin variación, ,")));
+
+        // Data that vary again give numbers, white where they meet the limits.
+        llenar(w, 30, false);
+        w.solve();
+        QCOMPARE(hijo<QLineEdit>(w, "le_r2")->text(), QStringLiteral("0.993"));
+        QVERIFY(!hijo<QLabel>(w, "lb_estado")->text().contains(QStringLiteral("do not vary")));
+    }
+
+    // Copy parameters: enabled by a solve, full precision with names and units.
+    void copyParametersPutsEveryDigitOnTheClipboard() {
+        VentanaPrueba w;
+        auto* boton = hijo<QPushButton>(w, "btnCopiarParametros");
+        QVERIFY(!boton->isEnabled());
+        llenar(w, 30, false);
+        hijo<QLineEdit>(w, "le_temp")->setText(QStringLiteral("70"));
+        w.solve();
+        QVERIFY(boton->isEnabled());
+        QApplication::clipboard()->clear();
+        QTest::mouseClick(boton, Qt::LeftButton);
+        const QString copia = QApplication::clipboard()->text();
+        QCOMPARE(copia, QString::fromStdString(kv::parametersClipboardText(*w.solucion)));
+        const QString primera = copia.section(QStringLiteral("\r\n"), 0, 0);
+        QCOMPARE(primera, QStringLiteral("delta\t%1\tlog10 psi")
+                              .arg(QString::fromStdString(kv::formatReal(w.solucion->displayed[0]))));
+        QVERIFY(copia.endsWith(QStringLiteral("Tref\t70.0\t°F\r\n")));
     }
 
     void failedSolveChangesNothing_data() {
@@ -275,7 +336,8 @@ private slots:
         f->setText(QStringLiteral("10"));
         hijo<QLineEdit>(w, "lineEdit_5")->setText(QStringLiteral("1"));
         f->setText(QStringLiteral("10.0"));
-        QCOMPARE(m->text(), QStringLiteral("959914.81"));
+        // From the five-decimal fields: within 0.0005 % of the full-precision 963733.43.
+        QCOMPARE(m->text(), QStringLiteral("963729.34"));
         hijo<QLineEdit>(w, "lineEdit_5")->setText(QStringLiteral("x"));  // every field must read
         f->setText(QStringLiteral("10"));
         QCOMPARE(m->text(), QString());

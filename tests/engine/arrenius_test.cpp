@@ -254,14 +254,15 @@ TEST(Statistics, TooFewRowsAndNoSpreadAreNoFailure) {
         EXPECT_EQ(std::isnan(s.R2), !defined) << n;
         EXPECT_EQ(std::isnan(s.SeSy), !defined) << n;
     }
-    // All moduli equal: Sy = 0 gives R² = −∞, Se/Sy = +∞; with Se = 0 too, both NaN.
+    // All moduli equal: no variation, so no statistic (NaN, marked), whether the curve misses
+    // them (Se > 0) or meets them (Se = 0, which once read as a perfect fit).
     const kv::DataMatrix same = rowsWithLogModuli(std::vector<double>(8, 6.5));
-    const kv::Statistics s = kv::calculoR2(same, 70, level6, kv::Shift::arrhenius());
-    EXPECT_EQ(s.R2, -kInf);
-    EXPECT_EQ(s.SeSy, kInf);
-    const kv::Statistics z = kv::calculoR2(same, 70, {6.5, 6.5, 0, 0, 200000}, kv::Shift::arrhenius());
-    EXPECT_TRUE(std::isnan(z.R2));
-    EXPECT_TRUE(std::isnan(z.SeSy));
+    for (const kv::Theta& theta : {level6, kv::Theta{6.5, 6.5, 0, 0, 200000}}) {
+        const kv::Statistics s = kv::calculoR2(same, 70, theta, kv::Shift::arrhenius());
+        EXPECT_TRUE(s.noVariation);
+        EXPECT_TRUE(std::isnan(s.R2));
+        EXPECT_TRUE(std::isnan(s.SeSy));
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -71,7 +71,7 @@ ok "example, Arrhenius: theta, statistics, shown texts, flags" "
   $theta_us as \$t | ($tol) and (.theta[4] | near(\$t[4]; 0.1))
   and .units == \"us\" and .method == \"arrhenius\" and .tref == 70
   and (.R2 | near(0.9915064173958656; 1e-7)) and (.SeSy | near(0.09926004141040747; 1e-7))
-  and .displayed == {delta: \"4.33\", max: \"6.34\", beta: \"-0.80\", gamma: \"-0.73\",
+  and .displayed == {delta: \"4.33034\", max: \"6.34030\", beta: \"-0.80350\", gamma: \"-0.73132\",
                      dEa: \"200000.01\", R2: \"0.992\", SeSy: \"0.099\"}
   and .flags == {R2: false, SeSy: true} and .modulus == null" -- solve "$example" --fit reference
 
@@ -92,7 +92,7 @@ ok "example, WLF 19/92: theta, WLF-consistent statistics and points" "
 ok "SI file: converted for the fit, shown in log MPa and MPa, R2 0.990 above the limit" "
   $theta_si as \$t | ($tol) and .units == \"si\" and .tref == 21.1
   and (.R2 | near(0.9904588962398927; 1e-7)) and (.SeSy | near(0.10993360767361299; 1e-7))
-  and .displayed.delta == \"2.15\" and .displayed.max == \"4.18\" and .displayed.R2 == \"0.990\"
+  and .displayed.delta == \"2.15375\" and .displayed.max == \"4.17931\" and .displayed.R2 == \"0.990\"
   and .flags == {R2: false, SeSy: true}
   and (.curve[1][10] | relnear(3595.014902928683; 1e-6)) and (.curve70[1][10] | relnear(3591.5464599052893; 1e-6))
   and (.points.E[0] | relnear(16013.8; 1e-12)) and (.points.wr[0] | relnear(377178.7397351307; 1e-5))
@@ -102,7 +102,7 @@ ok "SI file: converted for the fit, shown in log MPa and MPa, R2 0.990 above the
 # 963734.4262651316 psi (6626.572311110367 MPa for small_si); θ agrees to about 1e-7, hence 1e-5.
 ok "modulus from the full-precision parameters; --tref overrides the file" "
   (.modulus | relnear(963734.4262651316; 1e-5)) and .tref == 70" -- solve "$example" --fit reference --frequency 10 --tref 70.0
-ok "a phase-angle cell may be empty for a solve" '.displayed.delta == "4.33"' -- solve "$work/empty_phase.csv" --fit reference
+ok "a phase-angle cell may be empty for a solve" '.displayed.delta == "4.33034"' -- solve "$work/empty_phase.csv" --fit reference
 
 # --- data check -----------------------------------------------------------------------------
 ok "check: Black space and Cole-Cole in the file's units" "
@@ -122,14 +122,14 @@ printf 'Temp(F),Frecuencia(Hz),E*(ksi),Fase (),Tref(F)\r\n1,1,1,1,70.0\r\n1,1,1,
 printf 'Temp(C),Frecuencia(Hz),E*(MPa),Fase (),Tref(C)\r\n1,1,1,1,70.0\r\n1,1,1,1,\r\n' | cmp -s - "$work/base-si.csv" || fail "template base-si bytes"
 
 # --- results file --------------------------------------------------------------------------
-ok "solve --results prints the same JSON" '.displayed.delta == "4.33"' -- \
+ok "solve --results prints the same JSON" '.displayed.delta == "4.33034"' -- \
   solve "$example" --fit reference --frequency 10 --results "$work/results.csv"
 results_line() { sed -n "$1p" "$work/results.csv"; }
 [ "$(wc -l <"$work/results.csv")" -eq 33 ] || fail "results: 30 points need a header and 32 rows"
 [ "$(results_line 1)" = $'0,1,2,3,4,5,6,7\r' ] || fail "results header: $(results_line 1)"
 for expect in "2:OrvaneZeb,, ,Datos de ecuación sigmoidal,, ,Datos de laboratorio," \
               "4:Método de cálculo,Arrhenius, ,1e-10," "5:Cantidad de datos para generar la curva,30, ,1e-09," \
-              "6:delta,4.33, ,1e-08," "10:dEa,200000.01, ,0.0001," "11:R2,0.992, ,0.001," "12:Se/Sy,0.099, ,0.01," \
+              "6:delta,4.33034, ,1e-08," "10:dEa,200000.01, ,0.0001," "11:R2,0.992, ,0.001," "12:Se/Sy,0.099, ,0.01," \
               "13:Frecuencia (Hz),10, ,0.1," "14:Modulo (PSI),963733.43, ,1.0," "33:,,,,,,"; do
   line=${expect%%:*} prefix=${expect#*:}
   [[ "$(results_line "$line")" == "$prefix"* ]] || fail "results line $line: $(results_line "$line") (want $prefix...)"
@@ -138,6 +138,19 @@ ok "results under WLF, SI, without a frequency" '.modulus == null' -- \
   solve "$small_si" --fit reference --method wlf --c1 19 --c2 92 --results "$work/results_si.csv"
 grep -q $'^Método de cálculo,Williams-Landel-Ferry,' "$work/results_si.csv" || fail "results WLF method text"
 grep -q $'^Frecuencia (Hz),, ,' "$work/results_si.csv" || fail "results: no frequency, empty field"
+
+# Moduli that do not vary: no statistic (null, and the reason beside it), both limits failed,
+# and the results file says so where R2 and Se/Sy stand.
+variant constant '2,$s/^\([^,]*\),\([^,]*\),[^,]*,/\1,\2,2322.6,/'
+for fit in optimum reference; do
+  ok "every modulus equal ($fit fit): no R2 or Se/Sy, flagged" '
+    .R2 == null and .SeSy == null and .statistics_reason == "no variation" and .flags == {R2: true, SeSy: true}
+    and .displayed.R2 == "no variation" and .displayed.SeSy == "no variation"' -- \
+    solve "$work/constant.csv" --fit "$fit" --results "$work/results_constant_$fit.csv"
+  grep -q $'^R2,sin variación, ,' "$work/results_constant_$fit.csv" || fail "results: R2 of constant moduli"
+  grep -q $'^Se/Sy,sin variación, ,' "$work/results_constant_$fit.csv" || fail "results: Se/Sy of constant moduli"
+done
+ok "moduli that vary have a null statistics_reason" '.statistics_reason == null and (.R2 | type) == "number"' -- solve "$example"
 grep -q $'^Modulo (MPa),, ,' "$work/results_si.csv" || fail "results: no modulus, empty MPa field"
 
 # --- refusals: exit 2 (bad input) or 1 (a file that cannot be written) ---------------------
