@@ -20,6 +20,7 @@
 #include "savefile.h"
 #include "solve_command.h"
 #include "batch.h"
+#include "outputs.h"
 
 namespace {
 
@@ -56,7 +57,8 @@ void print(const kv::cli::Json& json) {
 void writeFile(const std::string& path, const std::string& bytes) { kv::saveFile(path, bytes); }
 
 int runCheck(const std::string& file, bool first999) {
-    const auto table = kv::cli::loadTable(file, first999);
+    kv::cli::checkCall({file}, {});
+    const auto table = kv::cli::loadInput(file, first999);
     print(kv::cli::checkReport(kv::grafComp(kv::cli::checkMatrix(table))));
     return 0;
 }
