@@ -76,10 +76,14 @@ bool sameTarget(const std::string& a, const std::string& b) {
     if (a == b) return true;
     const auto ia = idOfPath(a), ib = idOfPath(b);
     if (ia || ib) return ia && ib && *ia == *ib;
-    std::error_code ea, eb;
-    const auto ca = std::filesystem::weakly_canonical(std::filesystem::u8path(a), ea);
-    const auto cb = std::filesystem::weakly_canonical(std::filesystem::u8path(b), eb);
-    return !ea && !eb && ca == cb;
+    const auto place = [](const std::string& path) {
+        std::error_code ec;
+        auto p = std::filesystem::absolute(std::filesystem::u8path(path), ec);
+        if (!ec) p = std::filesystem::weakly_canonical(p, ec);
+        return ec ? std::filesystem::path() : p.lexically_normal();
+    };
+    const auto pa = place(a), pb = place(b);
+    return !pa.empty() && pa == pb;
 }
 
 void refuseStdinTwice(const std::vector<std::string>& inputs) {
