@@ -74,7 +74,8 @@ LoadedTable loadInput(const std::string& path, bool first999) {
     if (path != kStdio) return loadTable(path, first999);
     std::string bytes;
     std::vector<char> buffer(1 << 16);  // on the heap: a stack that cannot grow is a crash, not an error
-    while (std::cin.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || std::cin.gcount() > 0) {
+    while (std::cin.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) ||
+           std::cin.gcount() > 0) {
         bytes.append(buffer.data(), static_cast<std::size_t>(std::cin.gcount()));
         if (bytes.size() > kMaxInputBytes)
             throw InputError("standard input: input above " + std::to_string(kMaxInputBytes >> 20) +
@@ -135,7 +136,8 @@ std::string writeWorkbookOut(const std::string& path, const Solution& s, const s
 
 bool goesToStdout(const std::optional<std::string>& output) { return output && isStandardOutput(*output); }
 
-std::vector<Output> outputsOf(std::initializer_list<std::pair<const char*, std::optional<std::string>>> given) {
+std::vector<Output> outputsOf(
+    std::initializer_list<std::pair<const char*, std::optional<std::string>>> given) {
     std::vector<Output> out;
     for (const auto& [option, path] : given)
         if (path) out.push_back({option, *path});
@@ -325,7 +327,8 @@ int runSolve(const SolveArgs& a) {
         optionsOf(a.fit);
         if (a.files.size() > 1 && (a.results || a.xlsx))
             throw UsageError("--results and --xlsx take one input file; give them per file");
-        checkCall(a.files, outputsOf({{"--results", a.results}, {"--xlsx", a.xlsx}, {"--summary", a.summary}}));
+        checkCall(a.files,
+                  outputsOf({{"--results", a.results}, {"--xlsx", a.xlsx}, {"--summary", a.summary}}));
     } catch (const InputError& e) {
         complain(e.what());
         return kExitBadInput;

@@ -41,14 +41,16 @@ std::optional<FileId> idOfHandle(HANDLE h) {
 }
 std::optional<FileId> idOfPath(const std::string& path) {
     const HANDLE h = ::CreateFileW(std::filesystem::u8path(path).c_str(), FILE_READ_ATTRIBUTES,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) return std::nullopt;
     const auto id = idOfHandle(h);
     ::CloseHandle(h);
     return id;
 }
-std::optional<FileId> idOfStream(int fd) { return idOfHandle(reinterpret_cast<HANDLE>(::_get_osfhandle(fd))); }
+std::optional<FileId> idOfStream(int fd) {
+    return idOfHandle(reinterpret_cast<HANDLE>(::_get_osfhandle(fd)));
+}
 #else
 FileId idOf(const struct stat& st) {
     return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
@@ -101,8 +103,9 @@ void refuseOutputOverInput(const std::vector<std::string>& inputs, const Output&
         if (in == kStdio) {
             const auto behind = idOfStream(kStdinFd);
             if (behind && behind->regular && *behind == *target)
-                throw InputError(out.option + " " + quoted(out.path) +
-                                 " is the file standard input (-) reads; refusing to write over the measurements");
+                throw InputError(
+                    out.option + " " + quoted(out.path) +
+                    " is the file standard input (-) reads; refusing to write over the measurements");
         } else if (const auto source = idOfPath(in); source && *source == *target) {
             throw InputError(out.option + " " + quoted(out.path) + " is the input file " + quoted(in) +
                              "; refusing to write over the measurements");
@@ -126,16 +129,16 @@ void checkCall(const std::vector<std::string>& inputs, const std::vector<Output>
         const Output& out = outputs[i];
         if (isStandardOutput(out.path)) {
             if (toStdout)
-                throw InputError(toStdout->option + " " + quoted(toStdout->path) + " and " + out.option + " " +
-                                 quoted(out.path) + " both go to standard output; only one output can");
+                throw InputError(toStdout->option + " " + quoted(toStdout->path) + " and " + out.option +
+                                 " " + quoted(out.path) + " both go to standard output; only one output can");
             toStdout = &out;
             continue;
         }
         refuseOutputOverInput(inputs, out);
         for (std::size_t j = 0; j < i; ++j)
             if (!isStandardOutput(outputs[j].path) && sameTarget(outputs[j].path, out.path))
-                throw InputError(outputs[j].option + " " + quoted(outputs[j].path) + " and " + out.option + " " +
-                                 quoted(out.path) + " are the same file; give each output its own");
+                throw InputError(outputs[j].option + " " + quoted(outputs[j].path) + " and " + out.option +
+                                 " " + quoted(out.path) + " are the same file; give each output its own");
     }
 }
 

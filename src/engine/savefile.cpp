@@ -51,8 +51,9 @@ bool inProcessTable(const std::string& path) {
 std::string followLinks(std::string path) {
     for (int i = 0; i < kMaxLinks; ++i) {
         if (inProcessTable(path))
-            refuse(path, "is an open file of a process (/proc, /dev/fd, /dev/stdout), not a file reached by "
-                         "name; refused");
+            refuse(path,
+                   "is an open file of a process (/proc, /dev/fd, /dev/stdout), not a file reached by "
+                   "name; refused");
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
         std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4095) + 1);
@@ -91,11 +92,14 @@ bool modeAllowsWriting(const struct stat& st) {
     return (st.st_mode & S_IWOTH) != 0;
 }
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 // Whether fd is still the file under `name` (a cleaner may have removed it).
 bool namesFile(const std::string& name, int fd) {
-    struct stat byName {}, byFd {};
+    struct stat byName {
+    }, byFd{};
     return ::lstat(name.c_str(), &byName) == 0 && ::fstat(fd, &byFd) == 0 && sameFile(byName, byFd);
 }
 
@@ -216,12 +220,15 @@ std::string readAll(int fd, const std::string& path) {
 }
 
 // A writer handed the temporary name must have written into that very file, not replaced it.
-void fillTemp(const TempFile& temp, const std::string& path, const std::function<void(const std::string&)>& fill) {
+void fillTemp(const TempFile& temp, const std::string& path,
+              const std::function<void(const std::string&)>& fill) {
     fill(temp.name());
-    if (!namesFile(temp.name(), temp.fd())) refuse(path, "the temporary file was replaced while being written");
+    if (!namesFile(temp.name(), temp.fd()))
+        refuse(path, "the temporary file was replaced while being written");
 }
 
-SaveReport save(const std::string& requested, const std::function<void(const TempFile&, const std::string&)>& write) {
+SaveReport save(const std::string& requested,
+                const std::function<void(const TempFile&, const std::string&)>& write) {
     const std::string path = followLinks(requested);
     const std::string folder = folderOf(path);
     checkFolder(folder);
@@ -277,18 +284,22 @@ void clearStaleTemporaryFiles(const std::string& folder) {
 }
 
 SaveReport saveFile(const std::string& requested, std::string_view bytes) {
-    return save(requested, [&](const TempFile& temp, const std::string& path) { writeAll(temp.fd(), path, bytes); });
+    return save(requested,
+                [&](const TempFile& temp, const std::string& path) { writeAll(temp.fd(), path, bytes); });
 }
 
-SaveReport saveFileThrough(const std::string& requested, const std::function<void(const std::string&)>& fill) {
-    return save(requested, [&](const TempFile& temp, const std::string& path) { fillTemp(temp, path, fill); });
+SaveReport saveFileThrough(const std::string& requested,
+                           const std::function<void(const std::string&)>& fill) {
+    return save(requested,
+                [&](const TempFile& temp, const std::string& path) { fillTemp(temp, path, fill); });
 }
 
 std::string bytesThroughTemporaryFile(const std::function<void(const std::string&)>& fill) {
     const char* env = std::getenv("TMPDIR");
     const bool fromEnv = env && *env;
     const std::string folder = fromEnv ? env : "/tmp";
-    const std::string what = fromEnv ? "the temporary folder " + folder + " (TMPDIR)" : "the temporary folder " + folder;
+    const std::string what =
+        fromEnv ? "the temporary folder " + folder + " (TMPDIR)" : "the temporary folder " + folder;
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0) fail(what, "cannot reach the folder", errno);
     if (!S_ISDIR(st.st_mode)) fail(what, "not a folder", ENOTDIR);

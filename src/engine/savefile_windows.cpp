@@ -39,9 +39,9 @@ public:
             name_ = folder / (L".kv-save-" + std::to_wstring(pick()) + L".tmp");
             // Shared for reading and writing, not deleting: a writer that needs a file name opens
             // it again, and no cleaner can remove it while this handle is open.
-            handle_ = ::CreateFileW(name_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+            handle_ =
+                ::CreateFileW(name_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
             if (handle_ == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) break;
         }
         error_ = handle_ == INVALID_HANDLE_VALUE ? ::GetLastError() : 0;
@@ -96,8 +96,6 @@ void replaceTarget(const fs::path& temp, const fs::path& target, const std::stri
     if (!::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         fail(path, "cannot replace the file", ::GetLastError());
 }
-
-}  // namespace
 
 // Temporary files of killed saves: DeleteFileW fails on one still open by a running save (its
 // handle does not share deletion), so only files no process holds go.

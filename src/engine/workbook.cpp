@@ -374,22 +374,28 @@ void writeWorkbook(const Solution& s, Language language, const std::string& sour
     while (::waitpid(child, &status, 0) < 0)
         if (errno != EINTR) throw std::runtime_error(std::string("workbook writer: ") + std::strerror(errno));
     if (WIFSIGNALED(status))
-        throw std::runtime_error("the workbook library stopped with signal " + std::to_string(WTERMSIG(status)) +
-                                 " (out of memory?)");
+        throw std::runtime_error("the workbook library stopped with signal " +
+                                 std::to_string(WTERMSIG(status)) + " (out of memory?)");
     switch (WEXITSTATUS(status)) {
-    case kWritten: return;
-    case kOutOfMemory: throw std::bad_alloc();
-    case kWriteFailed: throw WorkbookError(message);
-    default: throw std::logic_error(message.empty() ? std::string("the workbook writer failed") : message);
+    case kWritten:
+        return;
+    case kOutOfMemory:
+        throw std::bad_alloc();
+    case kWriteFailed:
+        throw WorkbookError(message);
+    default:
+        throw std::logic_error(message.empty() ? std::string("the workbook writer failed") : message);
     }
 }
 #endif
 
 #endif
 
-SaveReport saveWorkbook(const std::string& target, const Solution& s, Language language, const std::string& source) {
+SaveReport saveWorkbook(const std::string& target, const Solution& s, Language language,
+                        const std::string& source) {
     try {
-        return saveFileThrough(target, [&](const std::string& temp) { writeWorkbook(s, language, source, temp); });
+        return saveFileThrough(target,
+                               [&](const std::string& temp) { writeWorkbook(s, language, source, temp); });
     } catch (const WorkbookError& e) {
         throw WorkbookError(target + ": " + e.what());
     }

@@ -32,10 +32,11 @@ void writeWorkbook(const Solution& s, Language language, const std::string& sour
 
 // The workbook saved at `target` through the safe save (savefile.h): its temporary file is in
 // the target's folder, so the system's temporary folder plays no part.
-SaveReport saveWorkbook(const std::string& target, const Solution& s, Language language, const std::string& source);
+SaveReport saveWorkbook(const std::string& target, const Solution& s, Language language,
+                        const std::string& source);
 
 // The workbook's bytes, through a temporary file of the system's temporary folder, which is
-// removed (for standard output and the clipboard-free window export).
+// removed (for standard output).
 std::string workbookBytes(const Solution& s, Language language, const std::string& source);
 
 }  // namespace kv

@@ -133,7 +133,9 @@ TEST_F(SaveFile, TargetKinds) {
          },
          false},
         {"read-only folder",
-         [&] { fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read); },
+         [&] {
+             fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read);
+         },
          false},
         // An open file of this process, not a file reached by name: renaming there would replace
         // whatever file standard output is.
@@ -216,8 +218,9 @@ TEST_F(SaveFile, WritersThatNeedAFileName) {
     std::ofstream(target) << "old";
     kv::saveFileThrough(target.string(), [](const std::string& name) { std::ofstream(name) << "workbook"; });
     EXPECT_EQ(contents(target), "workbook");
-    EXPECT_THROW(kv::saveFileThrough(target.string(), [](const std::string&) { throw std::runtime_error("x"); }),
-                 std::runtime_error);
+    EXPECT_THROW(
+        kv::saveFileThrough(target.string(), [](const std::string&) { throw std::runtime_error("x"); }),
+        std::runtime_error);
     EXPECT_THROW(kv::saveFileThrough(target.string(),
                                      [&](const std::string& name) {
                                          std::ofstream(dir_ / "other") << "replaced";
