@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
         "check",
         "Data check: Black-space and Cole-Cole points, the quadratic and cubic fits and the R2 of\n"
         "the cubic, from the file's values in its own units");
-    checkCmd->add_option("FILE", checkFile, "Input data CSV (US or SI layout)")->required();
+    checkCmd->add_option("FILE", checkFile, "Input data CSV (US or SI layout), or - for standard input")
+        ->required();
     bool checkFirst999 = false;
     checkCmd->add_flag("--first-999", checkFirst999,
                        "Take the first 999 data rows of a longer file; without it more are refused");
