@@ -2,6 +2,7 @@
 #include "workbook.h"
 
 #include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -303,6 +304,10 @@ enum ChildStatus : int { kWritten = 0, kWriteFailed = 1, kOutOfMemory = 2, kFaul
                                const std::string& path) {
     const int null = ::open("/dev/null", O_WRONLY);
     if (null >= 0) ::dup2(null, STDERR_FILENO);
+    // The library prints its numbers with printf: under the window's desktop locale (es_ES,
+    // de_DE) that gives "2322,6", which no spreadsheet reads as a number. Only this process's
+    // locale changes.
+    std::setlocale(LC_NUMERIC, "C");
     int status = kWritten;
     std::string message;
     try {
