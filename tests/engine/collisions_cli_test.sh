@@ -131,7 +131,7 @@ done
 
 # Under a memory limit every failure is an exit status (3, or 1 for a write) with one line,
 # never a signal. Sanitizer builds reserve more address space than any such limit.
-if grep -qa "AddressSanitizer" "$cli"; then
+if grep -qaE "__asan_init|__ubsan_handle" "$cli"; then
   echo "memory-limit runs skipped: sanitizer build"
 else
   for limit in $(seq 14000 2000 40000); do
