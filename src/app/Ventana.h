@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVector>
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -343,6 +344,9 @@ private:
     void recordarDirectorio(std::optional<QString>& atributo, const QString& clave,
                             const QString& rutaElegida);
     bool escribirArchivo(const QString& ruta, const std::string& bytes);
+    // The same safe save for a writer that fills the file by name (the workbook); a failed
+    // write is shown and gives false, any other exception of the writer goes to the caller.
+    bool escribirArchivoCon(const QString& ruta, const std::function<void(const std::string&)>& escribir);
     bool leerArchivoDatos(const QString& ruta, QByteArray& bytes);
     void escribirPlantilla(std::optional<QString>& dir, const QString& clave, const QString& nombre,
                            const std::string& bytes);

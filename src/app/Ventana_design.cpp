@@ -170,15 +170,17 @@ void Ventana::exportarLibro() {
     if (ruta.isEmpty()) return;
     recordarDirectorio(dirResultadosCSV, kKeyResultados, ruta);
     const kv::Language lengua = textos::ingles(idioma) ? kv::Language::English : kv::Language::Spanish;
-    std::string bytes;
+    // Formed straight into the safe save's temporary file, in the target's folder.
+    bool escrito = false;
     try {
-        bytes = kv::workbookBytes(*solucion, lengua, std::string());
+        escrito = escribirArchivoCon(ruta, [&](const std::string& nativa) {
+            kv::saveWorkbook(nativa, *solucion, lengua, std::string());
+        });
     } catch (const std::exception& e) {
         avisoArchivo(
             textos::kErrorTitulo.en(idioma),
             td::kLibroFallo.en(idioma).arg(QDir::toNativeSeparators(ruta), QString::fromUtf8(e.what())));
         return;
     }
-    if (escribirArchivo(ruta, bytes))
-        confirmarEnEstado(textos::kEstadoExportado.en(idioma).arg(QDir::toNativeSeparators(ruta)));
+    if (escrito) confirmarEnEstado(textos::kEstadoExportado.en(idioma).arg(QDir::toNativeSeparators(ruta)));
 }

@@ -138,13 +138,17 @@ QString Ventana::rutaSugerida(const std::optional<QString>& dir, const QString& 
 // byte is on disk. Every failure, a folder that has vanished included, is reported with the
 // file's name and the reason: a write that silently did nothing would read as a saved file.
 bool Ventana::escribirArchivo(const QString& ruta, const std::string& bytes) {
+    return escribirArchivoCon(ruta, [&](const std::string& nativa) { kv::saveFile(nativa, bytes); });
+}
+
+bool Ventana::escribirArchivoCon(const QString& ruta, const std::function<void(const std::string&)>& escribir) {
 #ifdef Q_OS_WIN
     const std::string nativa = ruta.toStdString();
 #else
     const std::string nativa = QFile::encodeName(ruta).toStdString();
 #endif
     try {
-        kv::saveFile(nativa, bytes);
+        escribir(nativa);
         return true;
     } catch (const kv::WriteError& e) {
         const bool es = idioma != QLatin1String("In");

@@ -14,6 +14,7 @@
 #include "exports.h"
 #include "numbers.h"
 #include "ordered.h"
+#include "outputs.h"
 #include "prony.h"
 #include "report.h"
 #include "savefile.h"
@@ -24,7 +25,7 @@ namespace {
 
 constexpr int kExitBadInput = 2;
 constexpr int kExitWriteFailed = 1;
-constexpr const char* kStdio = "-";  // standard input or output where a file name is expected
+constexpr int kExitInternal = 3;
 
 // The message on stderr: the program's name and one line (file text may hold line breaks).
 void complain(std::string message) {
@@ -86,12 +87,15 @@ SolveOptions optionsOf(const FitArgs& a) {
     return o;
 }
 
+}  // namespace
+
 LoadedTable loadInput(const std::string& path, bool first999) {
     if (path != kStdio) return loadTable(path, first999);
     std::string bytes;
-    char buffer[1 << 16];
-    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
-        bytes.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
+    std::vector<char> buffer(1 << 16);  // on the heap: a stack that cannot grow is a crash, not an error
+    while (std::cin.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) ||
+           std::cin.gcount() > 0) {
+        bytes.append(buffer.data(), static_cast<std::size_t>(std::cin.gcount()));
         if (bytes.size() > kMaxInputBytes)
             throw InputError("standard input: input above " + std::to_string(kMaxInputBytes >> 20) +
                              " MiB is refused");
@@ -108,24 +112,55 @@ LoadedTable loadInput(const std::string& path, bool first999) {
     return table;
 }
 
-// A result written over one of the tool's own inputs would destroy the measurements; the same
-// file under another name (a link, "./x") counts too.
-void refuseOverwritingInput(const std::string& input, const std::optional<std::string>& output,
-                            const char* option) {
-    std::error_code ec;
-    if (output && *output != kStdio && input != kStdio && std::filesystem::equivalent(input, *output, ec))
-        throw UsageError(std::string(option) + " \"" + *output + "\" is the input file \"" + input +
-                         "\"; refusing to write over the measurements");
+namespace {
+
+// Standard output that took every byte, or a failed write.
+void writeStdout(const std::string& bytes) {
+    std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::cout.flush();
+    if (!std::cout) throw WriteError(WriteError::Kind::Other, "standard output: cannot write");
 }
 
-void writeOut(const std::string& path, const std::string& bytes) {
-    if (path == kStdio) {
-        std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        std::cout.flush();
-        if (!std::cout) throw WriteError(WriteError::Kind::Other, "standard output: cannot write");
-        return;
+// The note a save through one of several hard links deserves: the other names keep the
+// earlier content (the file was replaced whole, not changed in place).
+std::string linkNote(const std::string& path, const SaveReport& report) {
+    if (report.otherLinks == 0) return {};
+    return "note: " + path + " had " + std::to_string(report.otherLinks) +
+           " other hard link(s); they keep the earlier content, this name has the new file";
+}
+
+void noteTo(std::vector<std::string>& notes, const std::string& note) {
+    if (!note.empty()) notes.push_back(note);
+}
+
+// Returns a note for stderr, or nothing.
+std::string writeOut(const std::string& path, const std::string& bytes) {
+    if (isStandardOutput(path)) {
+        writeStdout(bytes);
+        return {};
     }
-    saveFile(path, bytes);
+    return linkNote(path, saveFile(path, bytes));
+}
+
+// The workbook: into the target's folder through the safe save, or through a temporary file
+// to standard output.
+std::string writeWorkbookOut(const std::string& path, const Solution& s, const std::string& input) {
+    const std::string source = input == kStdio ? std::string() : input.substr(input.find_last_of("/\\") + 1);
+    if (isStandardOutput(path)) {
+        writeStdout(workbookBytes(s, Language::English, source));
+        return {};
+    }
+    return linkNote(path, saveWorkbook(path, s, Language::English, source));
+}
+
+bool goesToStdout(const std::optional<std::string>& output) { return output && isStandardOutput(*output); }
+
+std::vector<Output> outputsOf(
+    std::initializer_list<std::pair<const char*, std::optional<std::string>>> given) {
+    std::vector<Output> out;
+    for (const auto& [option, path] : given)
+        if (path) out.push_back({option, *path});
+    return out;
 }
 
 // The moduli at every --frequency; a note on stderr for each that is not a frequency.
@@ -196,10 +231,6 @@ int reportingFailures(Body body) {
     }
 }
 
-std::string sourceName(const std::string& path) {
-    return path == kStdio ? std::string() : path.substr(path.find_last_of("/\\") + 1);
-}
-
 void addFitOptions(CLI::App* cmd, FitArgs& a) {
     cmd->add_option("--tref", a.tref,
                     "Reference temperature in the file's unit (F or C); default: the Tref of the file's "
@@ -223,6 +254,15 @@ void addFitOptions(CLI::App* cmd, FitArgs& a) {
         "rows are refused");
 }
 
+// The solve of one loaded file; a bad cell or option is named with the file it came from.
+SolveResult solveNamed(const std::string& path, const LoadedTable& table, const SolveOptions& options) {
+    try {
+        return solve(table, options);
+    } catch (const InputError& e) {
+        throw InputError(inputName(path) + ": " + e.what());
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> summaryHeader() {
@@ -230,32 +270,38 @@ std::vector<std::string> summaryHeader() {
             "dEa",  "C1",    "C2",     "R2",  "SeSy", "flag_R2", "flag_SeSy", "status", "error"};
 }
 
+std::string inputName(const std::string& path) { return path == kStdio ? "standard input" : path; }
+
 FileOutcome solveFile(const std::string& path, const SolveArgs& args) {
     FileOutcome out;
     try {
-        const SolveResult r = solve(loadInput(path, args.fit.first999), optionsOf(args.fit));
+        const SolveResult r = solveNamed(path, loadInput(path, args.fit.first999), optionsOf(args.fit));
         Json json = solveReport(r);
         json["file"] = path;
         if (!args.fit.frequencies.empty())
             json["moduli"] = moduliAt(r.solution, args.fit.frequencies, out.notes);
         out.summaryRow = summaryOf(path, r.solution);
-        if (args.results) writeOut(*args.results, resultsFile(resultsInput(r), csvDialectOf(args.csvDialect)));
-        if (args.xlsx) writeOut(*args.xlsx, workbookBytes(r.solution, Language::English, sourceName(path)));
-        if (!args.results.value_or("").empty() && *args.results == kStdio) return out;
-        if (!args.xlsx.value_or("").empty() && *args.xlsx == kStdio) return out;
+        if (args.results)
+            noteTo(out.notes, writeOut(*args.results, resultsFile(resultsInput(r), csvDialectOf(args.csvDialect))));
+        if (args.xlsx) noteTo(out.notes, writeWorkbookOut(*args.xlsx, r.solution, path));
+        if (goesToStdout(args.results) || goesToStdout(args.xlsx)) return out;
         out.jsonLine = json.dump();
     } catch (const InputError& e) {
         out.error = e.what();
     } catch (const ComputationError& e) {
-        out.error = path + ": the data give no result: " + e.what();
+        out.error = inputName(path) + ": the data give no result: " + e.what();
     } catch (const WriteError& e) {
         out.error = std::string("cannot write the file: ") + e.what();
         out.writeFailed = true;
     } catch (const WorkbookError& e) {
         out.error = e.what();
         out.writeFailed = true;
-    } catch (const std::exception& e) {  // out of memory and the like: this file fails, not the run
-        out.error = path + ": " + e.what();
+    } catch (const std::bad_alloc&) {  // this file fails, the others still run; the exit status is 3
+        out.error = inputName(path) + ": out of memory";
+        out.internal = true;
+    } catch (const std::exception& e) {
+        out.error = inputName(path) + ": internal failure: " + e.what();
+        out.internal = true;
     }
     if (!out.error.empty()) out.summaryRow = failedSummary(path, out.error);
     return out;
@@ -303,22 +349,15 @@ int runSolve(const SolveArgs& a) {
         csvDialectOf(a.csvDialect, a.results || a.summary);
         if (a.files.size() > 1 && (a.results || a.xlsx))
             throw UsageError("--results and --xlsx take one input file; give them per file");
-        int toStdout = 0;
-        for (const auto& o : {a.results, a.xlsx, a.summary}) toStdout += o && *o == kStdio;
-        if (toStdout > 1)
-            throw UsageError("only one of --results, --xlsx and --summary can be - (standard output)");
-        for (const auto& file : a.files) {
-            refuseOverwritingInput(file, a.results, "--results");
-            refuseOverwritingInput(file, a.xlsx, "--xlsx");
-            refuseOverwritingInput(file, a.summary, "--summary");
-        }
-    } catch (const UsageError& e) {
+        checkCall(a.files,
+                  outputsOf({{"--results", a.results}, {"--xlsx", a.xlsx}, {"--summary", a.summary}}));
+    } catch (const InputError& e) {
         complain(e.what());
         return kExitBadInput;
     }
-    const bool summaryToStdout = a.summary && *a.summary == kStdio;
+    const bool summaryToStdout = goesToStdout(a.summary);
     std::vector<std::vector<std::string>> summary{summaryHeader()};
-    bool bad = false, writeFailed = false;
+    bool bad = false, writeFailed = false, internal = false;
     // Files are solved on every core and printed in input order as each is ready.
     const bool completed = forEachInOrder<FileOutcome>(
         a.files.size(), [&](std::size_t i) { return solveFile(a.files[i], a); },
@@ -333,20 +372,22 @@ int runSolve(const SolveArgs& a) {
                 }
             }
             if (a.summary) summary.push_back(std::move(o.summaryRow));
-            bad = bad || (!o.error.empty() && !o.writeFailed);
+            bad = bad || (!o.error.empty() && !o.writeFailed && !o.internal);
             writeFailed = writeFailed || o.writeFailed;
+            internal = internal || o.internal;
             return true;
         });
     if (!completed) return kExitWriteFailed;
     if (a.summary) {
         try {
-            writeOut(*a.summary, writeCsv(summary, csvDialectOf(a.csvDialect)));
+            const std::string note = writeOut(*a.summary, writeCsv(summary, csvDialectOf(a.csvDialect)));
+            if (!note.empty()) complain(note);
         } catch (const WriteError& e) {
             complain(std::string("cannot write the file: ") + e.what());
             writeFailed = true;
         }
     }
-    return writeFailed ? kExitWriteFailed : bad ? kExitBadInput : 0;
+    return internal ? kExitInternal : writeFailed ? kExitWriteFailed : bad ? kExitBadInput : 0;
 }
 
 CLI::App* addTableCommand(CLI::App& app, TableArgs& a) {
@@ -384,10 +425,14 @@ int runTable(const TableArgs& a) {
             }
             fit.frequencies.clear();
         }
-        refuseOverwritingInput(a.file, a.xlsx, "--xlsx");
-        const SolveResult r = solve(loadInput(a.file, fit.first999), optionsOf(fit));
+        checkCall({a.file}, outputsOf({{"--xlsx", a.xlsx}}));
+        const SolveResult r = solveNamed(a.file, loadInput(a.file, fit.first999), optionsOf(fit));
         const DesignTable t = designTable(r.solution, frequencies);
-        if (a.xlsx) writeOut(*a.xlsx, workbookBytes(r.solution, Language::English, sourceName(a.file)));
+        if (a.xlsx) {
+            const std::string note = writeWorkbookOut(*a.xlsx, r.solution, a.file);
+            if (!note.empty()) complain(note);
+            if (goesToStdout(a.xlsx)) return 0;  // the workbook is standard output's one output
+        }
         const bool si = t.units == Units::SI;
         if (a.format == "csv") {
             std::cout << designTableCsv(t, dialect);
@@ -430,7 +475,8 @@ CLI::App* addPronyCommand(CLI::App& app, PronyArgs& a) {
 int runProny(const PronyArgs& a) {
     return reportingFailures([&] {
         const CsvDialect dialect = csvDialectOf(a.csvDialect, a.format == "csv");
-        const SolveResult r = solve(loadInput(a.file, a.fit.first999), optionsOf(a.fit));
+        checkCall({a.file}, {});
+        const SolveResult r = solveNamed(a.file, loadInput(a.file, a.fit.first999), optionsOf(a.fit));
         std::cout << pronyOutput(r.solution, a.format, dialect);
         return printed();
     });

@@ -64,8 +64,15 @@ struct FileOutcome {
     std::string error;
     std::vector<std::string> notes;  // for stderr, printed in input order too
     bool writeFailed = false;
+    bool internal = false;  // out of memory or a fault of this program: exit status 3
 };
 FileOutcome solveFile(const std::string& path, const SolveArgs& args);
+
+// An input file's table, "-" being standard input (read once, at most 50 MiB).
+LoadedTable loadInput(const std::string& path, bool first999);
+
+// How messages name an input: its path, or "standard input" for "-".
+std::string inputName(const std::string& path);
 
 // The summary CSV's header row.
 std::vector<std::string> summaryHeader();

@@ -20,6 +20,7 @@
 #include "savefile.h"
 #include "solve_command.h"
 #include "batch.h"
+#include "outputs.h"
 
 namespace {
 
@@ -56,7 +57,8 @@ void print(const kv::cli::Json& json) {
 void writeFile(const std::string& path, const std::string& bytes) { kv::saveFile(path, bytes); }
 
 int runCheck(const std::string& file, bool first999) {
-    const auto table = kv::cli::loadTable(file, first999);
+    kv::cli::checkCall({file}, {});
+    const auto table = kv::cli::loadInput(file, first999);
     print(kv::cli::checkReport(kv::grafComp(kv::cli::checkMatrix(table))));
     return 0;
 }
@@ -98,7 +100,8 @@ int main(int argc, char** argv) {
         "check",
         "Data check: Black-space and Cole-Cole points, the quadratic and cubic fits and the R2 of\n"
         "the cubic, from the file's values in its own units");
-    checkCmd->add_option("FILE", checkFile, "Input data CSV (US or SI layout)")->required();
+    checkCmd->add_option("FILE", checkFile, "Input data CSV (US or SI layout), or - for standard input")
+        ->required();
     bool checkFirst999 = false;
     checkCmd->add_flag("--first-999", checkFirst999,
                        "Take the first 999 data rows of a longer file; without it more are refused");

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -15,9 +17,11 @@
 
 namespace kv::cli {
 
-// produce(i) → T runs on the workers and must not throw; consume(T&&) → bool runs on the
-// calling thread in the order i = 0, 1, …, n − 1, and returning false stops the work (items
-// not yet consumed are dropped). Returns false if consume stopped it.
+// produce(i) → T runs on the workers; consume(T&&) → bool runs on the calling thread in the
+// order i = 0, 1, …, n − 1, and returning false stops the work (items not yet consumed are
+// dropped). Returns false if consume stopped it. An exception from produce or consume stops the
+// work and is rethrown once every worker has been joined; when no thread can be created (a
+// memory limit), the items are produced on the calling thread instead.
 template <class T, class Produce, class Consume>
 bool forEachInOrder(std::size_t n, Produce produce, Consume consume) {
     if (n == 0) return true;
@@ -28,8 +32,16 @@ bool forEachInOrder(std::size_t n, Produce produce, Consume consume) {
     std::condition_variable ready, room;
     std::size_t consumed = 0;
     bool stop = false;
+    std::exception_ptr failure;  // the first exception of a worker
     std::atomic<std::size_t> next{0};
 
+    auto halt = [&] {
+        {
+            std::lock_guard<std::mutex> lock(m);
+            stop = true;
+        }
+        room.notify_all();
+    };
     auto work = [&] {
         for (;;) {
             const std::size_t i = next++;
@@ -39,24 +51,47 @@ bool forEachInOrder(std::size_t n, Produce produce, Consume consume) {
                 room.wait(lock, [&] { return stop || i < consumed + window; });
                 if (stop) return;
             }
-            T item = produce(i);
-            {
+            try {
+                T item = produce(i);
                 std::lock_guard<std::mutex> lock(m);
                 slots[i % window] = std::move(item);
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(m);
+                if (!failure) failure = std::current_exception();
+                stop = true;
             }
-            ready.notify_one();
+            ready.notify_all();
+            room.notify_all();
         }
     };
-    std::vector<std::thread> pool;
-    pool.reserve(workers);
-    for (std::size_t w = 0; w < workers; ++w) pool.emplace_back(work);
 
-    bool finished = true;
+    // Every started worker is joined on every way out of this function.
+    struct Pool {
+        std::vector<std::thread> threads;
+        std::function<void()> halt;
+        ~Pool() {
+            if (threads.empty()) return;
+            halt();
+            for (auto& t : threads) t.join();
+        }
+    } pool{{}, halt};
+    try {
+        pool.threads.reserve(workers);
+        for (std::size_t w = 0; w < workers; ++w) pool.threads.emplace_back(work);
+    } catch (const std::exception&) {  // std::system_error or std::bad_alloc: go on with those started
+    }
+    if (pool.threads.empty()) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (!consume(produce(i))) return false;
+        return true;
+    }
+
     for (; consumed < n;) {
         std::optional<T> item;
         {
             std::unique_lock<std::mutex> lock(m);
-            ready.wait(lock, [&] { return slots[consumed % window].has_value(); });
+            ready.wait(lock, [&] { return failure || slots[consumed % window].has_value(); });
+            if (failure) break;
             item.swap(slots[consumed % window]);
         }
         const bool goOn = consume(std::move(*item));
@@ -66,13 +101,15 @@ bool forEachInOrder(std::size_t n, Produce produce, Consume consume) {
             if (!goOn) stop = true;
         }
         room.notify_all();
-        if (!goOn) {
-            finished = false;
-            break;
-        }
+        if (!goOn) return false;
     }
-    for (auto& t : pool) t.join();
-    return finished;
+    if (failure) {
+        halt();
+        for (auto& t : pool.threads) t.join();
+        pool.threads.clear();
+        std::rethrow_exception(failure);
+    }
+    return true;
 }
 
 }  // namespace kv::cli

@@ -5,13 +5,14 @@
 #ifndef _WIN32
 
 #include <cerrno>
-#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,8 +20,8 @@ namespace kv {
 namespace {
 
 constexpr const char* kTempPrefix = ".kv-save-";
-// A temporary file this old belongs to a save that was killed: no save takes a minute.
-constexpr std::chrono::seconds kStaleAfter{60};
+// Names tried when a cleaner removed a just-made temporary file before it was locked.
+constexpr int kTempAttempts = 16;
 // Links followed before giving up, as the kernel's own limit for path resolution.
 constexpr int kMaxLinks = 40;
 
@@ -39,10 +40,20 @@ std::string folderOf(const std::string& path) {
     throw WriteError(WriteError::Kind::Other, path + ": " + why);
 }
 
+// /proc/…/fd/N and /dev/fd/N name open files of a process, not files in a folder: what a
+// rename there replaces is the open file's own name (a shell's "> out.txt"), not the link.
+bool inProcessTable(const std::string& path) {
+    return path.rfind("/proc/", 0) == 0 || path.rfind("/dev/fd/", 0) == 0;
+}
+
 // The file a path finally names: symbolic links followed one by one (a link may point at a
 // file not yet there, which is then created). Relative link texts count from the link's folder.
 std::string followLinks(std::string path) {
     for (int i = 0; i < kMaxLinks; ++i) {
+        if (inProcessTable(path))
+            refuse(path,
+                   "is an open file of a process (/proc, /dev/fd, /dev/stdout), not a file reached by "
+                   "name; refused");
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
         std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4095) + 1);
@@ -81,29 +92,64 @@ bool modeAllowsWriting(const struct stat& st) {
     return (st.st_mode & S_IWOTH) != 0;
 }
 
-// Closes and removes the temporary file unless released after a successful rename.
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether fd is still the file under `name` (a cleaner may have removed it).
+bool namesFile(const std::string& name, int fd) {
+    struct stat byName {
+    }, byFd{};
+    return ::lstat(name.c_str(), &byName) == 0 && ::fstat(fd, &byFd) == 0 && sameFile(byName, byFd);
+}
+
+int lockFile(int fd, int how) {
+    int rc;
+    do rc = ::flock(fd, how);
+    while (rc != 0 && errno == EINTR);
+    return rc;
+}
+
+// A temporary file ".kv-save-XXXXXX" in a folder, locked (flock, exclusive) from just after its
+// creation until it is closed. flock and not fcntl: an fcntl lock would end as soon as a writer
+// that opens the file by name closes its own descriptor. A cleaner may remove the file between
+// creation and locking; the name is then checked after locking and another one taken. Closed
+// and removed unless released after a successful rename.
 class TempFile {
 public:
-    explicit TempFile(std::string pattern) : name_(std::move(pattern)) { fd_ = ::mkstemp(name_.data()); }
+    explicit TempFile(const std::string& folder) {
+        for (int attempt = 0; attempt < kTempAttempts && fd_ < 0; ++attempt) {
+            name_ = folder + "/" + kTempPrefix + "XXXXXX";
+            fd_ = ::mkostemp(name_.data(), O_CLOEXEC);
+            if (fd_ < 0) {
+                error_ = errno;
+                return;
+            }
+            const bool locked = lockFile(fd_, LOCK_EX) == 0;
+            if (!locked || !namesFile(name_, fd_)) {
+                error_ = locked ? EEXIST : errno;
+                ::close(fd_);  // not unlinked: the name may already be another save's
+                fd_ = -1;
+            }
+        }
+    }
     ~TempFile() {
-        if (fd_ >= 0) ::close(fd_);
-        if (!released_) ::unlink(name_.c_str());
+        if (fd_ < 0) return;
+        if (!released_) ::unlink(name_.c_str());  // while still locked: no cleaner races us
+        ::close(fd_);
     }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
 
     int fd() const { return fd_; }
+    int error() const { return error_; }
     const std::string& name() const { return name_; }
-    int close() {
-        const int rc = ::close(fd_);
-        fd_ = -1;
-        return rc;
-    }
     void release() { released_ = true; }
 
 private:
     std::string name_;
     int fd_ = -1;
+    int error_ = 0;
     bool released_ = false;
 };
 
@@ -130,22 +176,6 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
-// Removes this user's temporary files of killed saves from the folder (never the one in use).
-void clearStaleTemps(const std::string& folder) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return;
-    const auto now = std::chrono::system_clock::now();
-    const std::size_t prefix = std::strlen(kTempPrefix);
-    while (const dirent* entry = ::readdir(dir)) {
-        if (std::strncmp(entry->d_name, kTempPrefix, prefix) != 0) continue;
-        const std::string name = folder + "/" + entry->d_name;
-        struct stat st {};
-        if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
-        if (now - std::chrono::system_clock::from_time_t(st.st_mtime) > kStaleAfter) ::unlink(name.c_str());
-    }
-    ::closedir(dir);
-}
-
 void writeAll(int fd, const std::string& path, std::string_view bytes) {
     const char* data = bytes.data();
     std::size_t left = bytes.size();
@@ -160,11 +190,9 @@ void writeAll(int fd, const std::string& path, std::string_view bytes) {
     }
 }
 
-}  // namespace
-
-void saveFile(const std::string& requested, std::string_view bytes) {
-    const std::string path = followLinks(requested);
-    const std::string folder = folderOf(path);
+// The folder a file is written in: it must exist, be a folder, and its permission bits must
+// let this user write in it (judged as for an ordinary user, root included).
+void checkFolder(const std::string& folder) {
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0) {
         if (errno == ENOENT)
@@ -172,13 +200,46 @@ void saveFile(const std::string& requested, std::string_view bytes) {
         fail(folder, "cannot reach the folder", errno);
     }
     if (!S_ISDIR(st.st_mode)) fail(folder, "not a folder", ENOTDIR);
+    if (!modeAllowsWriting(st)) refuse(folder, "the folder is write-protected or belongs to another user");
+}
+
+// Reads the temporary file back from the start through its own descriptor.
+std::string readAll(int fd, const std::string& path) {
+    std::string bytes;
+    std::vector<char> block(1 << 16);  // on the heap: a stack that cannot grow is a crash, not an error
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, block.data(), block.size(), at);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(path, "cannot read back", errno);
+        }
+        if (n == 0) return bytes;
+        bytes.append(block.data(), static_cast<std::size_t>(n));
+        at += n;
+    }
+}
+
+// A writer handed the temporary name must have written into that very file, not replaced it.
+void fillTemp(const TempFile& temp, const std::string& path,
+              const std::function<void(const std::string&)>& fill) {
+    fill(temp.name());
+    if (!namesFile(temp.name(), temp.fd()))
+        refuse(path, "the temporary file was replaced while being written");
+}
+
+SaveReport save(const std::string& requested,
+                const std::function<void(const TempFile&, const std::string&)>& write) {
+    const std::string path = followLinks(requested);
+    const std::string folder = folderOf(path);
+    checkFolder(folder);
 
     struct stat target {};
     const bool exists = checkTarget(path, target);
 
-    TempFile temp(folder + "/" + kTempPrefix + "XXXXXX");
-    if (temp.fd() < 0) fail(path, "cannot create a temporary file", errno);
-    writeAll(temp.fd(), path, bytes);
+    clearStaleTemporaryFiles(folder);
+    TempFile temp(folder);
+    if (temp.fd() < 0) fail(path, "cannot create a temporary file", temp.error());
+    write(temp, path);
     if (::fchmod(temp.fd(), exists ? (target.st_mode & 07777) : newFileMode()) != 0)
         fail(path, "cannot set permissions", errno);
     // Root replacing a file keeps its owner; for anyone else this fails harmlessly (the file
@@ -186,17 +247,67 @@ void saveFile(const std::string& requested, std::string_view bytes) {
     if (exists && (target.st_uid != ::geteuid() || target.st_gid != ::getegid()))
         (void)::fchown(temp.fd(), target.st_uid, target.st_gid);
     if (::fsync(temp.fd()) != 0) fail(path, "cannot flush to disk", errno);
-    if (temp.close() != 0) fail(path, "cannot close", errno);
     if (::rename(temp.name().c_str(), path.c_str()) != 0) fail(path, "cannot replace the file", errno);
     temp.release();
 
     // Make the rename itself durable; a failure here no longer endangers the data.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
-    clearStaleTemps(folder);
+    SaveReport report;
+    if (exists && target.st_nlink > 1) report.otherLinks = static_cast<unsigned long>(target.st_nlink - 1);
+    return report;
+}
+
+}  // namespace
+
+void clearStaleTemporaryFiles(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const std::size_t prefix = std::strlen(kTempPrefix);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strncmp(entry->d_name, kTempPrefix, prefix) != 0) continue;
+        const std::string name = folder + "/" + entry->d_name;
+        const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        // Only this user's regular files, and only when no process holds the lock: a running
+        // save keeps it from creation to rename, a killed one lost it with its process.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && namesFile(name, fd))
+            ::unlink(name.c_str());
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+SaveReport saveFile(const std::string& requested, std::string_view bytes) {
+    return save(requested,
+                [&](const TempFile& temp, const std::string& path) { writeAll(temp.fd(), path, bytes); });
+}
+
+SaveReport saveFileThrough(const std::string& requested,
+                           const std::function<void(const std::string&)>& fill) {
+    return save(requested,
+                [&](const TempFile& temp, const std::string& path) { fillTemp(temp, path, fill); });
+}
+
+std::string bytesThroughTemporaryFile(const std::function<void(const std::string&)>& fill) {
+    const char* env = std::getenv("TMPDIR");
+    const bool fromEnv = env && *env;
+    const std::string folder = fromEnv ? env : "/tmp";
+    const std::string what =
+        fromEnv ? "the temporary folder " + folder + " (TMPDIR)" : "the temporary folder " + folder;
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) fail(what, "cannot reach the folder", errno);
+    if (!S_ISDIR(st.st_mode)) fail(what, "not a folder", ENOTDIR);
+    clearStaleTemporaryFiles(folder);
+    TempFile temp(folder);
+    if (temp.fd() < 0) fail(what, "cannot create a temporary file", temp.error());
+    fillTemp(temp, what, fill);
+    return readAll(temp.fd(), what);
 }
 
 }  // namespace kv

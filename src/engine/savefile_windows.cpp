@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <system_error>
@@ -36,8 +37,11 @@ public:
         // A few names are tried in case one is taken; CREATE_NEW never opens an existing file.
         for (int attempt = 0; attempt < 16 && handle_ == INVALID_HANDLE_VALUE; ++attempt) {
             name_ = folder / (L".kv-save-" + std::to_wstring(pick()) + L".tmp");
-            handle_ = ::CreateFileW(name_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+            // Shared for reading and writing, not deleting: a writer that needs a file name opens
+            // it again, and no cleaner can remove it while this handle is open.
+            handle_ =
+                ::CreateFileW(name_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
             if (handle_ == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) break;
         }
         error_ = handle_ == INVALID_HANDLE_VALUE ? ::GetLastError() : 0;
@@ -93,9 +97,27 @@ void replaceTarget(const fs::path& temp, const fs::path& target, const std::stri
         fail(path, "cannot replace the file", ::GetLastError());
 }
 
-}  // namespace
+// Temporary files of killed saves: DeleteFileW fails on one still open by a running save (its
+// handle does not share deletion), so only files no process holds go.
+void clearStale(const fs::path& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().wstring().rfind(L".kv-save-", 0) == 0) ::DeleteFileW(it->path().c_str());
+}
 
-void saveFile(const std::string& path, std::string_view bytes) {
+std::string readAll(HANDLE handle, const std::string& path) {
+    if (::SetFilePointer(handle, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
+        fail(path, "cannot read back", ::GetLastError());
+    std::string bytes;
+    char block[1 << 16];
+    DWORD got = 0;
+    while (::ReadFile(handle, block, sizeof block, &got, nullptr) && got > 0) bytes.append(block, got);
+    return bytes;
+}
+
+using Writer = std::function<void(TempFile&, const std::string&)>;
+
+SaveReport save(const std::string& path, const Writer& write) {
     const fs::path target = fs::u8path(path);
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = L".";
@@ -114,13 +136,39 @@ void saveFile(const std::string& path, std::string_view bytes) {
     if (fs::is_directory(target, ec))
         throw WriteError(WriteError::Kind::Other, path + ": cannot replace the file: it is a folder");
 
+    clearStale(folder);
     TempFile temp(folder);
     if (temp.handle() == INVALID_HANDLE_VALUE) fail(path, "cannot create a temporary file", temp.error());
-    writeAll(temp.handle(), bytes, path);
+    write(temp, path);
     if (!::FlushFileBuffers(temp.handle())) fail(path, "cannot flush to disk", ::GetLastError());
     if (!temp.close()) fail(path, "cannot close", ::GetLastError());
     replaceTarget(temp.name(), target, path);
     temp.release();
+    return {};
+}
+
+}  // namespace
+
+void clearStaleTemporaryFiles(const std::string& folder) { clearStale(fs::u8path(folder)); }
+
+SaveReport saveFile(const std::string& path, std::string_view bytes) {
+    return save(path, [&](TempFile& temp, const std::string& p) { writeAll(temp.handle(), bytes, p); });
+}
+
+SaveReport saveFileThrough(const std::string& path, const std::function<void(const std::string&)>& fill) {
+    return save(path, [&](TempFile& temp, const std::string&) { fill(temp.name().u8string()); });
+}
+
+std::string bytesThroughTemporaryFile(const std::function<void(const std::string&)>& fill) {
+    std::error_code ec;
+    const fs::path folder = fs::temp_directory_path(ec);
+    if (ec) throw WriteError(WriteError::Kind::Other, "the temporary folder (TMP): " + ec.message());
+    clearStale(folder);
+    TempFile temp(folder);
+    const std::string what = "the temporary folder " + folder.u8string();
+    if (temp.handle() == INVALID_HANDLE_VALUE) fail(what, "cannot create a temporary file", temp.error());
+    fill(temp.name().u8string());
+    return readAll(temp.handle(), what);
 }
 
 }  // namespace kv

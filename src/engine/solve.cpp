@@ -18,6 +18,14 @@ double kelvin(double fahrenheit) { return (fahrenheit + kRankineOffset) / kRanki
 
 std::string rowText(std::size_t i) { return "row " + std::to_string(i + 1) + ": "; }
 
+// Absolute zero, −459.67 °F (−273.15 °C). The model's own conversion adds 460.67, one degree
+// more, so its kelvin stay positive a degree below the physical limit: temperatures are judged
+// against the physical one. The slack covers the rounding of °C → °F (−273.15 °C comes out as
+// −459.66999999999996 °F); no measurement lies within a nanodegree of absolute zero.
+constexpr double kAbsoluteZeroF = -459.67;
+constexpr double kConversionSlackF = 1e-9;
+bool atOrBelowAbsoluteZero(double fahrenheit) { return !(fahrenheit > kAbsoluteZeroF + kConversionSlackF); }
+
 // Everything the fits and the table need of the rows and the settings, checked once so that
 // a bad value is named instead of turning into a NaN or the start vector further on.
 void checkInput(const SolveInput& in, double trefF) {
@@ -28,14 +36,14 @@ void checkInput(const SolveInput& in, double trefF) {
         if (!std::isfinite(r[0])) throw ComputationError(rowText(i) + "the temperature is not a finite number");
         if (!std::isfinite(r[1])) throw ComputationError(rowText(i) + "the frequency is not a finite number");
         if (!std::isfinite(r[2])) throw ComputationError(rowText(i) + "the modulus is not a finite number");
-        if (!(kelvin(r[0]) > 0.0))
+        if (atOrBelowAbsoluteZero(r[0]))
             throw ComputationError(rowText(i) + "the temperature is at or below absolute zero");
         if (!(r[1] > 0.0)) throw ComputationError(rowText(i) + "the frequency is zero or negative");
         if (!(r[2] > 0.0)) throw ComputationError(rowText(i) + "the modulus is zero or negative");
         if (r[2] > kMaxKsi) throw ComputationError(rowText(i) + "the modulus is too large to convert to psi");
     }
     if (!std::isfinite(trefF)) throw ComputationError("the reference temperature is not a finite number");
-    if (!(kelvin(trefF) > 0.0))
+    if (atOrBelowAbsoluteZero(trefF))
         throw ComputationError("the reference temperature is at or below absolute zero");
     switch (in.shift.method) {
     case ShiftMethod::Arrhenius: return;

@@ -1,12 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workbook.h"
 
+#include <cerrno>
+#include <clocale>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <stdexcept>
 #include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "design.h"
 #include "layouts.h"
@@ -26,13 +34,28 @@ namespace kv {
 #ifndef KV_HAVE_XLSX
 
 bool workbookAvailable() { return false; }
-std::string workbookBytes(const Solution&, Language, const std::string&) {
+void writeWorkbook(const Solution&, Language, const std::string&, const std::string&) {
     throw WorkbookError("this build has no workbook export (built without libxlsxwriter)");
 }
 
 #else
 
 namespace {
+
+// A library result as this program's failure: out of memory is std::bad_alloc (exit 3 on the
+// command line, never a crash further on); anything else here is a call this program got wrong.
+void check(lxw_error err) {
+    if (err == LXW_NO_ERROR) return;
+    if (err == LXW_ERROR_MEMORY_MALLOC_FAILED) throw std::bad_alloc();
+    throw std::logic_error(std::string("workbook library: ") + lxw_strerror(err));
+}
+
+// A library object that came back null: it could only not allocate it.
+template <class T>
+T* made(T* object) {
+    if (!object) throw std::bad_alloc();
+    return object;
+}
 
 // A text in the workbook's language.
 struct Words {
@@ -44,23 +67,22 @@ struct Words {
 class Sheet {
 public:
     Sheet(lxw_workbook* wb, const char* name, lxw_format* bold)
-        : ws_(workbook_add_worksheet(wb, name)), bold_(bold) {
-        if (!ws_) throw WorkbookError(std::string("cannot add the sheet ") + name);
-        worksheet_set_column(ws_, 0, 0, 28, nullptr);
-        worksheet_set_column(ws_, 1, 12, 16, nullptr);
+        : ws_(made(workbook_add_worksheet(wb, name))), bold_(bold) {
+        check(worksheet_set_column(ws_, 0, 0, 28, nullptr));
+        check(worksheet_set_column(ws_, 1, 12, 16, nullptr));
     }
     Sheet& text(const std::string& t) {
-        worksheet_write_string(ws_, row_, col_++, t.c_str(), nullptr);
+        check(worksheet_write_string(ws_, row_, col_++, t.c_str(), nullptr));
         return *this;
     }
     Sheet& heading(const std::string& t) {
-        worksheet_write_string(ws_, row_, col_++, t.c_str(), bold_);
+        check(worksheet_write_string(ws_, row_, col_++, t.c_str(), bold_));
         return *this;
     }
     // A non-finite value has no number in a spreadsheet: it is written as its text.
     Sheet& number(double v) {
         if (std::isfinite(v))
-            worksheet_write_number(ws_, row_, col_++, v, nullptr);
+            check(worksheet_write_number(ws_, row_, col_++, v, nullptr));
         else
             text(std::isnan(v) ? "nan" : v > 0 ? "inf" : "-inf");
         return *this;
@@ -290,59 +312,153 @@ private:
     CNumbersOnThisThread& operator=(const CNumbersOnThisThread&) = delete;
 };
 
-// A name in the system's temporary folder that no other workbook of this process or another
-// is using.
-std::filesystem::path temporaryPath() {
-    static std::random_device device;
-    const auto folder = std::filesystem::temp_directory_path();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        auto candidate = folder / ("kv-workbook-" + std::to_string(device()) + ".xlsx");
-        if (!std::filesystem::exists(candidate)) return candidate;
+// Frees a workbook that will not be closed (a sheet failed): nothing is written.
+struct WorkbookOwner {
+    lxw_workbook* wb;
+    ~WorkbookOwner() {
+        if (wb) lxw_workbook_free(wb);
     }
-    throw WorkbookError("no free temporary file name");
+};
+
+// The workbook formed and written to `path` in this process.
+void fillWorkbook(const Solution& s, Language language, const std::string& source, const std::string& path) {
+    const bool si = s.input.units == Units::SI;
+    const Context c{s, Words{language == Language::Spanish}, si, si ? "°C" : "°F", si ? "MPa" : "psi"};
+    const CNumbersOnThisThread pointDecimals;
+    WorkbookOwner owner{made(workbook_new(path.c_str()))};
+    lxw_format* bold = made(workbook_add_format(owner.wb));
+    format_set_bold(bold);
+    summarySheet(owner.wb, bold, c, source);
+    dataSheet(owner.wb, bold, c);
+    curveSheet(owner.wb, bold, c);
+    designSheet(owner.wb, bold, c);
+    shiftSheet(owner.wb, bold, c);
+    pronySheet(owner.wb, bold, c);
+    errno = 0;
+    const lxw_error err = workbook_close(owner.wb);  // frees the workbook whatever it returns
+    const int cause = errno;
+    owner.wb = nullptr;
+    if (err == LXW_NO_ERROR) return;
+    // The zip steps report a failed allocation as a file error, with the cause in errno.
+    if (err == LXW_ERROR_MEMORY_MALLOC_FAILED || cause == ENOMEM) throw std::bad_alloc();
+    std::string what = std::string("cannot write the workbook: ") + lxw_strerror(err);
+    if (cause != 0) what += std::string(": ") + std::strerror(cause);
+    throw WorkbookError(what);
 }
+
+#ifndef _WIN32
+// How the writing process ended, as its exit status.
+enum ChildStatus : int { kWritten = 0, kWriteFailed = 1, kOutOfMemory = 2, kFault = 3 };
+
+[[noreturn]] void writeInChild(int report, const Solution& s, Language language, const std::string& source,
+                               const std::string& path) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) ::dup2(null, STDERR_FILENO);
+    int status = kWritten;
+    std::string message;
+    try {
+        fillWorkbook(s, language, source, path);
+    } catch (const std::bad_alloc&) {
+        status = kOutOfMemory;
+    } catch (const WorkbookError& e) {
+        status = kWriteFailed;
+        message = e.what();
+    } catch (const std::exception& e) {
+        status = kFault;
+        message = e.what();
+    } catch (...) {
+        status = kFault;
+    }
+    for (std::size_t at = 0; at < message.size();) {
+        const ssize_t n = ::write(report, message.data() + at, message.size() - at);
+        if (n <= 0) break;
+        at += static_cast<std::size_t>(n);
+    }
+    ::_exit(status);  // no exit handlers, no flushing of the parent's buffers
+}
+
+std::string readReport(int fd) {
+    std::string text;
+    char block[512];
+    for (;;) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return text;
+        text.append(block, static_cast<std::size_t>(n));
+    }
+}
+#endif
 
 }  // namespace
 
 bool workbookAvailable() { return true; }
 
-std::string workbookBytes(const Solution& s, Language language, const std::string& source) {
-    const bool si = s.input.units == Units::SI;
-    const Context c{s, Words{language == Language::Spanish}, si, si ? "°C" : "°F", si ? "MPa" : "psi"};
-    const auto path = temporaryPath();
-    const CNumbersOnThisThread pointDecimals;
-    lxw_workbook* wb = workbook_new(path.string().c_str());
-    if (!wb) throw WorkbookError("cannot start the workbook");
-    lxw_format* bold = workbook_add_format(wb);
-    format_set_bold(bold);
-    try {
-        summarySheet(wb, bold, c, source);
-        dataSheet(wb, bold, c);
-        curveSheet(wb, bold, c);
-        designSheet(wb, bold, c);
-        shiftSheet(wb, bold, c);
-        pronySheet(wb, bold, c);
-    } catch (...) {
-        workbook_close(wb);
-        std::filesystem::remove(path);
-        throw;
-    }
-    const lxw_error err = workbook_close(wb);
-    std::string bytes;
-    if (err == LXW_NO_ERROR) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream buffer;
-        buffer << in.rdbuf();
-        bytes = buffer.str();
-    }
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    if (err != LXW_NO_ERROR)
-        throw WorkbookError(std::string("cannot write the workbook: ") + lxw_strerror(err));
-    if (bytes.empty()) throw WorkbookError("the workbook came out empty");
-    return bytes;
+#ifdef _WIN32
+void writeWorkbook(const Solution& s, Language language, const std::string& source, const std::string& path) {
+    fillWorkbook(s, language, source, path);
 }
+#else
+// libxlsxwriter does not survive running out of memory: after a failed allocation it goes on
+// with a null row and crashes on the next cell, and it prints its own lines on stderr for
+// every failure. So the workbook is formed in a child process: whatever happens there, this
+// process learns it from the exit status (and the message through a pipe) and reports the one
+// cause; the child's stderr goes to /dev/null.
+void writeWorkbook(const Solution& s, Language language, const std::string& source, const std::string& path) {
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        throw WorkbookError(std::string("cannot start writing the workbook: ") + std::strerror(errno));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        writeInChild(pipeFds[1], s, language, source, path);
+    }
+    const int forkError = errno;
+    ::close(pipeFds[1]);
+    if (child < 0) {
+        ::close(pipeFds[0]);
+        if (forkError == ENOMEM || forkError == EAGAIN) throw std::bad_alloc();
+        throw WorkbookError(std::string("cannot start writing the workbook: ") + std::strerror(forkError));
+    }
+    const std::string message = readReport(pipeFds[0]);
+    ::close(pipeFds[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0)
+        if (errno != EINTR) throw std::runtime_error(std::string("workbook writer: ") + std::strerror(errno));
+    if (WIFSIGNALED(status))
+        throw std::runtime_error("the workbook library stopped with signal " +
+                                 std::to_string(WTERMSIG(status)) + " (out of memory?)");
+    switch (WEXITSTATUS(status)) {
+    case kWritten:
+        return;
+    case kOutOfMemory:
+        throw std::bad_alloc();
+    case kWriteFailed:
+        throw WorkbookError(message);
+    default:
+        throw std::logic_error(message.empty() ? std::string("the workbook writer failed") : message);
+    }
+}
+#endif
 
 #endif
+
+SaveReport saveWorkbook(const std::string& target, const Solution& s, Language language,
+                        const std::string& source) {
+    try {
+        return saveFileThrough(target,
+                               [&](const std::string& temp) { writeWorkbook(s, language, source, temp); });
+    } catch (const WorkbookError& e) {
+        throw WorkbookError(target + ": " + e.what());
+    }
+}
+
+std::string workbookBytes(const Solution& s, Language language, const std::string& source) {
+    try {
+        return bytesThroughTemporaryFile(
+            [&](const std::string& temp) { writeWorkbook(s, language, source, temp); });
+    } catch (const WorkbookError& e) {
+        throw WorkbookError(std::string(e.what()) + " (in the temporary folder)");
+    }
+}
 
 }  // namespace kv

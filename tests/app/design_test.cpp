@@ -9,14 +9,18 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QAction>
 #include <QtTest>
 
+#include <clocale>
 #include <cmath>
+#include <string>
 
 #include "Figure.h"
 #include "PanelDiseno.h"
@@ -220,8 +224,21 @@ private slots:
         QVERIFY(boton->isEnabled());
         QTemporaryDir dir;
         w.rutaGuardar = dir.filePath(QStringLiteral("libro.xlsx"));
+        // Under a decimal-comma desktop locale the workbook's numbers still have a point.
+        const std::string antes = std::setlocale(LC_NUMERIC, nullptr);
+        std::setlocale(LC_NUMERIC, "es_ES.UTF-8");
         boton->click();
+        std::setlocale(LC_NUMERIC, antes.c_str());
         QVERIFY(leer(w.rutaGuardar).startsWith("PK"));
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"),
+                    {QStringLiteral("-p"), w.rutaGuardar, QStringLiteral("xl/worksheets/sheet2.xml")});
+        if (unzip.waitForFinished(20000) && unzip.exitCode() == 0) {
+            const QString hoja = QString::fromUtf8(unzip.readAllStandardOutput());
+            QVERIFY(hoja.contains(QRegularExpression(QStringLiteral("<v>-?[0-9]+\\.[0-9]+</v>"))));
+            QVERIFY2(!hoja.contains(QRegularExpression(QStringLiteral("<v>-?[0-9]+,[0-9]"))),
+                     qPrintable(hoja.left(400)));
+        }
         QVERIFY(w.sugerencias.last().endsWith(QStringLiteral("Resultados.xlsx")));
         QVERIFY(w.avisos.isEmpty());
 

@@ -261,6 +261,15 @@ private slots:
                                                   << "-500"
                                                   << "Temperatura de referencia: «-500»\nla temperatura de "
                                                      "referencia está en o bajo el cero absoluto";
+        // Absolute zero itself (-459.67 °F), though the model's kelvin would still be positive there.
+        QTest::newRow("Tref at absolute zero") << true << "le_temp"
+                                               << "-459.67"
+                                               << "Reference temperature: «-459.67»\nthe reference "
+                                                  "temperature is at or below absolute zero";
+        QTest::newRow("temperature at absolute zero")
+            << false << "11,0"
+            << "-459.67"
+            << "Fila 12, Temperatura: «-459.67»\nFila 12: la temperatura está en o bajo el cero absoluto";
         QTest::newRow("C2") << true << "lineC2"
                             << "x"
                             << "C2: «x»";

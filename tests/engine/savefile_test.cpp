@@ -12,6 +12,8 @@
 #include <string>
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -130,6 +132,14 @@ TEST_F(SaveFile, TargetKinds) {
              fs::permissions(target, fs::perms::owner_read);
          },
          false},
+        {"read-only folder",
+         [&] {
+             fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read);
+         },
+         false},
+        // An open file of this process, not a file reached by name: renaming there would replace
+        // whatever file standard output is.
+        {"link into /proc", [&] { fs::create_symlink("/proc/self/fd/1", target); }, false},
         {"link to read-only",
          [&] {
              std::ofstream(real) << "old";
@@ -181,21 +191,80 @@ TEST_F(SaveFile, RefusesAnotherUsersFile) {
     EXPECT_EQ(contents(target), "old");
 }
 
-// A killed save leaves its temporary file; the next successful save in that folder removes
-// those older than a minute and nothing else.
-TEST_F(SaveFile, ClearsStaleTemporaryFiles) {
+// A killed save leaves its temporary file behind, unlocked; the next save in that folder removes
+// every such file whatever its age, and never one that a running save holds locked.
+TEST_F(SaveFile, ClearsTemporaryFilesNoProcessHolds) {
     const fs::path stale = dir_ / ".kv-save-AbC123";
-    const fs::path fresh = dir_ / ".kv-save-XyZ789";
+    const fs::path held = dir_ / ".kv-save-XyZ789";
     const fs::path other = dir_ / ".kv-saved-notes";
-    for (const auto& p : {stale, fresh, other}) std::ofstream(p) << "partial";
-    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::minutes(5));
-    fs::last_write_time(other, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    for (const auto& p : {stale, held, other}) std::ofstream(p) << "partial";
+    const int lock = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);  // as a running save holds its own
     EXPECT_THROW(kv::saveFile((dir_ / "sub" / "x.csv").string(), "new"), kv::WriteError);
-    EXPECT_TRUE(fs::exists(stale));  // a failed save clears nothing
+    EXPECT_TRUE(fs::exists(stale));  // a refused save touches nothing
     kv::saveFile((dir_ / "x.csv").string(), "new");
     EXPECT_FALSE(fs::exists(stale));
-    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_TRUE(fs::exists(held));
     EXPECT_TRUE(fs::exists(other));
+    ::close(lock);
+    kv::saveFile((dir_ / "x.csv").string(), "newer");
+    EXPECT_FALSE(fs::exists(held));
+}
+
+// A writer that needs a file name fills the temporary file; the target is replaced only when it
+// succeeded, and only by the very file it was handed.
+TEST_F(SaveFile, WritersThatNeedAFileName) {
+    const fs::path target = dir_ / "x.xlsx";
+    std::ofstream(target) << "old";
+    kv::saveFileThrough(target.string(), [](const std::string& name) { std::ofstream(name) << "workbook"; });
+    EXPECT_EQ(contents(target), "workbook");
+    EXPECT_THROW(
+        kv::saveFileThrough(target.string(), [](const std::string&) { throw std::runtime_error("x"); }),
+        std::runtime_error);
+    EXPECT_THROW(kv::saveFileThrough(target.string(),
+                                     [&](const std::string& name) {
+                                         std::ofstream(dir_ / "other") << "replaced";
+                                         fs::rename(dir_ / "other", name);
+                                     }),
+                 kv::WriteError);
+    EXPECT_EQ(contents(target), "workbook");
+    EXPECT_EQ(entries(dir_), 1u);
+}
+
+// Replacing a file that has another hard link gives a new file: the other name keeps the
+// earlier content, and the save says how many such names there are.
+TEST_F(SaveFile, ReportsHardLinksThatKeepTheEarlierContent) {
+    const fs::path target = dir_ / "x.csv";
+    std::ofstream(target) << "old";
+    fs::create_hard_link(target, dir_ / "y.csv");
+    EXPECT_EQ(kv::saveFile(target.string(), "new").otherLinks, 1u);
+    EXPECT_EQ(contents(dir_ / "y.csv"), "old");
+    EXPECT_EQ(kv::saveFile(target.string(), "newer").otherLinks, 0u);
+}
+
+// Bytes through the temporary folder: nothing stays there, and a TMPDIR that is missing or not
+// a folder is named as the cause.
+TEST_F(SaveFile, BytesThroughTheTemporaryFolder) {
+    const char* was = std::getenv("TMPDIR");
+    const std::string saved = was ? was : "";
+    const auto fill = [](const std::string& name) { std::ofstream(name) << "bytes"; };
+    ::setenv("TMPDIR", dir_.c_str(), 1);
+    EXPECT_EQ(kv::bytesThroughTemporaryFile(fill), "bytes");
+    EXPECT_EQ(entries(dir_), 0u);
+    std::ofstream(dir_ / "plain") << "x";
+    for (const fs::path& bad : {dir_ / "missing", dir_ / "plain"}) {
+        ::setenv("TMPDIR", bad.c_str(), 1);
+        try {
+            kv::bytesThroughTemporaryFile(fill);
+            ADD_FAILURE() << bad;
+        } catch (const kv::WriteError& e) {
+            EXPECT_NE(std::string(e.what()).find(bad.string() + " (TMPDIR)"), std::string::npos) << e.what();
+        }
+    }
+    if (was)
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 }
 
 #endif  // _WIN32

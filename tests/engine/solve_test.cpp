@@ -93,7 +93,10 @@ TEST(Solve, BadRowsAndSettingsAreNamed) {
         double value;
         const char* message;
     };
+    // Absolute zero is −459.67 °F whatever offset the model's kelvin use; −459 °F is above it.
     for (const Bad& b : {Bad{2, 0, -460.67, "row 3: the temperature is at or below absolute zero"},
+                         Bad{2, 0, -459.67, "row 3: the temperature is at or below absolute zero"},
+                         Bad{1, 0, 1.8 * -273.15 + 32.0, "row 2: the temperature is at or below absolute zero"},
                          Bad{0, 2, 1e306, "row 1: the modulus is too large to convert to psi"},
                          Bad{4, 1, 0.0, "row 5: the frequency is zero or negative"}}) {
         kv::SolveInput in = inputOf(f, kv::Shift::arrhenius(), kv::FitMethod::Optimum);
@@ -106,8 +109,26 @@ TEST(Solve, BadRowsAndSettingsAreNamed) {
         }
     }
     kv::SolveInput in = inputOf(f, kv::Shift::arrhenius(), kv::FitMethod::Optimum);
-    in.tref = -500;
-    EXPECT_THROW(kv::solve(in), kv::ComputationError);
+    in.data[2][0] = -459.0;  // above absolute zero: whatever the fit makes of it, not refused as such
+    try {
+        kv::solve(in);
+    } catch (const kv::ComputationError& e) {
+        EXPECT_EQ(std::string(e.what()).find("absolute zero"), std::string::npos) << e.what();
+    }
+
+    // Tref at and below absolute zero, in either unit, under both fits.
+    const auto si = fixtures::readInput("fit_example_si.csv");
+    for (const auto& [file, tref] : {std::pair{&f, -500.0}, {&f, -459.67}, {&si, -273.15}, {&si, -300.0}})
+        for (auto method : {kv::FitMethod::Optimum, kv::FitMethod::Reference}) {
+            kv::SolveInput bad = inputOf(*file, kv::Shift::arrhenius(), method);
+            bad.tref = tref;
+            try {
+                kv::solve(bad);
+                ADD_FAILURE() << "Tref " << tref << " accepted";
+            } catch (const kv::ComputationError& e) {
+                EXPECT_STREQ(e.what(), "the reference temperature is at or below absolute zero") << tref;
+            }
+        }
 }
 
 }  // namespace
