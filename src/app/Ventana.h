@@ -30,6 +30,7 @@ class QDropEvent;
 class QTranslator;
 class QUndoStack;
 class QCheckBox;
+class QFile;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -334,7 +335,7 @@ private:
     void recordarDirectorio(std::optional<QString>& atributo, const QString& clave,
                             const QString& rutaElegida);
     bool escribirArchivo(const QString& ruta, const std::string& bytes);
-    bool leerArchivoDatos(const QString& ruta, QByteArray& bytes);
+    bool abrirArchivoDatos(const QString& ruta, QFile& archivo);
     void escribirPlantilla(std::optional<QString>& dir, const QString& clave, const QString& nombre,
                            const std::string& bytes);
     void avisoFilasOmitidas(std::size_t omitidas);

@@ -181,6 +181,11 @@ extern const Par kCsvComillas;     // %1 line, %2 column
 extern const Par kCsvCamposDeMas;  // %1 line, %2 column
 extern const Par kCsvSinLineas;
 extern const Par kCsvSinDatos;
+extern const Par kCsvColumnasDeMas;        // %1 line, %2 column, %3 the most columns
+extern const Par kCsvMiles;                // %1 line, %2 column, %3 the cell: a thousands separator?
+extern const Par kMiles;                   // %1 a typed text: a thousands separator?
+extern const Par kEncabezadoMezcla;        // load error detail: units of both systems
+extern const Par kEncabezadoFueraDeSitio;  // load error detail: a unit over the wrong column
 // ---- the last solve: its notice, its status line, the unit question, detailed messages
 extern const Par kAjustarC;              // check box beside C1/C2
 extern const Par kAjusteReferencia;      // checkable menu item
