@@ -203,6 +203,7 @@ const Par kMenuBorrarRecientes{"Borrar la lista", "Clear the list"};
 const Par kDeshacer{"Deshacer", "Undo"};
 const Par kRehacer{"Rehacer", "Redo"};
 const Par kEdicionEscribir{"escribir en la tabla", "typing in the table"};
+const Par kEdicionUnidades{"cambiar las unidades", "changing the units"};
 const Par kEdicionPegar{"pegar", "paste"};
 const Par kEdicionCortar{"cortar", "cut"};
 const Par kEdicionBorrar{"borrar", "delete"};

@@ -87,6 +87,7 @@ extern const Par kMenuBorrarRecientes;
 extern const Par kDeshacer;  // Ctrl+Z
 extern const Par kRehacer;   // Ctrl+Y
 extern const Par kEdicionEscribir;
+extern const Par kEdicionUnidades;
 extern const Par kEdicionPegar;
 extern const Par kEdicionCortar;
 extern const Par kEdicionBorrar;
