@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -209,6 +210,43 @@ private slots:
         for (auto it = celdas.cbegin(); it != celdas.cend(); ++it) QCOMPARE(fila(w, it.key()), it.value());
         QVERIFY(botonesActivos(w));
         QVERIFY(w.avisos.isEmpty());
+    }
+
+    // What spreadsheets export (16,384 columns, blank rows) and 50 MiB of blank lines load the
+    // example at once: the window streams the file and never holds it (it froze for seconds).
+    void largeSpreadsheetFilesLoadAtOnce_data() {
+        QTest::addColumn<QString>("forma");
+        QTest::newRow("16,384 columns and blank rows, 16 MB") << "ancho";
+        QTest::newRow("blank lines up to 50 MiB") << "lineas";
+    }
+    void largeSpreadsheetFilesLoadAtOnce() {
+        QFETCH(QString, forma);
+        const QString ruta = tmp_.filePath(forma + QStringLiteral(".csv"));
+        {
+            QFile archivo(ruta);
+            QVERIFY(archivo.open(QIODevice::WriteOnly));
+            const QList<QByteArray> lineas = QByteArray::fromStdString(kv::templateExample()).split('\n');
+            const bool ancho = forma == QLatin1String("ancho");
+            const QByteArray relleno = ancho ? QByteArray(16379, ',') : QByteArray();
+            for (const QByteArray& l : lineas)
+                if (!l.isEmpty()) archivo.write(l.chopped(1) + relleno + "\r\n");
+            const QByteArray vacia = ancho ? QByteArray(16383, ',') + "\r\n" : QByteArray(1 << 20, '\n');
+            while (archivo.size() + vacia.size() <= (ancho ? 16'000'000 : qint64(kv::kMaxInputBytes)))
+                archivo.write(vacia);
+        }
+        VentanaPrueba& w = *w_;
+        w.rutaAbrir = ruta;
+        QElapsedTimer reloj;
+        reloj.start();
+        w.cargar();
+        const qint64 ms = reloj.elapsed();
+        qInfo("%s loaded in %lld ms", qPrintable(forma), ms);
+        QCOMPARE(w.erroresCarga, 0);
+        QCOMPARE(hijo<QSpinBox>(w, "spinBox")->value(), 30);
+        // Rows of empty fields are rows with missing cells: the temperatures become a real column.
+        const QString t = forma == QLatin1String("ancho") ? QStringLiteral("130.0") : QStringLiteral("130");
+        QCOMPARE(fila(w, 29), (Fila{t, "0.1", "32.2", "12.3"}));
+        QVERIFY2(ms < 2000, "the window would freeze");  // 0.05-0.15 s on a loaded 2-core machine
     }
 
     // A refused load and a cancelled question leave the table, the count, the reference and
