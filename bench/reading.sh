@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Memory and time of reading input files that spreadsheets and accidents make: peak resident
-# memory (max RSS from /usr/bin/time -v) of one `check` call of the command-line tool, in MB and
-# as a ratio of the file's size, and its wall time. Reading streams the file, so the peak should
-# stay near the tool's own footprint (under 64 MB) whatever the file holds.
+# memory (max RSS from /usr/bin/time -v) of one `check` call of the command-line tool (`solve -`
+# for standard input), in MB and as a ratio of the file's size, and its wall time. Reading
+# streams a file, so the peak stays near the tool's own footprint whatever the file holds;
+# standard input is held once, so every input under the 50 MiB limit stays under 64 MB.
 #
 #   bash bench/reading.sh [BUILD_DIR]      (default: build)
 set -euo pipefail
@@ -43,15 +44,22 @@ with open(f"{work}/rows_999.csv", "wb") as f:
 PY
 
 printf '%-26s %10s %9s %9s %8s %s\n' file "size MB" "peak MB" "peak/size" "wall s" "exit"
-for name in export_16384_columns blank_lines_50MiB commas_48MB rows_999; do
-  file="$work/$name.csv"
+# measure LABEL FILE ARGS...: one call, the file also as standard input when ARGS hold "-".
+measure() {
+  local label=$1 file=$2; shift 2
   set +e
-  /usr/bin/time -v -o "$work/time" "$cli" check "$file" >/dev/null 2>"$work/err"
-  status=$?
+  /usr/bin/time -v -o "$work/time" "$cli" "$@" <"$file" >/dev/null 2>"$work/err"
+  local status=$?
   set -e
+  local kb wall bytes
   kb=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time")
   wall=$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s }' "$work/time")
   bytes=$(stat -c %s "$file")
-  awk -v n="$name" -v b="$bytes" -v kb="$kb" -v w="$wall" -v s="$status" \
+  awk -v n="$label" -v b="$bytes" -v kb="$kb" -v w="$wall" -v s="$status" \
     'BEGIN { printf "%-26s %10.1f %9.1f %9.2f %8.2f %s\n", n, b / 1e6, kb * 1024 / 1e6, kb * 1024 / b, w, s }'
+}
+for name in export_16384_columns blank_lines_50MiB commas_48MB rows_999; do
+  measure "$name" "$work/$name.csv" check "$work/$name.csv"
 done
+# Standard input cannot be read twice: it is held (by `solve -`), so its peak follows its size.
+measure "blank_lines_50MiB (stdin)" "$work/blank_lines_50MiB.csv" solve -
