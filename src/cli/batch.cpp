@@ -71,9 +71,9 @@ LoadedTable loadInput(const std::string& path, bool first999) {
     if (path != kStdio) return loadTable(path, first999);
     // Standard input cannot be read twice as a file is: it is held, in one allocation of the
     // limit whose pages are only touched as bytes arrive (no doubling copies).
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(kMaxInputBytes) + sizeof(char[1 << 16]));
     char buffer[1 << 16];
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(kMaxInputBytes) + sizeof buffer);
     while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
         bytes.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
         if (bytes.size() > kMaxInputBytes)
