@@ -2,6 +2,7 @@
 // Input-file bytes through the whole load: CSV reading and column typing, the layout decision
 // under both unit systems, the load plan, and the command-line tool's reading of the cells.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -33,12 +34,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (file.rowCount == 0) std::abort();  // a file without data rows is refused
-    for (const auto& column : file.columns)
-        if (column.cells.size() != file.rowCount || column.printed.size() != file.rowCount) std::abort();
+    // Kept columns hold the first 999 rows, the others nothing.
+    const std::size_t held = std::min<std::size_t>(file.rowCount, kv::kMaxRows);
+    for (const auto& column : file.columns) {
+        const std::size_t want = column.kept ? held : 0;
+        if (column.cells.size() != want || column.printed.size() != want) std::abort();
+        if (column.lastPresent > file.rowCount) std::abort();
+    }
 
     for (kv::Units units : {kv::Units::US, kv::Units::SI}) {
         const kv::LayoutDecision decision = kv::decideLayout(file, units);
-        if (decision.action == kv::LayoutAction::Load) checkPlan(file, decision);
+        if (decision.action != kv::LayoutAction::Invalid) checkPlan(file, decision);
     }
 
     // The command-line tool's path from the same bytes to the two matrices.

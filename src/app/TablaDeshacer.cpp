@@ -29,8 +29,12 @@ std::optional<QString> celda(const FotoTabla& f, int fila, int columna) {
 }  // namespace
 
 CambioTabla::CambioTabla(QTableWidget* tabla, QSpinBox* filas, const FotoTabla& antes,
-                         const FotoTabla& despues, const QString& texto)
-    : tabla_(tabla), filas_(filas), filasAntes_(antes.filas), filasDespues_(despues.filas) {
+                         const FotoTabla& despues, const QString& texto, QUndoCommand* padre)
+    : QUndoCommand(padre),
+      tabla_(tabla),
+      filas_(filas),
+      filasAntes_(antes.filas),
+      filasDespues_(despues.filas) {
     setText(texto);
     const int columnas = std::max(antes.columnas, despues.columnas);
     const int n = std::max(antes.celdas.size(), despues.celdas.size()) / std::max(1, columnas) + 1;

@@ -27,7 +27,7 @@ class CambioTabla final : public QUndoCommand {
 public:
     // The edit has already been applied: the first redo (QUndoStack::push) does nothing.
     CambioTabla(QTableWidget* tabla, QSpinBox* filas, const FotoTabla& antes, const FotoTabla& despues,
-                const QString& texto);
+                const QString& texto, QUndoCommand* padre = nullptr);
     bool vacio() const { return filasAntes_ == filasDespues_ && celdas_.isEmpty(); }
     void undo() override;
     void redo() override;
@@ -42,6 +42,25 @@ private:
     QSpinBox* filas_;
     int filasAntes_, filasDespues_;
     QVector<Celda> celdas_;
+    bool primera_ = true;
+};
+
+// A step outside the table's cells (the units selector and what goes with it), taken back and
+// forth by two functions. Applied already when pushed: the first redo does nothing.
+class PasoDeshacer final : public QUndoCommand {
+public:
+    PasoDeshacer(std::function<void()> deshacer, std::function<void()> rehacer, QUndoCommand* padre)
+        : QUndoCommand(padre), deshacer_(std::move(deshacer)), rehacer_(std::move(rehacer)) {}
+    void undo() override { deshacer_(); }
+    void redo() override {
+        if (primera_)
+            primera_ = false;
+        else
+            rehacer_();
+    }
+
+private:
+    std::function<void()> deshacer_, rehacer_;
     bool primera_ = true;
 };
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Ventana.h"
+#include "TablaDeshacer.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -298,9 +299,11 @@ namespace {
 // A cell that never held content has no item; it fails like an empty one.
 double leerCelda(const QTableWidget* tabla, int fila, int columna) {
     const QTableWidgetItem* celda = tabla->item(fila, columna);
-    const std::optional<double> valor = celda ? kv::parseNumber(celda->text().toStdString()) : std::nullopt;
-    if (!valor) throw ErrorEntrada(fila, columna, celda ? celda->text() : QString());
-    return *valor;
+    const kv::TypedNumber valor =
+        celda ? kv::readTypedNumber(celda->text().toStdString()) : kv::TypedNumber{};
+    if (!valor.value)
+        throw ErrorEntrada(fila, columna, celda ? celda->text() : QString(), valor.maybeThousands);
+    return *valor.value;
 }
 }  // namespace
 
@@ -391,7 +394,13 @@ void Ventana::comboUnit() {
         for (int r = 0; r < tableWidget->rowCount() && !hayDatos; ++r)
             for (int c = 0; c < tableWidget->columnCount() && !hayDatos; ++c)
                 hayDatos = tableWidget->item(r, c) && !tableWidget->item(r, c)->text().trimmed().isEmpty();
-        if (hayDatos && preguntarConversion(desde, hacia)) convertirUnidades(si);
+        if (hayDatos) {
+            EstadoUnidades antes = estadoUnidades();
+            antes.indice = unidadesAnteriores;
+            const FotoTabla tablaAntes = fotoTabla();
+            if (preguntarConversion(desde, hacia)) convertirUnidades(si);
+            registrarCambioUnidades(antes, tablaAntes);
+        }
     }
     unidadesAnteriores = comboBox_2->currentIndex();
     escribirTextosUnidades(true);

@@ -32,6 +32,7 @@ class QDropEvent;
 class QTranslator;
 class QUndoStack;
 class QCheckBox;
+class QFile;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -56,18 +57,21 @@ struct Uncertainty;
 // the text found, so the warning can name it and select it. Still a kv::ComputationError.
 class ErrorEntrada : public kv::ComputationError {
 public:
-    ErrorEntrada(int fila, int columna, const QString& texto)
+    // miles: the text ("1,234") may group thousands as well as hold a decimal comma.
+    ErrorEntrada(int fila, int columna, const QString& texto, bool miles = false)
         : kv::ComputationError("row " + std::to_string(fila + 1) + ", column " + std::to_string(columna + 1) +
                                " is not a number"),
           fila(fila),
           columna(columna),
-          texto(texto) {}
-    ErrorEntrada(QLineEdit* campo, const QString& texto)
-        : kv::ComputationError("a field is not a number"), campo(campo), texto(texto) {}
+          texto(texto),
+          miles(miles) {}
+    ErrorEntrada(QLineEdit* campo, const QString& texto, bool miles = false)
+        : kv::ComputationError("a field is not a number"), campo(campo), texto(texto), miles(miles) {}
     int fila = -1;  // table cell, 0-based; -1 for a field
     int columna = -1;
     QLineEdit* campo = nullptr;
     QString texto;
+    bool miles = false;
 };
 
 class Ventana : public QMainWindow {
@@ -175,6 +179,25 @@ protected:
     // Set while the window itself switches the units (a load): no conversion question.
     bool cambioUnidadesInterno = false;
     int unidadesAnteriores = 0;  // comboBox_2 index before the switch being handled
+    // The texts of the last conversion, by place ("c r,c" a cell, "o r,c" a row beyond the
+    // count, "tref"): converting back restores a text that was not edited in between exactly
+    // ("14", "2194"), instead of its conversion there and back ("14.0", "2194.000001").
+    struct RecuerdoConversion {
+        int desde = 0;                                          // comboBox_2 index converted from
+        std::map<QString, std::pair<QString, QString>> textos;  // place → (before, after)
+    };
+    std::optional<RecuerdoConversion> recuerdoConversion;
+    // What a unit switch changes besides the table's cells, for its undo and redo.
+    struct EstadoUnidades {
+        int indice = 0;
+        std::map<int, std::array<QString, 4>> ocultas;
+        QString tref;
+        std::optional<RecuerdoConversion> recuerdo;
+    };
+    EstadoUnidades estadoUnidades() const;
+    void restaurarUnidades(const EstadoUnidades& estado);
+    // One undoable step: the switch and its conversion together, the selector included.
+    void registrarCambioUnidades(const EstadoUnidades& antes, const FotoTabla& tablaAntes);
     QCheckBox* chkAjustarC = nullptr;
     QAction* aAjusteReferencia = nullptr;
     QAction* aComaDecimal = nullptr;  // File > table copies with decimal commas (remembered)
@@ -347,7 +370,7 @@ private:
     // The same safe save for a writer that fills the file by name (the workbook); a failed
     // write is shown and gives false, any other exception of the writer goes to the caller.
     bool escribirArchivoCon(const QString& ruta, const std::function<void(const std::string&)>& escribir);
-    bool leerArchivoDatos(const QString& ruta, QByteArray& bytes);
+    bool abrirArchivoDatos(const QString& ruta, QFile& archivo);
     void escribirPlantilla(std::optional<QString>& dir, const QString& clave, const QString& nombre,
                            const std::string& bytes);
     void avisoFilasOmitidas(std::size_t omitidas);

@@ -217,6 +217,7 @@ void Ventana::cargaTerminada(const QString& ruta) {
     agregarReciente(ruta);
     confirmarEnEstado(textos::kEstadoCargado.en(idioma).arg(QDir::toNativeSeparators(ruta)));
     pilaDeshacer->clear();  // the table was replaced as a whole
+    recuerdoConversion.reset();
 }
 
 void Ventana::agregarReciente(const QString& ruta) {

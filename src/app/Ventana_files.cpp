@@ -15,6 +15,7 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "Ventana.h"
@@ -49,6 +50,10 @@ QString detalleCsv(const kv::CsvError& e, const QString& idioma) {
         return textos::kCsvSinLineas.en(idioma);
     case kv::CsvError::Reason::NoDataRow:
         return textos::kCsvSinDatos.en(idioma);
+    case kv::CsvError::Reason::TooManyColumns:
+        return textos::kCsvColumnasDeMas.en(idioma).arg(linea).arg(columna).arg(kv::kMaxColumns);
+    case kv::CsvError::Reason::ThousandsSeparator:
+        return textos::kCsvMiles.en(idioma).arg(linea).arg(columna).arg(qs(e.cell()));
     }
     return QString::fromUtf8(e.what());
 }
@@ -193,14 +198,45 @@ void Ventana::cargar() {
     cargarRuta(ruta);
 }
 
+namespace {
+// The file grew past the size limit while it was read.
+struct ArchivoCrecido {
+    qint64 bytes;
+};
+
+// The file streamed in blocks: the reader holds one block, never the whole file.
+kv::ByteSource fuenteArchivo(QFile& archivo) {
+    auto total = std::make_shared<qint64>(0);
+    kv::ByteSource fuente;
+    fuente.read = [&archivo, total](char* destino, std::size_t n) -> std::size_t {
+        const qint64 leidos = archivo.read(destino, static_cast<qint64>(n));
+        if (leidos < 0) throw std::runtime_error(archivo.errorString().toStdString());
+        *total += leidos;
+        if (*total > static_cast<qint64>(kv::kMaxInputBytes)) throw ArchivoCrecido{*total};
+        return static_cast<std::size_t>(leidos);
+    };
+    fuente.rewind = [&archivo, total] {
+        archivo.seek(0);
+        *total = 0;
+    };
+    return fuente;
+}
+}  // namespace
+
 // Reads a data file into the table, asking the unit question where the file's units differ
 // from the selected ones. Shared by the load button, dropped files and the recent files.
 void Ventana::cargarRuta(const QString& ruta) {
-    QByteArray bytes;
-    if (!leerArchivoDatos(ruta, bytes)) return;
+    QFile archivo(ruta);
+    if (!abrirArchivoDatos(ruta, archivo)) return;
     kv::InputFile datosArchivo;
     try {
-        datosArchivo = kv::readInputFile(std::string_view(bytes.constData(), bytes.size()));
+        kv::ByteSource fuente = fuenteArchivo(archivo);
+        datosArchivo = kv::readInputFile(fuente);
+    } catch (const ArchivoCrecido& e) {
+        errorCarg(textos::kArchivoGrande.en(idioma)
+                      .arg(e.bytes / (1024 * 1024))
+                      .arg(static_cast<qint64>(kv::kMaxInputBytes) / (1024 * 1024)));
+        return;
     } catch (const kv::CsvError& e) {
         errorCarg(detalleCsv(e, idioma));
         return;
@@ -213,7 +249,12 @@ void Ventana::cargarRuta(const QString& ruta) {
     unidadesSeleccionadas = qs(seleccion == kv::Units::SI ? kv::kTagSI : kv::kTagUS);
     const kv::LayoutDecision decision = kv::decideLayout(datosArchivo, seleccion);
     if (decision.action == kv::LayoutAction::Invalid) {
-        errorCarg(textos::kEncabezadoEncontrado.en(idioma).arg(qs(kv::headerFound(datosArchivo))));
+        QString detalle = textos::kEncabezadoEncontrado.en(idioma).arg(qs(kv::headerFound(datosArchivo)));
+        if (decision.problem == kv::LayoutProblem::MixedUnits)
+            detalle += QLatin1Char('\n') + textos::kEncabezadoMezcla.en(idioma);
+        else if (decision.problem == kv::LayoutProblem::UnitOutOfPlace)
+            detalle += QLatin1Char('\n') + textos::kEncabezadoFueraDeSitio.en(idioma);
+        errorCarg(detalle);
         return;
     }
     if (decision.action == kv::LayoutAction::AskUnitQuestion) {
@@ -243,10 +284,10 @@ void Ventana::cargarRuta(const QString& ruta) {
     cargaTerminada(ruta);
 }
 
-// The bytes of a data file, or false after the warning. Only a regular file of at most
+// Opens a data file, or gives false after the warning. Only a regular file of at most
 // kMaxInputBytes is opened: a FIFO would freeze the window and a device never end, and a huge
 // file is no data file of this program. A file that has vanished is ignored, as before.
-bool Ventana::leerArchivoDatos(const QString& ruta, QByteArray& bytes) {
+bool Ventana::abrirArchivoDatos(const QString& ruta, QFile& archivo) {
     const QFileInfo info(ruta);
     if (!info.exists()) return false;
     if (!info.isFile()) {
@@ -260,17 +301,8 @@ bool Ventana::leerArchivoDatos(const QString& ruta, QByteArray& bytes) {
                       .arg(static_cast<qint64>(kv::kMaxInputBytes) / kMiB));
         return false;
     }
-    QFile archivo(ruta);
     if (!archivo.open(QIODevice::ReadOnly)) {
         errorCarg(archivo.errorString());
-        return false;
-    }
-    // At most one byte past the limit: a file that grew since it was measured is caught.
-    bytes = archivo.read(static_cast<qint64>(kv::kMaxInputBytes) + 1);
-    if (bytes.size() > static_cast<qint64>(kv::kMaxInputBytes)) {
-        errorCarg(textos::kArchivoGrande.en(idioma)
-                      .arg(bytes.size() / kMiB)
-                      .arg(static_cast<qint64>(kv::kMaxInputBytes) / kMiB));
         return false;
     }
     return true;

@@ -47,7 +47,7 @@ QString textoConvertido(double v) {
 // Rewrites a cell or field text through `f` when it reads as a number; anything else stays.
 template <class F>
 QString convertido(const QString& texto, F f) {
-    const std::optional<double> v = kv::parseNumber(texto.toStdString());
+    const std::optional<double> v = kv::readTypedNumber(texto.toStdString()).value;
     return v ? textoConvertido(f(*v)) : texto;
 }
 
@@ -241,18 +241,39 @@ bool Ventana::preguntarConversion(const QString& desde, const QString& hacia) {
 
 // Temperatures (column 0), moduli (column 2) and Tref move to the new units; frequencies and
 // phase angles have none to change. Rows kept beyond the row count move with the others.
+// Going back to the system of the last conversion, a text still as that conversion left it
+// gets its text from before again.
 void Ventana::convertirUnidades(bool aSI) {
     double (*temperatura)(double) = aSI ? fahrenheitACelsius : celsiusAFahrenheit;
     double (*modulo)(double) = aSI ? ksiAMPa : mpaAKsi;
-    for (int r = 0; r < tableWidget->rowCount(); ++r) {
-        if (QTableWidgetItem* t = tableWidget->item(r, 0)) t->setText(convertido(t->text(), temperatura));
-        if (QTableWidgetItem* e = tableWidget->item(r, 2)) e->setText(convertido(e->text(), modulo));
-    }
-    for (auto& [fila, celdas] : filasOcultas) {
-        celdas[0] = convertido(celdas[0], temperatura);
-        celdas[2] = convertido(celdas[2], modulo);
-    }
-    le_temp->setText(convertido(le_temp->text(), temperatura));
+    const int destino = aSI ? 1 : 0;
+    const bool vuelta = recuerdoConversion && recuerdoConversion->desde == destino;
+    RecuerdoConversion nuevo;
+    nuevo.desde = 1 - destino;
+    const auto convertir = [&](const QString& lugar, const QString& texto, double (*f)(double)) {
+        QString resultado;
+        if (vuelta) {
+            const auto it = recuerdoConversion->textos.find(lugar);
+            if (it != recuerdoConversion->textos.end() && it->second.second == texto)
+                resultado = it->second.first;
+        }
+        if (resultado.isNull()) resultado = convertido(texto, f);
+        if (resultado != texto) nuevo.textos[lugar] = {texto, resultado};
+        return resultado;
+    };
+    const auto lugar = [](char tipo, int r, int c) {
+        return QStringLiteral("%1 %2,%3").arg(tipo).arg(r).arg(c);
+    };
+    for (int r = 0; r < tableWidget->rowCount(); ++r)
+        for (int c : {0, 2})
+            if (QTableWidgetItem* item = tableWidget->item(r, c))
+                item->setText(convertir(lugar('c', r, c), item->text(), c == 0 ? temperatura : modulo));
+    for (auto& [fila, celdas] : filasOcultas)
+        for (int c : {0, 2})
+            celdas[static_cast<std::size_t>(c)] = convertir(
+                lugar('o', fila, c), celdas[static_cast<std::size_t>(c)], c == 0 ? temperatura : modulo);
+    le_temp->setText(convertir(QStringLiteral("tref"), le_temp->text(), temperatura));
+    recuerdoConversion = std::move(nuevo);
 }
 
 // ---- rows beyond the row count

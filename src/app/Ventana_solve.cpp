@@ -33,9 +33,9 @@ const QString kBlanco = QStringLiteral("background-color: white");
 const QString kRojo = QStringLiteral("background-color: red");
 
 double leerNumero(QLineEdit* campo) {
-    const std::optional<double> v = kv::parseNumber(campo->text().toStdString());
-    if (!v) throw ErrorEntrada(campo, campo->text());
-    return *v;
+    const kv::TypedNumber v = kv::readTypedNumber(campo->text().toStdString());
+    if (!v.value) throw ErrorEntrada(campo, campo->text(), v.maybeThousands);
+    return *v.value;
 }
 
 QString fijo(double v, int decimales) { return QString::fromStdString(kv::formatFixed(v, decimales)); }
@@ -157,6 +157,7 @@ void Ventana::mostrarFallo(const std::exception& e) {
         columna = entrada->columna;
         campo = entrada->campo;
         texto = entrada->texto;
+        if (entrada->miles) razon = textos::kMiles.en(idioma).arg(texto.trimmed());
     } else {
         razon = textos::mensajeMotor(e.what(), idioma);
         std::tie(fila, columna) = celdaDelMensaje(e.what());
@@ -222,7 +223,7 @@ void Ventana::dibujarCurvaMaestra() {
 // no modulus stands beside a frequency it was not computed for.
 void Ventana::valueFrec() {
     std::optional<double> modulo;
-    const std::optional<double> f = kv::parseNumber(le_f->text().toStdString());
+    const std::optional<double> f = kv::readTypedNumber(le_f->text().toStdString()).value;
     if (solucion && f && std::isfinite(*f) && *f > 0.0) {
         QLineEdit* campos[] = {lineEdit, lineEdit_2, lineEdit_3, lineEdit_4, lineEdit_5};
         QStringList mostrados;

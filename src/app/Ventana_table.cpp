@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QUndoStack>
@@ -89,6 +91,30 @@ void Ventana::pegar() {
 // ---- undo and redo of table edits
 
 FotoTabla Ventana::fotoTabla() const { return fotografiar(tableWidget, spinBox); }
+
+Ventana::EstadoUnidades Ventana::estadoUnidades() const {
+    return {comboBox_2->currentIndex(), filasOcultas, le_temp->text(), recuerdoConversion};
+}
+
+// The selector moves without a question: the table's cells are the command's other half.
+void Ventana::restaurarUnidades(const EstadoUnidades& estado) {
+    cambioUnidadesInterno = true;
+    comboBox_2->setCurrentIndex(estado.indice);
+    cambioUnidadesInterno = false;
+    filasOcultas = estado.ocultas;
+    le_temp->setText(estado.tref);
+    recuerdoConversion = estado.recuerdo;
+}
+
+void Ventana::registrarCambioUnidades(const EstadoUnidades& antes, const FotoTabla& tablaAntes) {
+    const QString texto = textos::kEdicionUnidades.en(idioma);
+    auto paso = std::make_unique<QUndoCommand>(texto);
+    new CambioTabla(tableWidget, spinBox, tablaAntes, fotoTabla(), texto, paso.get());
+    const EstadoUnidades despues = estadoUnidades();
+    new PasoDeshacer([this, antes] { restaurarUnidades(antes); },
+                     [this, despues] { restaurarUnidades(despues); }, paso.get());
+    pilaDeshacer->push(paso.release());
+}
 
 void Ventana::registrarEdicion(const FotoTabla& antes, const QString& texto) {
     auto cambio = std::make_unique<CambioTabla>(tableWidget, spinBox, antes, fotoTabla(), texto);

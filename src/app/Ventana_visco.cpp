@@ -42,7 +42,7 @@ std::vector<double> Ventana::fasesTabla() const {
     for (int fila = 0; fila < spinBox->value(); ++fila) {
         const QTableWidgetItem* celda = tableWidget->item(fila, 3);
         const std::optional<double> v =
-            celda ? kv::parseNumber(celda->text().toStdString()) : std::optional<double>();
+            celda ? kv::readTypedNumber(celda->text().toStdString()).value : std::optional<double>();
         fases.push_back(v.value_or(std::nan("")));
     }
     return fases;

@@ -215,6 +215,7 @@ const Par kMenuBorrarRecientes{"Borrar la lista", "Clear the list"};
 const Par kDeshacer{"Deshacer", "Undo"};
 const Par kRehacer{"Rehacer", "Redo"};
 const Par kEdicionEscribir{"escribir en la tabla", "typing in the table"};
+const Par kEdicionUnidades{"cambiar las unidades", "changing the units"};
 const Par kEdicionPegar{"pegar", "paste"};
 const Par kEdicionCortar{"cortar", "cut"};
 const Par kEdicionBorrar{"borrar", "delete"};
@@ -377,5 +378,16 @@ const Par kCsvCamposDeMas{"Línea %1, columna %2: la fila tiene más campos que 
                           "Line %1, column %2: the row has more fields than the header."};
 const Par kCsvSinLineas{"El archivo no tiene ninguna línea.", "The file holds no line."};
 const Par kCsvSinDatos{"El archivo no tiene filas de datos.", "The file has no data row."};
+const Par kCsvColumnasDeMas{"Línea %1, columna %2: una hoja de cálculo tiene como mucho %3 columnas.",
+                            "Line %1, column %2: a spreadsheet holds at most %3 columns."};
+const Par kCsvMiles{"Línea %1, columna %2: %3: ¿separador de miles?",
+                    "Line %1, column %2: %3: thousands separator?"};
+const Par kMiles{"%1: ¿separador de miles?", "%1: thousands separator?"};
+const Par kEncabezadoMezcla{
+    "Los nombres de las columnas muestran unidades de los dos sistemas (ksi-°F y MPa-°C).",
+    "The column names show units of both systems (ksi-°F and MPa-°C)."};
+const Par kEncabezadoFueraDeSitio{
+    "Una unidad está sobre la columna equivocada (el orden es temperatura, frecuencia, módulo, fase, Tref).",
+    "A unit stands over the wrong column (the order is temperature, frequency, modulus, phase, Tref)."};
 
 }  // namespace textos

@@ -87,6 +87,7 @@ extern const Par kMenuBorrarRecientes;
 extern const Par kDeshacer;  // Ctrl+Z
 extern const Par kRehacer;   // Ctrl+Y
 extern const Par kEdicionEscribir;
+extern const Par kEdicionUnidades;
 extern const Par kEdicionPegar;
 extern const Par kEdicionCortar;
 extern const Par kEdicionBorrar;
@@ -181,6 +182,11 @@ extern const Par kCsvComillas;     // %1 line, %2 column
 extern const Par kCsvCamposDeMas;  // %1 line, %2 column
 extern const Par kCsvSinLineas;
 extern const Par kCsvSinDatos;
+extern const Par kCsvColumnasDeMas;        // %1 line, %2 column, %3 the most columns
+extern const Par kCsvMiles;                // %1 line, %2 column, %3 the cell: a thousands separator?
+extern const Par kMiles;                   // %1 a typed text: a thousands separator?
+extern const Par kEncabezadoMezcla;        // load error detail: units of both systems
+extern const Par kEncabezadoFueraDeSitio;  // load error detail: a unit over the wrong column
 // ---- the last solve: its notice, its status line, the unit question, detailed messages
 extern const Par kAjustarC;              // check box beside C1/C2
 extern const Par kAjusteReferencia;      // checkable menu item

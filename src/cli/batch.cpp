@@ -91,8 +91,12 @@ SolveOptions optionsOf(const FitArgs& a) {
 
 LoadedTable loadInput(const std::string& path, bool first999) {
     if (path != kStdio) return loadTable(path, first999);
+    // Standard input cannot be read twice as a file is: it is held, in one allocation of the
+    // limit whose pages are only touched as bytes arrive (no doubling copies). The block is on
+    // the heap: a stack that cannot grow is a crash, not an error.
+    std::vector<char> buffer(1 << 16);
     std::string bytes;
-    std::vector<char> buffer(1 << 16);  // on the heap: a stack that cannot grow is a crash, not an error
+    bytes.reserve(static_cast<std::size_t>(kMaxInputBytes) + buffer.size());
     while (std::cin.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) ||
            std::cin.gcount() > 0) {
         bytes.append(buffer.data(), static_cast<std::size_t>(std::cin.gcount()));

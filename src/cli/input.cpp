@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <system_error>
 
 #include "csv.h"
@@ -21,6 +22,8 @@ std::string joined(const std::array<std::string_view, 5>& names) {
     return out;
 }
 
+constexpr std::uintmax_t kMiB = 1024 * 1024;
+
 std::string cellName(std::size_t row, const std::string& column) {
     return "data row " + std::to_string(row + 1) + ", column \"" + column + "\"";
 }
@@ -31,9 +34,9 @@ double cellValue(const LoadedTable& table, std::size_t row, std::size_t column, 
     return readNumber(table.cells[row][column], what);
 }
 
-// The file's bytes, refusing what is not a regular file before opening it (a FIFO would
-// block, a device never end) and anything larger than an input file can sensibly be.
-std::string readInputBytes(const std::string& path) {
+// Refuses what is not a regular file before opening it (a FIFO would block, a device never
+// end) and anything larger than an input file can sensibly be.
+void checkInputPath(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
@@ -43,25 +46,72 @@ std::string readInputBytes(const std::string& path) {
     if (!fs::is_regular_file(status))
         throw InputError(path + ": is not a regular file (a FIFO, device or socket); refused");
     const std::uintmax_t size = fs::file_size(path, ec);
-    constexpr std::uintmax_t kMiB = 1024 * 1024;
     if (!ec && size > kMaxInputBytes)
         throw InputError(path + ": the file is " + std::to_string(size / kMiB) + " MiB; input files above " +
                          std::to_string(kMaxInputBytes / kMiB) + " MiB are refused");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw InputError(path + ": cannot open the file");
-    // Read in blocks up to one byte past the limit: a file that grew since it was measured is
-    // caught, and memory follows the file's size, not the limit.
-    std::string bytes;
-    char block[64 * 1024];
-    while (in && bytes.size() <= kMaxInputBytes) {
-        in.read(block, sizeof block);
-        bytes.append(block, static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) throw InputError(path + ": cannot read the file");
-    if (bytes.size() > kMaxInputBytes)
-        throw InputError(path + ": input files above " + std::to_string(kMaxInputBytes / kMiB) +
-                         " MiB are refused");
-    return bytes;
+}
+
+// The file as a stream of blocks, read twice by the reader. A file that grew past the limit
+// since it was measured is caught on the way.
+ByteSource fileSource(std::ifstream& in, const std::string& path) {
+    auto total = std::make_shared<std::uintmax_t>(0);
+    ByteSource source;
+    source.read = [&in, path, total](char* out, std::size_t n) {
+        in.read(out, static_cast<std::streamsize>(n));
+        if (in.bad()) throw InputError(path + ": cannot read the file");
+        const auto got = static_cast<std::size_t>(in.gcount());
+        *total += got;
+        if (*total > kMaxInputBytes)
+            throw InputError(path + ": input files above " + std::to_string(kMaxInputBytes / kMiB) +
+                             " MiB are refused");
+        return got;
+    };
+    source.rewind = [&in, total] {
+        in.clear();
+        in.seekg(0);
+        *total = 0;
+    };
+    return source;
+}
+
+// The table of a file already read into columns.
+LoadedTable layOutFile(const InputFile& file) {
+    // The file's own system: the header decides it as it does in the window, whose question
+    // (switch the units?) a CLI user has nobody to answer, so the file's system is taken.
+    LayoutDecision decision = decideLayout(file, Units::US);
+    if (decision.action == LayoutAction::AskUnitQuestion) decision = decideLayout(file, decision.fileUnits);
+    if (decision.problem == LayoutProblem::MixedUnits)
+        throw InputError("not an input data file: the header found is " + headerFound(file) +
+                         "; its names show units of both systems (ksi-F and MPa-C)");
+    if (decision.problem == LayoutProblem::UnitOutOfPlace)
+        throw InputError("not an input data file: the header found is " + headerFound(file) +
+                         "; a unit stands over the wrong column (the order is " + joined(kHeaderUS) + ")");
+    if (decision.action != LayoutAction::Load)
+        throw InputError("not an input data file: the header found is " + headerFound(file) +
+                         "; it must name the columns " + joined(kHeaderUS) + " (any order) or be exactly " +
+                         joined(kHeaderSI));
+    const Units units = decision.fileUnits;
+
+    const LoadPlan plan = planLoad(file, decision.columns);
+    LoadedTable table;
+    table.units = units;
+    table.trefText = plan.tref;
+    table.cells = plan.cells;
+    table.rowsLeftOut = plan.rowsLeftOut;
+    table.empty.resize(table.cells.size());
+    for (std::size_t r = 0; r < table.cells.size(); ++r)
+        for (std::size_t c = 0; c < 4; ++c) table.empty[r][c] = !file.columns[decision.columns[c]].cells[r];
+    // The table always has the row selector's count of rows; rows the file left without a
+    // temperature stay empty, and reading them fails as it would in the window.
+    if (table.cells.size() < static_cast<std::size_t>(plan.rowCount))
+        table.cells.resize(static_cast<std::size_t>(plan.rowCount));
+    const auto& names = units == Units::SI ? kHeaderSI : kHeaderUS;
+    for (std::size_t c = 0; c < 4; ++c) table.columnNames[c] = std::string(names[c]);
+    return table;
+}
+
+InputError unreadable(const CsvError& e) {
+    return InputError(std::string("cannot be read as a table: ") + e.what());
 }
 
 }  // namespace
@@ -83,47 +133,25 @@ LoadedTable layOut(std::string_view bytes) {
     try {
         file = readInputFile(bytes);
     } catch (const CsvError& e) {
-        throw InputError(std::string("cannot be read as a table: ") + e.what());
+        throw unreadable(e);
     }
-
-    // The file's own system: the US names anywhere in the header make it US; exactly the
-    // SI header makes it SI (the window would ask to switch, and a CLI user has nobody to ask).
-    LayoutDecision decision = decideLayout(file, Units::US);
-    Units units = Units::US;
-    if (decision.action == LayoutAction::AskUnitQuestion && decision.fileUnits == Units::SI) {
-        decision = decideLayout(file, Units::SI);
-        units = Units::SI;
-    }
-    if (decision.action != LayoutAction::Load)
-        throw InputError("not an input data file: the header found is " + headerFound(file) +
-                         "; it must name the columns " + joined(kHeaderUS) + " (any order) or be exactly " +
-                         joined(kHeaderSI));
-
-    const LoadPlan plan = planLoad(file, decision.columns);
-    LoadedTable table;
-    table.units = units;
-    table.trefText = plan.tref;
-    table.cells = plan.cells;
-    table.rowsLeftOut = plan.rowsLeftOut;
-    table.empty.resize(table.cells.size());
-    for (std::size_t r = 0; r < table.cells.size(); ++r)
-        for (std::size_t c = 0; c < 4; ++c) table.empty[r][c] = !file.columns[decision.columns[c]].cells[r];
-    // The table always has the row selector's count of rows; rows the file left without a
-    // temperature stay empty, and reading them fails as it would in the window.
-    if (table.cells.size() < static_cast<std::size_t>(plan.rowCount))
-        table.cells.resize(static_cast<std::size_t>(plan.rowCount));
-    const auto& names = units == Units::SI ? kHeaderSI : kHeaderUS;
-    for (std::size_t c = 0; c < 4; ++c) table.columnNames[c] = std::string(names[c]);
-    return table;
+    return layOutFile(file);
 }
 
 LoadedTable loadTable(const std::string& path, bool first999) {
-    const std::string bytes = readInputBytes(path);
+    checkInputPath(path);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw InputError(path + ": cannot open the file");
     LoadedTable table;
     try {
-        table = layOut(bytes);
+        ByteSource source = fileSource(in, path);
+        table = layOutFile(readInputFile(source));
+    } catch (const CsvError& e) {
+        throw InputError(path + ": " + unreadable(e).what());
     } catch (const InputError& e) {
-        throw InputError(path + ": " + e.what());
+        const std::string what = e.what();
+        if (what.compare(0, path.size() + 1, path + ":") == 0) throw;
+        throw InputError(path + ": " + what);
     }
     if (table.rowsLeftOut > 0 && !first999)
         throw InputError(path + ": " + std::to_string(table.cells.size() + table.rowsLeftOut) +

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "csv.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <utility>
 
 #include "numbers.h"
@@ -12,38 +15,43 @@ namespace {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::string_view kLineEnd = "\r\n";
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. Returns the offset
-// of the first byte that breaks it, or npos.
-std::size_t firstNonUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t extra = 0;
-        unsigned min = 0;
-        unsigned cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1, min = 0x80, cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2, min = 0x800, cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3, min = 0x10000, cp = c & 0x07;
-        } else {
-            return i;
+constexpr std::size_t kBlock = 64 * 1024;
+
+// A source's bytes a block at a time, one block held.
+class ByteReader {
+public:
+    explicit ByteReader(ByteSource& source) : source_(source) {}
+    // The next block (after what was taken of this one); empty at the end.
+    std::string_view block() {
+        if (pos_ == size_) {
+            pos_ = size_ = 0;
+            refill();
         }
-        if (i + extra >= s.size()) return i;  // truncated sequence
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) return i;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
-        i += extra + 1;
+        const std::string_view out(buffer_ + pos_, size_ - pos_);
+        pos_ = size_;
+        return out;
     }
-    return std::string_view::npos;
-}
+    // Skips a leading byte-order mark; only right after construction or restart().
+    void skipBom() {
+        while (size_ < kBom.size() && refill()) {}
+        if (std::string_view(buffer_, std::min(size_, kBom.size())) == kBom) pos_ = kBom.size();
+    }
+    void restart() {
+        source_.rewind();
+        pos_ = size_ = 0;
+    }
+
+private:
+    // Appends what the source gives to the block; false at the end.
+    bool refill() {
+        const std::size_t n = source_.read(buffer_ + size_, kBlock - size_);
+        size_ += n;
+        return n > 0;
+    }
+    ByteSource& source_;
+    char buffer_[kBlock];
+    std::size_t pos_ = 0, size_ = 0;
+};
 
 // Windows-1252 at 0x80–0x9F (0 where the code page leaves a byte undefined); 0xA0–0xFF are
 // Latin-1.
@@ -65,139 +73,298 @@ void appendUtf8(std::string& out, unsigned cp) {
     }
 }
 
-// Line and byte column (both 1-based) of an offset.
-std::pair<std::size_t, std::size_t> position(std::string_view s, std::size_t offset) {
-    std::size_t line = 1, start = 0;
-    for (std::size_t i = 0; i < offset; ++i)
-        if (s[i] == '\n') line++, start = i + 1;
-    return {line, offset - start + 1};
-}
+// What the first pass learns of the text (after a BOM): whether it is UTF-8 (else it is read
+// as Windows-1252, what spreadsheets on Spanish and English Windows save as "CSV"), and the
+// separator.
+struct TextFacts {
+    bool utf8 = true;
+    std::uint64_t badOffset = 0;   // the first byte that breaks UTF-8
+    bool undefinedCp1252 = false;  // a byte Windows-1252 leaves undefined
+    char separator = ',';
+};
 
-// The text as UTF-8: unchanged when it is UTF-8, else decoded from Windows-1252 (what
-// spreadsheets on Spanish and English Windows save as "CSV"). Neither: CsvError at the first
-// byte that is not UTF-8.
-std::string asUtf8(std::string_view s) {
-    const std::size_t bad = firstNonUtf8(s);
-    if (bad == std::string_view::npos) return std::string(s);
-    std::string out;
-    out.reserve(s.size() + s.size() / 8);
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const unsigned cp = c < 0x80 ? c : c >= 0xA0 ? c : kCp1252High[c - 0x80];
-        if (cp == 0) {
-            const auto [line, column] = position(s, bad);
-            throw CsvError(CsvError::Reason::NotText, line, column,
-                           "line " + std::to_string(line) + ", byte " + std::to_string(column) +
-                               ": the text is neither UTF-8 nor Windows-1252");
+// Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF), checked one byte
+// at a time so that a sequence may straddle two blocks.
+class Utf8Check {
+public:
+    // Between characters: an ASCII byte needs no look.
+    bool idle() const { return extra_ == 0; }
+    void take(unsigned char c, std::uint64_t offset, TextFacts& facts) {
+        if (!facts.utf8) return;
+        if (extra_ > 0) {
+            if ((c & 0xC0) != 0x80) return fail(facts);
+            cp_ = (cp_ << 6) | (c & 0x3F);
+            if (--extra_ == 0 && (cp_ < min_ || cp_ > 0x10FFFF || (cp_ >= 0xD800 && cp_ <= 0xDFFF)))
+                fail(facts);
+            return;
         }
-        appendUtf8(out, cp);
+        start_ = offset;
+        if (c < 0x80) return;
+        if ((c & 0xE0) == 0xC0)
+            extra_ = 1, min_ = 0x80, cp_ = c & 0x1F;
+        else if ((c & 0xF0) == 0xE0)
+            extra_ = 2, min_ = 0x800, cp_ = c & 0x0F;
+        else if ((c & 0xF8) == 0xF0)
+            extra_ = 3, min_ = 0x10000, cp_ = c & 0x07;
+        else
+            fail(facts);
     }
-    return out;
-}
+    void end(TextFacts& facts) {
+        if (extra_ > 0) fail(facts);  // a truncated sequence
+    }
 
-// The separator a file uses: a semicolon when its first line has semicolons and no comma
-// outside quotes, else a comma.
-char separatorOf(std::string_view s) {
-    bool quoted = false, comma = false, semicolon = false;
-    for (char c : s) {
-        if (c == '"') quoted = !quoted;
-        if (quoted) continue;
+private:
+    void fail(TextFacts& facts) {
+        facts.utf8 = false;
+        facts.badOffset = start_;
+        extra_ = 0;
+    }
+    std::size_t extra_ = 0;
+    unsigned min_ = 0, cp_ = 0;
+    std::uint64_t start_ = 0;  // where the sequence being checked began
+};
+
+// The separator is a semicolon when the first line with a comma or semicolon outside quotes
+// has semicolons and no comma, else a comma.
+class SeparatorCheck {
+public:
+    bool done() const { return done_; }
+    void take(char c) {
+        if (c == '"') quoted_ = !quoted_;
+        if (quoted_) return;
         if (c == '\n' || c == '\r') {
-            if (comma || semicolon) break;
-            continue;  // leading empty lines
+            done_ = comma_ || semicolon_;
+            return;
         }
-        comma = comma || c == ',';
-        semicolon = semicolon || c == ';';
+        comma_ = comma_ || c == ',';
+        semicolon_ = semicolon_ || c == ';';
     }
-    return semicolon && !comma ? ';' : ',';
+    char separator() const { return semicolon_ && !comma_ ? ';' : ','; }
+
+private:
+    bool done_ = false, quoted_ = false, comma_ = false, semicolon_ = false;
+};
+
+bool undefinedInCp1252(unsigned char c) { return c >= 0x80 && c < 0xA0 && kCp1252High[c - 0x80] == 0; }
+
+TextFacts survey(ByteReader& in) {
+    TextFacts facts;
+    Utf8Check utf8;
+    SeparatorCheck separator;
+    std::uint64_t offset = 0;
+    for (std::string_view block = in.block(); !block.empty(); offset += block.size(), block = in.block()) {
+        const auto* p = reinterpret_cast<const unsigned char*>(block.data());
+        std::size_t i = 0;
+        for (; i < block.size() && !separator.done(); ++i) {
+            separator.take(static_cast<char>(p[i]));
+            utf8.take(p[i], offset + i, facts);
+            facts.undefinedCp1252 = facts.undefinedCp1252 || undefinedInCp1252(p[i]);
+        }
+        for (; i < block.size(); ++i) {
+            if (p[i] < 0x80 && utf8.idle()) continue;  // ASCII, the bulk of any table
+            utf8.take(p[i], offset + i, facts);
+            facts.undefinedCp1252 = facts.undefinedCp1252 || undefinedInCp1252(p[i]);
+        }
+    }
+    utf8.end(facts);
+    facts.separator = separator.separator();
+    return facts;
 }
+
+// Line and byte column (both 1-based) of an offset, reading the source again.
+std::pair<std::size_t, std::size_t> position(ByteReader& in, std::uint64_t offset) {
+    std::size_t line = 1;
+    std::uint64_t lineStart = 0, at = 0;
+    for (std::string_view block = in.block(); !block.empty() && at < offset; block = in.block()) {
+        for (std::size_t i = 0; i < block.size() && at < offset; ++i, ++at)
+            if (block[i] == '\n') ++line, lineStart = at + 1;
+    }
+    return {line, static_cast<std::size_t>(offset - lineStart + 1)};
+}
+
+// Splits the text into records of fields for the visitor. Quoted fields may hold separators,
+// quotes ("") and line breaks; anything after a closing quote, or a quote within an unquoted
+// field, is taken as it is. CR LF, LF and a lone CR end a record.
+class FieldSplitter {
+public:
+    FieldSplitter(CsvVisitor& visitor, char separator, bool cp1252)
+        : visitor_(visitor),
+          separator_(separator),
+          cp1252_(cp1252),
+          reportEmpty_(visitor.wantsEmptyFields()) {}
+
+    void run(ByteReader& in) {
+        want_ = visitor_.wants(0);
+        for (std::string_view block = in.block(); !block.empty(); block = in.block()) feed(block);
+        if (inQuotes_ && !quoteInQuotes_)
+            throw CsvError(CsvError::Reason::UnclosedQuote, recordStart_, column_ + 1,
+                           "line " + std::to_string(recordStart_) + ", field " + std::to_string(column_ + 1) +
+                               ": a quoted field is not closed");
+        if (lineHasContent_) endRecord();
+    }
+
+private:
+    // Runs of bytes with no meaning for the structure go in one piece; the rest one by one.
+    void feed(std::string_view block) {
+        std::size_t i = 0;
+        while (i < block.size()) {
+            std::size_t j = i;
+            if (!inQuotes_ && !lineHasContent_) {
+                // Empty lines: counted, nothing else.
+                while (j < block.size() && block[j] == '\n') ++j;
+                if (j > i) {
+                    if (afterCR_) --line_;  // the LF of a CR LF was counted with its CR
+                    line_ += j - i;
+                    recordStart_ = line_;
+                    afterCR_ = false;
+                    i = j;
+                    continue;
+                }
+            }
+            if (!inQuotes_ && !reportEmpty_ && !fieldHasText_ && !fieldQuoted_ && block[i] == separator_) {
+                // Empty fields nobody hears of (a spreadsheet's blank columns): counted only.
+                while (j < block.size() && block[j] == separator_) ++j;
+                lineHasContent_ = true;
+                afterCR_ = false;
+                column_ += j - i;
+                want_ = visitor_.wants(column_);
+                i = j;
+                continue;
+            }
+            if (!inQuotes_) {
+                while (j < block.size() && !special(block[j])) ++j;
+                if (j > i) lineHasContent_ = fieldHasText_ = true;
+            } else if (!quoteInQuotes_) {
+                while (j < block.size() && block[j] != '"' && block[j] != '\n') ++j;
+            }
+            if (j > i) {
+                afterCR_ = false;
+                appendRun(block.substr(i, j - i));
+                i = j;
+            } else {
+                take(static_cast<unsigned char>(block[i++]));
+            }
+        }
+    }
+    bool special(char c) const { return c == separator_ || c == '"' || c == '\n' || c == '\r'; }
+    void appendRun(std::string_view run) {
+        if (!want_) return;
+        if (!cp1252_) {
+            text_.append(run);
+            return;
+        }
+        for (char c : run) append(static_cast<unsigned char>(c));
+    }
+    void append(unsigned char c) {
+        if (!want_) return;
+        if (cp1252_ && c >= 0x80)
+            appendUtf8(text_, c >= 0xA0 ? c : kCp1252High[c - 0x80]);
+        else
+            text_.push_back(static_cast<char>(c));
+    }
+    void endField() {
+        if (want_ && (reportEmpty_ || !text_.empty()))
+            visitor_.field(recordStart_, column_, text_, fieldQuoted_);
+        text_.clear();
+        fieldQuoted_ = fieldHasText_ = false;
+    }
+    void endRecord() {
+        if (!lineHasContent_) return;  // an empty line: nothing to report
+        endField();
+        visitor_.endRecord(recordStart_, column_ + 1);
+        column_ = 0;
+        lineHasContent_ = false;
+        want_ = visitor_.wants(0);
+    }
+    void take(unsigned char c) {
+        const bool afterCR = afterCR_;
+        afterCR_ = false;
+        if (inQuotes_) {
+            if (quoteInQuotes_) {
+                quoteInQuotes_ = false;
+                if (c == '"') {
+                    append(c);  // a doubled quote stands for one
+                    return;
+                }
+                inQuotes_ = false;  // that quote closed the field: c is outside
+            } else {
+                if (c == '"')
+                    quoteInQuotes_ = true;
+                else {
+                    if (c == '\n') ++line_;
+                    append(c);
+                }
+                return;
+            }
+        }
+        if (c == '\n' && afterCR) return;  // the LF of CR LF
+        if (c == '"' && !fieldHasText_ && !fieldQuoted_) {
+            fieldQuoted_ = inQuotes_ = lineHasContent_ = true;
+        } else if (c == static_cast<unsigned char>(separator_)) {
+            lineHasContent_ = true;
+            endField();
+            want_ = visitor_.wants(++column_);
+        } else if (c == '\n' || c == '\r') {
+            endRecord();
+            afterCR_ = c == '\r';
+            recordStart_ = ++line_;
+        } else {
+            lineHasContent_ = fieldHasText_ = true;
+            append(c);
+        }
+    }
+
+    CsvVisitor& visitor_;
+    char separator_;
+    bool cp1252_, reportEmpty_;
+    std::string text_;
+    std::size_t line_ = 1, recordStart_ = 1, column_ = 0;
+    bool want_ = false, inQuotes_ = false, quoteInQuotes_ = false, afterCR_ = false;
+    bool fieldQuoted_ = false, fieldHasText_ = false, lineHasContent_ = false;
+};
 
 // "0,5" → "0.5" when the text then reads as a number; anything else unchanged.
 void pointForComma(std::optional<std::string>& field) {
-    if (!field || field->find('.') != std::string::npos) return;
-    const auto comma = field->find(',');
-    if (comma == std::string::npos || field->find(',', comma + 1) != std::string::npos) return;
-    std::string text = *field;
-    text[comma] = '.';
-    if (parseNumber(text)) field = std::move(text);
+    if (!field) return;
+    if (auto pointed = withDecimalPoint(*field)) field = std::move(*pointed);
 }
 
-// Splits the text into records of fields. A record with no character at all (an empty line)
-// comes back as an empty vector. Quoted fields may hold commas, quotes ("") and line breaks.
-// Each record comes with the line it starts on (1-based).
-struct Records {
-    std::vector<std::vector<std::optional<std::string>>> fields;
-    std::vector<std::size_t> lines;
-};
-Records splitRecords(std::string_view s, char separator) {
-    Records out;
-    std::size_t line = 1, recordStart = 1;  // physical line now; line the record began on
-    auto& records = out.fields;
-    std::vector<std::optional<std::string>> record;
-    std::string field;
-    bool fieldQuoted = false;  // the field began with a quote (an empty "" is still missing)
-    bool lineHasContent = false;
-    auto endField = [&] {
-        record.push_back(field.empty() ? std::nullopt : std::optional<std::string>(field));
-        field.clear();
-        fieldQuoted = false;
-    };
-    auto endRecord = [&] {
-        if (lineHasContent) {
-            endField();
-            records.push_back(std::move(record));
-        } else {
-            records.emplace_back();
-        }
-        out.lines.push_back(recordStart);
-        record.clear();
-        lineHasContent = false;
-    };
-
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const char c = s[i];
-        if (c == '"' && field.empty() && !fieldQuoted) {
-            // A quoted field: read up to the closing quote.
-            fieldQuoted = true;
-            lineHasContent = true;
-            ++i;
-            for (;;) {
-                if (i >= s.size())
-                    throw CsvError(CsvError::Reason::UnclosedQuote, recordStart, record.size() + 1,
-                                   "line " + std::to_string(recordStart) + ", field " +
-                                       std::to_string(record.size() + 1) + ": a quoted field is not closed");
-                if (s[i] == '"') {
-                    if (i + 1 < s.size() && s[i + 1] == '"') {
-                        field.push_back('"');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                if (s[i] == '\n') ++line;
-                field.push_back(s[i++]);
-            }
-        } else if (c == separator) {
-            lineHasContent = true;
-            endField();
-            ++i;
-        } else if (c == '\n' || c == '\r') {
-            endRecord();
-            i += (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ? 2 : 1;
-            recordStart = ++line;
-        } else {
-            // Anything else, a quote within an unquoted field or after a closing quote
-            // included, is taken as it is.
-            lineHasContent = true;
-            field.push_back(c);
-            ++i;
-        }
+// The whole table, for readCsv.
+class TableCollector final : public CsvVisitor {
+public:
+    explicit TableCollector(CsvTable& table) : table_(table) {}
+    void begin(char separator) override { table_.separator = separator; }
+    bool wants(std::size_t) override { return true; }
+    void field(std::size_t, std::size_t, std::string_view text, bool) override {
+        record_.push_back(text.empty() ? std::nullopt : std::optional<std::string>(text));
     }
-    if (lineHasContent) endRecord();
-    return out;
-}
+    void endRecord(std::size_t line, std::size_t) override {
+        if (!haveHeader_) {
+            for (auto& name : record_) table_.header.push_back(name ? std::move(*name) : std::string());
+            haveHeader_ = true;
+        } else {
+            if (record_.size() > table_.header.size()) {
+                const std::size_t column = table_.header.size() + 1;
+                throw CsvError(CsvError::Reason::TooManyFields, line, column,
+                               "line " + std::to_string(line) + ", field " + std::to_string(column) +
+                                   ": data row " + std::to_string(table_.rows.size() + 1) +
+                                   " has more fields than the header (" +
+                                   std::to_string(table_.header.size()) + ")");
+            }
+            record_.resize(table_.header.size());
+            if (table_.separator == ';')
+                for (auto& field : record_) pointForComma(field);
+            table_.rows.push_back(std::move(record_));
+        }
+        record_.clear();
+    }
+    bool haveHeader() const { return haveHeader_; }
+
+private:
+    CsvTable& table_;
+    CsvRow record_;
+    bool haveHeader_ = false;
+};
 
 }  // namespace
 
@@ -256,36 +423,41 @@ std::vector<std::string> typedColumnTexts(const std::vector<std::optional<double
     return texts;
 }
 
-CsvTable readCsv(std::string_view bytes) {
-    if (bytes.substr(0, kBom.size()) == kBom) bytes.remove_prefix(kBom.size());
-    const std::string text = asUtf8(bytes);
+ByteSource memorySource(std::string_view bytes) {
+    auto at = std::make_shared<std::size_t>(0);
+    ByteSource source;
+    source.read = [bytes, at](char* out, std::size_t n) {
+        n = std::min(n, bytes.size() - *at);
+        std::copy_n(bytes.data() + *at, n, out);
+        *at += n;
+        return n;
+    };
+    source.rewind = [at] { *at = 0; };
+    return source;
+}
 
-    CsvTable table;
-    table.separator = separatorOf(text);
-    bool haveHeader = false;
-    Records records = splitRecords(text, table.separator);
-    for (std::size_t k = 0; k < records.fields.size(); ++k) {
-        auto& record = records.fields[k];
-        if (record.empty()) continue;  // an empty line
-        if (!haveHeader) {
-            for (auto& name : record) table.header.push_back(name ? std::move(*name) : std::string());
-            haveHeader = true;
-            continue;
-        }
-        if (record.size() > table.header.size()) {
-            const std::size_t line = records.lines[k], column = table.header.size() + 1;
-            throw CsvError(CsvError::Reason::TooManyFields, line, column,
-                           "line " + std::to_string(line) + ", field " + std::to_string(column) +
-                               ": data row " + std::to_string(table.rows.size() + 1) +
-                               " has more fields than the header (" + std::to_string(table.header.size()) +
-                               ")");
-        }
-        record.resize(table.header.size());
-        if (table.separator == ';')
-            for (auto& field : record) pointForComma(field);
-        table.rows.push_back(std::move(record));
+void readCsvFields(ByteSource& source, CsvVisitor& visitor) {
+    auto in = std::make_unique<ByteReader>(source);
+    in->skipBom();
+    const TextFacts facts = survey(*in);
+    in->restart();
+    in->skipBom();
+    if (!facts.utf8 && facts.undefinedCp1252) {
+        const auto [line, column] = position(*in, facts.badOffset);
+        throw CsvError(CsvError::Reason::NotText, line, column,
+                       "line " + std::to_string(line) + ", byte " + std::to_string(column) +
+                           ": the text is neither UTF-8 nor Windows-1252");
     }
-    if (!haveHeader) throw CsvError(CsvError::Reason::NoLine, 0, 0, "the file holds no line");
+    visitor.begin(facts.separator);
+    FieldSplitter(visitor, facts.separator, !facts.utf8).run(*in);
+}
+
+CsvTable readCsv(std::string_view bytes) {
+    CsvTable table;
+    TableCollector collector(table);
+    ByteSource source = memorySource(bytes);
+    readCsvFields(source, collector);
+    if (!collector.haveHeader()) throw CsvError(CsvError::Reason::NoLine, 0, 0, "the file holds no line");
     return table;
 }
 

@@ -7,6 +7,7 @@
 // Windows-1252 text where the file is not UTF-8.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -21,19 +22,63 @@ namespace kv {
 // same facts in its language from reason, line and column.
 class CsvError : public std::runtime_error {
 public:
-    enum class Reason { NotText, UnclosedQuote, TooManyFields, NoLine, NoDataRow };
+    enum class Reason {
+        NotText,
+        UnclosedQuote,
+        TooManyFields,
+        NoLine,
+        NoDataRow,
+        TooManyColumns,     // a header naming more columns than a spreadsheet holds
+        ThousandsSeparator  // a number whose point or comma may group thousands; see cell()
+    };
     CsvError(Reason reason, std::size_t line, std::size_t column, const std::string& what)
         : std::runtime_error(what), reason_(reason), line_(line), column_(column) {}
+    CsvError(Reason reason, std::size_t line, std::size_t column, const std::string& what, std::string cell)
+        : CsvError(reason, line, column, what) {
+        cell_ = std::move(cell);
+    }
     explicit CsvError(const std::string& what) : CsvError(Reason::NoDataRow, 0, 0, what) {}
     Reason reason() const { return reason_; }
-    std::size_t line() const { return line_; }      // 1-based; 0 when the whole file is meant
-    std::size_t column() const { return column_; }  // 1-based field (byte for NotText); 0: none
+    const std::string& cell() const { return cell_; }  // the cell's text, for ThousandsSeparator
+    std::size_t line() const { return line_; }         // 1-based; 0 when the whole file is meant
+    std::size_t column() const { return column_; }     // 1-based field (byte for NotText); 0: none
 
 private:
     Reason reason_;
     std::size_t line_;
     std::size_t column_;
+    std::string cell_;
 };
+
+// Where a file's bytes come from: `read` fills up to n bytes and returns how many (0 at the
+// end); `rewind` starts again from the first byte. Reading streams through the source twice
+// (text encoding and separator first, then the fields), holding one block at a time.
+struct ByteSource {
+    std::function<std::size_t(char*, std::size_t)> read;
+    std::function<void()> rewind;
+};
+// Bytes already in memory (they must outlive the source).
+ByteSource memorySource(std::string_view bytes);
+
+// Fields as the reader meets them, one at a time, so that a file of any width or length is
+// read without being held. Lines without any character are not reported.
+class CsvVisitor {
+public:
+    virtual ~CsvVisitor() = default;
+    virtual void begin(char separator) { (void)separator; }
+    // Whether the text of field `column` (0-based) of the record now read is needed; a field
+    // nobody wants is skipped without being copied.
+    virtual bool wants(std::size_t column) = 0;
+    // A wanted field; `quoted`: it began with a double quote. `line` is where the record began.
+    virtual void field(std::size_t line, std::size_t column, std::string_view text, bool quoted) = 0;
+    // False: empty fields are not reported (their absence says they are missing).
+    virtual bool wantsEmptyFields() const { return true; }
+    virtual void endRecord(std::size_t line, std::size_t fieldCount) = 0;
+};
+// Reads the whole source through the visitor; CsvError (NotText, UnclosedQuote) when the text
+// cannot be split, or whatever the visitor throws.
+void readCsvFields(ByteSource& source, CsvVisitor& visitor);
+
 
 // How a written CSV file separates its fields and writes its decimals.
 // Comma: the program's own files (commas, decimal points, no BOM), the default everywhere.

@@ -13,6 +13,8 @@ namespace {
 
 constexpr const char* kMissingText = "nan";  // a missing cell as put into the window
 
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
 std::string_view trimmed(std::string_view s) {
     const auto first = s.find_first_not_of(" \t\r\n\v\f");
     if (first == std::string_view::npos) return {};
@@ -33,20 +35,8 @@ std::optional<long long> wholeNumber(std::string_view text) {
     return value;
 }
 
-void typeColumn(Column& column) {
-    bool integer = true;
-    bool real = true;
-    for (const auto& cell : column.cells) {
-        if (!cell) {
-            integer = false;
-            continue;
-        }
-        if (integer && !wholeNumber(*cell)) integer = false;
-        if (!parseNumber(*cell)) {
-            real = false;
-            break;
-        }
-    }
+// Prints the kept cells by the column's type, found over every data row.
+void printColumn(Column& column, bool integer, bool real) {
     column.type = integer ? ColumnType::Integer : real ? ColumnType::Real : ColumnType::Text;
     column.printed.clear();
     column.printed.reserve(column.cells.size());
@@ -62,37 +52,203 @@ void typeColumn(Column& column) {
     }
 }
 
-bool headerIs(const InputFile& file, const std::array<std::string_view, 5>& names) {
-    if (file.columns.size() != names.size()) return false;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (file.columns[i].name != names[i]) return false;
-    return true;
+// A number written with a point ("9.372", "1.5e3"): digits, signs, points, commas, exponent
+// letters, underscores and blanks only.
+bool numberWithPoint(std::string_view text) {
+    if (text.find('.') == std::string_view::npos) return false;
+    bool digit = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (std::string_view(".,+-eE_ \t").find(c) == std::string_view::npos)
+            return false;
+    }
+    return digit;
 }
 
-LayoutDecision byPosition(LayoutAction action, Units fileUnits) {
-    LayoutDecision d;
-    d.action = action;
-    d.fileUnits = fileUnits;
-    d.columns = {0, 1, 2, 3, 4};
-    return d;
+struct CellPlace {
+    std::size_t line = 0, column = 0;  // 1-based; line 0: none found
+    std::string text;
+};
+
+CsvError thousandsError(const CellPlace& at) {
+    return CsvError(CsvError::Reason::ThousandsSeparator, at.line, at.column,
+                    "line " + std::to_string(at.line) + ", column " + std::to_string(at.column) + ": " +
+                        at.text + ": thousands separator?",
+                    at.text);
+}
+
+// Reads an input file field by field (see readInputFile): the header's names, then for the
+// kept columns the first 999 rows' cells and, over every row, the typing and the last present
+// cell; for the others only whether they hold anything.
+class InputReader final : public CsvVisitor {
+public:
+    void begin(char separator) override { semicolon_ = separator == ';'; }
+    // A field past the header is wanted too, to be refused.
+    bool wants(std::size_t column) override {
+        return !haveHeader_ || column >= headerWidth_ || slotOf(column) != kNone;
+    }
+    void field(std::size_t line, std::size_t column, std::string_view text, bool quoted) override;
+    bool wantsEmptyFields() const override { return false; }
+    void endRecord(std::size_t line, std::size_t fieldCount) override;
+    InputFile finish();
+
+private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    struct Slot {
+        std::size_t column = 0;
+        std::size_t filledRows = 0;  // data rows whose cell this column has taken
+        bool checked = false;        // a column a layout may take: its numbers are checked
+        bool integer = true;
+        bool realPlain = true;    // every present cell a number as written
+        bool realDecimal = true;  // the same once a decimal comma is a point
+        Column data;
+    };
+    std::size_t slotOf(std::size_t column) const {
+        if (column < kKeptPositions)
+            return column < slots_.size() && slots_[column].column == column ? column : kNone;
+        for (std::size_t s = kKeptPositions; s < slots_.size(); ++s)
+            if (slots_[s].column == column) return s;
+        return kNone;
+    }
+    void headerField(std::size_t line, std::size_t column, std::string_view text);
+    void endHeader(std::size_t fieldCount);
+    void cell(Slot& slot, std::size_t line, std::string_view text, bool quoted);
+    void mark(std::size_t line, std::size_t column);
+    [[noreturn]] void tooManyFields(std::size_t line) const {
+        throw CsvError(CsvError::Reason::TooManyFields, line, headerWidth_ + 1,
+                       "line " + std::to_string(line) + ", field " + std::to_string(headerWidth_ + 1) +
+                           ": data row " + std::to_string(rows_ + 1) + " has more fields than the header (" +
+                           std::to_string(headerWidth_) + ")");
+    }
+
+    bool semicolon_ = false, haveHeader_ = false;
+    std::vector<std::pair<std::size_t, std::string>> names_;  // the header's non-empty names
+    std::size_t headerWidth_ = 0, width_ = 0, rows_ = 0;
+    std::vector<Slot> slots_;
+    // Numbers with a point and with a decimal comma (not "1,234") in the columns a layout takes.
+    std::size_t pointNumbers_ = 0, decimalCommas_ = 0;
+    CellPlace firstPoint_, firstAmbiguous_;
+};
+
+void InputReader::mark(std::size_t line, std::size_t column) {
+    if (column >= kMaxColumns)
+        throw CsvError(CsvError::Reason::TooManyColumns, line, column + 1,
+                       "line " + std::to_string(line) + ", field " + std::to_string(column + 1) +
+                           ": more than " + std::to_string(kMaxColumns) + " columns");
+    width_ = std::max(width_, column + 1);
+}
+
+void InputReader::headerField(std::size_t line, std::size_t column, std::string_view text) {
+    mark(line, column);
+    names_.emplace_back(column, std::string(text));
+}
+
+void InputReader::endHeader(std::size_t fieldCount) {
+    haveHeader_ = true;
+    headerWidth_ = fieldCount;
+    std::vector<std::size_t> kept;
+    for (std::size_t c = 0; c < std::min(fieldCount, kKeptPositions); ++c) kept.push_back(c);
+    for (auto us : kHeaderUS) {
+        const auto it =
+            std::find_if(names_.begin(), names_.end(), [&](const auto& n) { return n.second == us; });
+        if (it != names_.end() && it->first >= kKeptPositions &&
+            std::find(kept.begin(), kept.end(), it->first) == kept.end())
+            kept.push_back(it->first);
+    }
+    slots_.resize(kept.size());
+    for (std::size_t s = 0; s < kept.size(); ++s) {
+        slots_[s].column = kept[s];
+        slots_[s].checked = kept[s] < 5 || s >= kKeptPositions;
+        slots_[s].data.kept = true;
+    }
+}
+
+void InputReader::cell(Slot& slot, std::size_t line, std::string_view text, bool quoted) {
+    Column& column = slot.data;
+    slot.filledRows = rows_ + 1;
+    if (rows_ < static_cast<std::size_t>(kMaxRows))
+        column.cells.push_back(text.empty() ? std::nullopt : std::optional<std::string>(text));
+    if (text.empty()) {
+        slot.integer = false;
+        return;
+    }
+    column.lastPresent = rows_ + 1;
+    // In a comma file only a quoted field can hold a comma.
+    const bool plain = parseNumber(text).has_value();
+    const bool pointed = !plain && (semicolon_ || quoted) && withDecimalPoint(text).has_value();
+    const bool ambiguous = pointed && looksLikeThousands(text);
+    if (slot.checked) {
+        pointNumbers_ += numberWithPoint(text);
+        decimalCommas_ += pointed && !ambiguous;
+        const auto note = [&](CellPlace& place) {
+            if (place.line == 0) place = {line, slot.column + 1, std::string(text)};
+        };
+        if (numberWithPoint(text)) note(firstPoint_);
+        if (ambiguous) note(firstAmbiguous_);
+    }
+    if (slot.integer && !wholeNumber(text)) slot.integer = false;
+    slot.realPlain = slot.realPlain && plain;
+    slot.realDecimal = slot.realDecimal && (plain || pointed);
+}
+
+void InputReader::field(std::size_t line, std::size_t column, std::string_view text, bool quoted) {
+    if (!haveHeader_) return headerField(line, column, text);
+    if (column >= headerWidth_) tooManyFields(line);
+    const std::size_t s = slotOf(column);
+    if (s != kNone) cell(slots_[s], line, text, quoted);
+}
+
+void InputReader::endRecord(std::size_t line, std::size_t fieldCount) {
+    if (!haveHeader_) return endHeader(fieldCount);
+    if (fieldCount > headerWidth_) tooManyFields(line);
+    for (Slot& slot : slots_)
+        if (slot.filledRows <= rows_) cell(slot, line, {}, false);  // an empty field or a short row
+    ++rows_;
+}
+
+InputFile InputReader::finish() {
+    if (!haveHeader_) throw CsvError(CsvError::Reason::NoLine, 0, 0, "the file holds no line");
+    if (rows_ == 0) throw CsvError(CsvError::Reason::NoDataRow, 0, 0, "the file has no data row");
+    // Semicolons come from a decimal-comma locale. A comma file is one when its quoted decimal
+    // commas outnumber its numbers with a point (LibreOffice in Spanish or German quotes
+    // "2322,6" and writes "9.372" for a cell shown with thousands grouped); a stray "1,5" in
+    // a file of points stays text, as written.
+    const bool decimalComma = semicolon_ || decimalCommas_ > pointNumbers_;
+    if (decimalComma && firstPoint_.line > 0) throw thousandsError(firstPoint_);
+    if (!decimalComma && firstAmbiguous_.line > 0) throw thousandsError(firstAmbiguous_);
+
+    InputFile file;
+    file.rowCount = rows_;
+    for (const Slot& slot : slots_)
+        if (slot.data.lastPresent > 0) width_ = std::max(width_, slot.column + 1);
+    file.columns.resize(width_);
+    for (auto& [column, name] : names_) file.columns[column].name = std::move(name);
+    for (Slot& slot : slots_) {
+        if (slot.column >= width_) continue;
+        if (decimalComma)
+            for (auto& cell : slot.data.cells)
+                if (cell)
+                    if (auto pointed = withDecimalPoint(*cell)) cell = std::move(*pointed);
+        slot.data.name = std::move(file.columns[slot.column].name);
+        printColumn(slot.data, slot.integer && slot.data.lastPresent > 0,
+                    decimalComma ? slot.realDecimal : slot.realPlain);
+        file.columns[slot.column] = std::move(slot.data);
+    }
+    return file;
 }
 
 }  // namespace
 
+InputFile readInputFile(ByteSource& source) {
+    InputReader reader;
+    readCsvFields(source, reader);
+    return reader.finish();
+}
+
 InputFile readInputFile(std::string_view bytes) {
-    CsvTable table = readCsv(bytes);
-    if (table.rows.empty()) throw CsvError(CsvError::Reason::NoDataRow, 0, 0, "the file has no data row");
-    InputFile file;
-    file.rowCount = table.rows.size();
-    file.columns.resize(table.header.size());
-    for (std::size_t c = 0; c < table.header.size(); ++c) {
-        Column& column = file.columns[c];
-        column.name = table.header[c];
-        column.cells.reserve(table.rows.size());
-        for (auto& row : table.rows) column.cells.push_back(std::move(row[c]));
-        typeColumn(column);
-    }
-    return file;
+    ByteSource source = memorySource(bytes);
+    return readInputFile(source);
 }
 
 std::string quotedText(std::string_view text, std::size_t limit) {
@@ -138,29 +294,129 @@ std::string headerFound(const InputFile& file) {
     return out;
 }
 
-LayoutDecision decideLayout(const InputFile& file, Units selected) {
-    if (selected == Units::US) {
-        if (headerIs(file, kHeaderSI)) return byPosition(LayoutAction::AskUnitQuestion, Units::SI);
-        // US names in any order; further columns are ignored. The first column of a name wins.
-        LayoutDecision d;
-        d.fileUnits = Units::US;
-        for (std::size_t k = 0; k < kHeaderUS.size(); ++k) {
-            const auto it = std::find_if(file.columns.begin(), file.columns.end(),
-                                         [&](const Column& col) { return col.name == kHeaderUS[k]; });
-            if (it == file.columns.end()) return d;  // Invalid
-            d.columns[k] = static_cast<std::size_t>(it - file.columns.begin());
+namespace {
+
+enum class UnitKind { None, Temperature, Modulus };
+struct UnitToken {
+    HeaderUnits system = HeaderUnits::None;
+    UnitKind kind = UnitKind::None;
+};
+
+// One word of a name as a unit. A lone letter (F, C) counts only after the name's first word,
+// so that "F" in "Fase" or a column named "C" is no unit.
+UnitToken unitOfWord(std::string word, bool first) {
+    for (char& c : word) c = lower(c);
+    for (std::string_view degree : {"\u00B0", "\u00BA", "deg"})  // °, º (what Spanish keyboards type), deg
+        if (word.size() > degree.size() && word.compare(0, degree.size(), degree) == 0) {
+            word.erase(0, degree.size());
+            first = false;
         }
-        d.action = LayoutAction::Load;
+    if (word == "fahrenheit" || word == "\u2109" || (word == "f" && !first))
+        return {HeaderUnits::US, UnitKind::Temperature};
+    if (word == "celsius" || word == "\u2103" || (word == "c" && !first))
+        return {HeaderUnits::SI, UnitKind::Temperature};
+    if (word == "ksi" || word == "psi") return {HeaderUnits::US, UnitKind::Modulus};
+    if (word == "mpa" || word == "kpa" || word == "gpa") return {HeaderUnits::SI, UnitKind::Modulus};
+    return {};
+}
+
+HeaderUnits combined(HeaderUnits a, HeaderUnits b) {
+    if (a == HeaderUnits::None || a == b) return b;
+    if (b == HeaderUnits::None) return a;
+    return HeaderUnits::Mixed;
+}
+
+// The units a name shows, and of what kind (Temperature, Modulus; None when both or none).
+// Words are runs of letters and digits, a leading °, º, ℃ or ℉ included.
+std::pair<HeaderUnits, UnitKind> unitsAndKind(std::string_view name) {
+    HeaderUnits system = HeaderUnits::None;
+    UnitKind kind = UnitKind::None;
+    bool first = true, mixedKinds = false;
+    std::size_t i = 0;
+    const auto isWordByte = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    };
+    while (i < name.size()) {
+        std::size_t start = i;
+        for (std::string_view sign : {"\u00B0", "\u00BA", "\u2103", "\u2109"})
+            if (name.substr(i, sign.size()) == sign) {
+                i += sign.size();
+                break;
+            }
+        const bool symbol = i > start && (name.substr(start, i - start) == "\u2103" ||
+                                          name.substr(start, i - start) == "\u2109");
+        while (!symbol && i < name.size() && isWordByte(name[i])) ++i;
+        if (i == start) {
+            ++i;
+            continue;
+        }
+        const UnitToken t = unitOfWord(std::string(name.substr(start, i - start)), first);
+        first = false;
+        if (t.system == HeaderUnits::None) continue;
+        system = combined(system, t.system);
+        if (kind != UnitKind::None && kind != t.kind) mixedKinds = true;
+        kind = t.kind;
+    }
+    return {system, mixedKinds ? UnitKind::None : kind};
+}
+
+// The five US names in any order: their columns (the first of each name).
+std::optional<std::array<std::size_t, 5>> usColumns(const InputFile& file) {
+    std::array<std::size_t, 5> columns{};
+    for (std::size_t k = 0; k < kHeaderUS.size(); ++k) {
+        const auto it = std::find_if(file.columns.begin(), file.columns.end(),
+                                     [&](const Column& col) { return col.name == kHeaderUS[k]; });
+        if (it == file.columns.end()) return std::nullopt;
+        columns[k] = static_cast<std::size_t>(it - file.columns.begin());
+    }
+    return columns;
+}
+
+// A unit over the wrong position: a modulus unit over a temperature, a temperature unit over
+// the modulus, any unit over the frequency or the phase angle.
+bool unitOutOfPlace(const InputFile& file) {
+    constexpr UnitKind kExpected[5] = {UnitKind::Temperature, UnitKind::None, UnitKind::Modulus,
+                                       UnitKind::None, UnitKind::Temperature};
+    for (std::size_t k = 0; k < 5; ++k) {
+        const auto [system, kind] = unitsAndKind(file.columns[k].name);
+        if (system != HeaderUnits::None && kind != kExpected[k]) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+HeaderUnits unitsOfName(std::string_view name) { return unitsAndKind(name).first; }
+
+HeaderUnits unitsOfHeader(const InputFile& file) {
+    HeaderUnits units = HeaderUnits::None;
+    for (const Column& column : file.columns) units = combined(units, unitsOfName(column.name));
+    return units;
+}
+
+LayoutDecision decideLayout(const InputFile& file, Units selected) {
+    LayoutDecision d;
+    const HeaderUnits named = unitsOfHeader(file);
+    if (named == HeaderUnits::Mixed) {
+        d.problem = LayoutProblem::MixedUnits;
         return d;
     }
-    if (headerIs(file, kHeaderUS)) return byPosition(LayoutAction::AskUnitQuestion, Units::US);
-    // SI: exactly five columns, taken by position whatever their names.
-    if (file.columns.size() != 5) {
-        LayoutDecision d;
-        d.fileUnits = Units::SI;
-        return d;
+    if (const auto columns = usColumns(file)) {
+        d.fileUnits = Units::US;
+        d.columns = *columns;
+    } else {
+        // By position: five columns whose names show one system, or show none under SI.
+        if (file.columns.size() != 5 || (named == HeaderUnits::None && selected == Units::US)) return d;
+        if (unitOutOfPlace(file)) {
+            d.problem = LayoutProblem::UnitOutOfPlace;
+            return d;
+        }
+        d.fileUnits = named == HeaderUnits::US ? Units::US : named == HeaderUnits::SI ? Units::SI : selected;
+        d.columns = {0, 1, 2, 3, 4};
     }
-    return byPosition(LayoutAction::Load, Units::SI);
+    d.problem = LayoutProblem::None;
+    d.action = d.fileUnits == selected ? LayoutAction::Load : LayoutAction::AskUnitQuestion;
+    return d;
 }
 
 LoadPlan planLoad(const InputFile& file, const std::array<std::size_t, 5>& columns) {
@@ -170,13 +426,7 @@ LoadPlan planLoad(const InputFile& file, const std::array<std::size_t, 5>& colum
 
     // The rows up to the last one with a temperature: a gap inside the data is loaded (and
     // shows "nan"); rows after the last temperature are spreadsheet leftovers.
-    std::size_t n = 0;
-    for (std::size_t r = temperature.cells.size(); r > 0; --r) {
-        if (temperature.cells[r - 1]) {
-            n = r;
-            break;
-        }
-    }
+    const std::size_t n = temperature.lastPresent;
     const std::size_t loaded = std::min<std::size_t>(n, kMaxRows);
 
     LoadPlan plan;

@@ -27,6 +27,12 @@ inline constexpr int kMaxRows = 999;  // the row selector's maximum
 // Input files above this size (50 MiB) are refused before reading: 999 rows of measurements
 // take a few tens of kB, and a larger file is not a data file of this program.
 inline constexpr std::uintmax_t kMaxInputBytes = 50ull * 1024 * 1024;
+// The widest sheet a spreadsheet holds (16,384 columns): a file naming or filling a column
+// beyond it is no export of a measurement table and is refused.
+inline constexpr std::size_t kMaxColumns = 16384;
+// Columns whose cells a read keeps: the first ones (every layout takes its columns from the
+// first five, and a few more are shown in messages) and the first column of each US name.
+inline constexpr std::size_t kKeptPositions = 16;
 
 // Text from a file as quoted in a message: at most `limit` bytes (cut at a character
 // boundary, "..." added), control characters escaped ("\n", "\t", "\0", "\x1b") so that a
@@ -35,28 +41,59 @@ std::string quotedText(std::string_view text, std::size_t limit = 40);
 
 enum class ColumnType { Integer, Real, Text };
 
-// One column of an input file, typed as a whole.
+// One column of an input file, typed as a whole (over every data row). Only the cells of the
+// first 999 data rows of a kept column are held (see kKeptPositions); other columns keep their
+// name alone and are Text with no cells.
 struct Column {
     std::string name;
     ColumnType type = ColumnType::Text;
-    std::vector<std::optional<std::string>> cells;  // raw text, no value when missing
-    std::vector<std::string> printed;               // as put into the window ("25.0", "nan")
+    bool kept = false;
+    std::vector<std::optional<std::string>>
+        cells;                         // text (decimal commas made points), no value when missing
+    std::vector<std::string> printed;  // as put into the window ("25.0", "nan")
+    std::size_t lastPresent = 0;       // 1-based data row of the last present cell; 0: none
 };
 
+// The columns run to the last one that has a name or holds a cell; blank columns after them
+// (what a spreadsheet's export adds) are not columns of the file.
 struct InputFile {
     std::vector<Column> columns;
     std::size_t rowCount = 0;  // data rows
 };
 
-// Bytes → typed columns. Throws CsvError when unreadable or when there is no data row.
+// Bytes → typed columns, read as a stream: memory follows 999 rows of the kept columns, not
+// the file. Decimal commas are read where the file uses them: in a semicolon-separated file,
+// and in a comma-separated one whose quoted decimal commas ("2322,6") outnumber its numbers
+// with a point; there a point in a number ("9.372") can only group thousands, and in any
+// other comma file "1,234" may too: both are refused (CsvError ThousandsSeparator), never
+// guessed.
+// Throws CsvError when unreadable or when there is no data row.
+InputFile readInputFile(ByteSource& source);
 InputFile readInputFile(std::string_view bytes);
 
-// What a load does with a file under the selected units.
+// The unit system a header's names show: °F, F, ksi, psi are US; °C, C, MPa (kPa, GPa) SI,
+// in the spellings headers use ("Temp(°F)", "T (F)", "E*(psi)", "Tref [ºC]", "deg F").
+enum class HeaderUnits { None, US, SI, Mixed };
+HeaderUnits unitsOfName(std::string_view name);
+HeaderUnits unitsOfHeader(const InputFile& file);
+
+// What a load does with a file under the selected units. The one rule for the window and the
+// command line: the header decides the file's system where its names show units, and a file
+// is never read in the other system than its header shows.
+//  - the five US names (any order, more columns allowed): US, columns by name;
+//  - otherwise five columns in the layouts' order, taken by position: the system the names
+//    show, or for names without units the selected system when that is SI (US needs the
+//    names); a name whose unit belongs to another position (a temperature unit over the
+//    modulus) makes the file invalid;
+//  - names showing both systems: invalid.
+// The file's system differs from the selected one: the unit question.
 enum class LayoutAction { Load, AskUnitQuestion, Invalid };
+enum class LayoutProblem { None, NoLayout, MixedUnits, UnitOutOfPlace };
 struct LayoutDecision {
     LayoutAction action = LayoutAction::Invalid;
-    Units fileUnits = Units::US;           // the file's system when the question is asked
-    std::array<std::size_t, 5> columns{};  // temperature, frequency, modulus, phase, Tref
+    Units fileUnits = Units::US;                      // the file's system when the question is asked
+    std::array<std::size_t, 5> columns{};             // temperature, frequency, modulus, phase, Tref
+    LayoutProblem problem = LayoutProblem::NoLayout;  // why it is Invalid
 };
 LayoutDecision decideLayout(const InputFile& file, Units selected);
 // The header of a refused file as found, for the message: quoted names joined by commas.

@@ -137,6 +137,40 @@ std::optional<double> parseNumber(std::string_view text) {
     return sign * value;
 }
 
+std::optional<std::string> withDecimalPoint(std::string_view text) {
+    const auto comma = text.find(',');
+    if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos ||
+        text.find('.') != std::string_view::npos)
+        return std::nullopt;
+    std::string pointed(text);
+    pointed[comma] = '.';
+    if (!parseNumber(pointed)) return std::nullopt;
+    return pointed;
+}
+
+bool looksLikeThousands(std::string_view text) {
+    while (std::size_t n = blankAtFront(text)) text.remove_prefix(n);
+    while (std::size_t n = blankAtBack(text)) text.remove_suffix(n);
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+    const auto comma = text.find(',');
+    if (comma == std::string_view::npos || comma == 0 || comma > 3 || text.front() == '0') return false;
+    if (text.size() != comma + 4) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (i != comma && !isDigit(text[i])) return false;
+    return true;
+}
+
+TypedNumber readTypedNumber(std::string_view text) {
+    TypedNumber out;
+    if ((out.value = parseNumber(text))) return out;
+    if (looksLikeThousands(text)) {
+        out.maybeThousands = true;
+        return out;
+    }
+    if (const auto pointed = withDecimalPoint(text)) out.value = parseNumber(*pointed);
+    return out;
+}
+
 std::string formatReal(double value) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";

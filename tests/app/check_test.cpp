@@ -222,7 +222,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("blank temperature") << 3 << 0 << "";
         QTest::newRow("blank frequency") << 0 << 1 << "";
-        QTest::newRow("decimal comma in the phase") << 29 << 3 << "12,3";
+        QTest::newRow("comma that may group thousands in the phase") << 29 << 3 << "12,300";
         QTest::newRow("zero modulus") << 5 << 2 << "0";
         QTest::newRow("negative modulus") << 5 << 2 << "-1707.2";
     }

@@ -5,6 +5,7 @@
 // size and the smooth master curve.
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -23,6 +25,13 @@
 #include "harness.h"
 
 namespace {
+
+QStringList columna(const QTableWidget* tabla, int c) {
+    QStringList textos;
+    for (int r = 0; r < tabla->rowCount(); ++r)
+        textos << (tabla->item(r, c) ? tabla->item(r, c)->text() : QString());
+    return textos;
+}
 
 class VentanaPrueba : public VentanaPruebaBase {
 public:
@@ -246,6 +255,66 @@ private slots:
         QCOMPARE(foto(), despues);
         QTest::keyClick(tabla, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(foto(), antes);
+    }
+
+    // A unit conversion is one step: undo takes back the values and the selector together, so
+    // the ksi column never receives an MPa text. Converting there and back without editing
+    // gives the typed texts again, not their round trip.
+    void unitConversionIsOneUndoableStep() {
+        VentanaPrueba w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.respuestaConversion = true;
+        w.rutaAbrir = fixture("us_by_name.csv");
+        w.cargar();
+        auto* tabla = hijo<QTableWidget>(w, "tableWidget");
+        auto* unidades = hijo<QComboBox>(w, "comboBox_2");
+        auto* tref = hijo<QLineEdit>(w, "le_temp");
+        tabla->item(2, 2)->setText(QStringLiteral("2194"));  // as typed: whole numbers stay whole
+        w.pilaDeshacer->clear();
+        const QStringList ksi = columna(tabla, 2), grados = columna(tabla, 0);
+
+        unidades->setCurrentIndex(1);  // to MPa-°C
+        const QStringList mpa = columna(tabla, 2);
+        QVERIFY(mpa != ksi);
+        unidades->setCurrentIndex(0);  // and back: the texts as they were
+        QCOMPARE(columna(tabla, 2), ksi);
+        QCOMPARE(columna(tabla, 0), grados);
+        QCOMPARE(tref->text(), QStringLiteral("70.0"));
+
+        unidades->setCurrentIndex(1);
+        QCOMPARE(columna(tabla, 2), mpa);
+        tabla->setFocus();
+        tabla->editItem(tabla->item(0, 2));
+        auto* editor = tabla->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("16000"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(texto(tabla, 0, 2), QStringLiteral("16000"));
+        unidades->setCurrentIndex(0);
+        const QStringList vuelta = columna(tabla, 2);
+        QCOMPARE(vuelta.mid(1), ksi.mid(1));  // unedited cells: their typed texts
+        QVERIFY(std::abs(vuelta[0].toDouble() - 16000 * kv::kKsiPerMPa) < 1e-5);
+
+        tabla->setFocus();
+        QTest::keyClick(tabla, Qt::Key_Z, Qt::ControlModifier);  // the conversion back, whole
+        QCOMPARE(unidades->currentIndex(), 1);
+        QCOMPARE(texto(tabla, 0, 2), QStringLiteral("16000"));
+        QCOMPARE(columna(tabla, 2).mid(1), mpa.mid(1));
+        QCOMPARE(w.conversiones.size(), 4);                      // undo asks nothing
+        QTest::keyClick(tabla, Qt::Key_Z, Qt::ControlModifier);  // the typing
+        QCOMPARE(columna(tabla, 2), mpa);
+        QCOMPARE(unidades->currentIndex(), 1);
+        QTest::keyClick(tabla, Qt::Key_Z, Qt::ControlModifier);  // the second conversion
+        QCOMPARE(unidades->currentIndex(), 0);
+        QCOMPARE(columna(tabla, 2), ksi);
+        QTest::keyClick(tabla, Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(tabla, Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(tabla, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(unidades->currentIndex(), 0);
+        QCOMPARE(columna(tabla, 2), vuelta);
+        QCOMPARE(w.conversiones.size(), 4);
     }
 
     void aLoadStartsAFreshUndoHistory() {

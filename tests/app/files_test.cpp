@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -124,14 +125,21 @@ private slots:
         QTest::newRow("US names reordered, US units: by name")
             << "us_reordered.csv" << 0 << "" << 2 << "21.1"
             << Filas{{0, {"14", "25", "2322.6", "3.4"}}, {1, {"40", "10", "2252.4", "4.6"}}} << 0;
-        // Under SI five columns count by position, whatever their names: the first column
-        // (here Tref(F), present in the first row only) is the temperature.
-        QTest::newRow("US names reordered, SI units: by position")
-            << "us_reordered.csv" << 1 << "" << 1 << "14" << Filas{{0, {"21.1", "3.4", "2322.6", "25"}}} << 1;
+        // The header decides the units: US names under SI ask, then load by name (read by
+        // position they gave Tref(F) as the temperature in °C).
+        QTest::newRow("US names reordered, SI units: asks, then by name")
+            << "us_reordered.csv" << 1 << "(MPa-C) (ksi-F)" << 2 << "21.1"
+            << Filas{{0, {"14", "25", "2322.6", "3.4"}}, {1, {"40", "10", "2252.4", "4.6"}}} << 0;
+        QTest::newRow("Temp(°F) header under SI asks, then loads as US")
+            << "us_degree_header.csv" << 1 << "(MPa-C) (ksi-F)" << 2 << "70.0"
+            << Filas{{0, {"14", "10.0", "2252.4", "4.6"}}} << 0;
+        QTest::newRow("header naming both systems refused")
+            << "mixed_units.csv" << 1 << "" << -1 << "" << ninguna << 1;
         QTest::newRow("extra column ignored under US") << "us_six_columns.csv" << 0 << "" << 2 << "70.0"
                                                        << Filas{{1, {"40", "10", "1753.8", "9.1"}}} << 0;
-        QTest::newRow("six columns refused under SI")
-            << "us_six_columns.csv" << 1 << "" << -1 << "" << ninguna << 1;
+        QTest::newRow("US names and a sixth column under SI ask")
+            << "us_six_columns.csv" << 1 << "(MPa-C) (ksi-F)" << 2 << "70.0"
+            << Filas{{1, {"40", "10", "1753.8", "9.1"}}} << 0;
         QTest::newRow("four columns refused under US")
             << "us_four_columns.csv" << 0 << "" << -1 << "" << ninguna << 0;
         QTest::newRow("four columns refused under SI")
@@ -143,15 +151,17 @@ private slots:
             << Filas{{1, {"4.4", "10", "15500", "4.6"}}} << 1;
         QTest::newRow("SI names reordered refused under US")
             << "si_reordered.csv" << 0 << "" << -1 << "" << ninguna << 0;
-        QTest::newRow("SI names reordered by position under SI")
-            << "si_reordered.csv" << 1 << "" << 1 << "21.1" << Filas{{0, {"-10", "16000", "25", "3.4"}}} << 1;
+        // A modulus unit over the frequency: refused, no longer read by position.
+        QTest::newRow("SI names reordered refused under SI")
+            << "si_reordered.csv" << 1 << "" << -1 << "" << ninguna << 1;
         QTest::newRow("other names refused under US")
             << "other_names.csv" << 0 << "" << -1 << "" << ninguna << 0;
         QTest::newRow("other names by position under SI")
             << "other_names.csv" << 1 << "" << 1 << "21" << Filas{{0, {"20", "10", "1000", "12.5"}}} << 1;
         QTest::newRow("header only") << "header_only.csv" << 0 << "" << -1 << "" << ninguna << 0;
         QTest::newRow("empty file") << "empty.csv" << 0 << "" << -1 << "" << ninguna << 0;
-        QTest::newRow("neither UTF-8 nor Windows-1252") << "not_utf8.csv" << 0 << "" << -1 << "" << ninguna << 0;
+        QTest::newRow("neither UTF-8 nor Windows-1252")
+            << "not_utf8.csv" << 0 << "" << -1 << "" << ninguna << 0;
         QTest::newRow("row longer than header") << "row_longer.csv" << 0 << "" << -1 << "" << ninguna << 0;
         // A gap inside the data is loaded as "nan" and the rows after it still come; a last
         // line without temperature is a spreadsheet leftover.
@@ -200,6 +210,43 @@ private slots:
         for (auto it = celdas.cbegin(); it != celdas.cend(); ++it) QCOMPARE(fila(w, it.key()), it.value());
         QVERIFY(botonesActivos(w));
         QVERIFY(w.avisos.isEmpty());
+    }
+
+    // What spreadsheets export (16,384 columns, blank rows) and 50 MiB of blank lines load the
+    // example at once: the window streams the file and never holds it (it froze for seconds).
+    void largeSpreadsheetFilesLoadAtOnce_data() {
+        QTest::addColumn<QString>("forma");
+        QTest::newRow("16,384 columns and blank rows, 16 MB") << "ancho";
+        QTest::newRow("blank lines up to 50 MiB") << "lineas";
+    }
+    void largeSpreadsheetFilesLoadAtOnce() {
+        QFETCH(QString, forma);
+        const QString ruta = tmp_.filePath(forma + QStringLiteral(".csv"));
+        {
+            QFile archivo(ruta);
+            QVERIFY(archivo.open(QIODevice::WriteOnly));
+            const QList<QByteArray> lineas = QByteArray::fromStdString(kv::templateExample()).split('\n');
+            const bool ancho = forma == QLatin1String("ancho");
+            const QByteArray relleno = ancho ? QByteArray(16379, ',') : QByteArray();
+            for (const QByteArray& l : lineas)
+                if (!l.isEmpty()) archivo.write(l.chopped(1) + relleno + "\r\n");
+            const QByteArray vacia = ancho ? QByteArray(16383, ',') + "\r\n" : QByteArray(1 << 20, '\n');
+            while (archivo.size() + vacia.size() <= (ancho ? 16'000'000 : qint64(kv::kMaxInputBytes)))
+                archivo.write(vacia);
+        }
+        VentanaPrueba& w = *w_;
+        w.rutaAbrir = ruta;
+        QElapsedTimer reloj;
+        reloj.start();
+        w.cargar();
+        const qint64 ms = reloj.elapsed();
+        qInfo("%s loaded in %lld ms", qPrintable(forma), ms);
+        QCOMPARE(w.erroresCarga, 0);
+        QCOMPARE(hijo<QSpinBox>(w, "spinBox")->value(), 30);
+        // Rows of empty fields are rows with missing cells: the temperatures become a real column.
+        const QString t = forma == QLatin1String("ancho") ? QStringLiteral("130.0") : QStringLiteral("130");
+        QCOMPARE(fila(w, 29), (Fila{t, "0.1", "32.2", "12.3"}));
+        QVERIFY2(ms < 2000, "the window would freeze");  // 0.05-0.15 s on a loaded 2-core machine
     }
 
     // A refused load and a cancelled question leave the table, the count, the reference and

@@ -212,11 +212,11 @@ private slots:
             QCOMPARE(celda(w, 0, 1), QStringLiteral("25.0"));  // frequencies keep their text
             QCOMPARE(celda(w, 0, 3), QStringLiteral("3.4"));
             QCOMPARE(hijo<QLineEdit>(w, "le_temp")->text(), QStringLiteral("21.11111111"));
-            // And back: the typed values again, to the ten significant digits kept.
+            // And back: the typed texts again, exactly.
             unidades->setCurrentIndex(0);
             for (int r = 0; r < 30; ++r)
-                for (int c : {0, 2}) QVERIFY(std::abs(valor(r, c) / kEjemplo[r][c].toDouble() - 1.0) < 1e-9);
-            QCOMPARE(hijo<QLineEdit>(w, "le_temp")->text(), QStringLiteral("70.0"));
+                for (int c : {0, 2}) QCOMPARE(celda(w, r, c), kEjemplo[r][c]);
+            QCOMPARE(hijo<QLineEdit>(w, "le_temp")->text(), QStringLiteral("70"));
         } else {
             QCOMPARE(celda(w, 0, 0), QStringLiteral("14"));
             QCOMPARE(hijo<QLineEdit>(w, "le_temp")->text(), QStringLiteral("70"));
@@ -227,6 +227,22 @@ private slots:
         VentanaPruebaBase vacia;  // an empty table: no question
         hijo<QComboBox>(vacia, "comboBox_2")->setCurrentIndex(1);
         QVERIFY(vacia.conversiones.isEmpty());
+    }
+
+    // Cells pasted from a Spanish spreadsheet ("2322,6") and a decimal-comma Tref solve as
+    // their decimal-point twins.
+    void decimalCommaCellsSolveAsTheirPointTwins() {
+        VentanaPruebaBase puntos, comas;
+        resolverEjemplo(puntos);
+        std::vector<FilaTabla> datos = kEjemplo;
+        for (auto& f : datos)
+            for (auto& t : f) t.replace(QLatin1Char('.'), QLatin1Char(','));
+        llenarTabla(comas, datos);
+        hijo<QLineEdit>(comas, "le_temp")->setText(QStringLiteral("70,0"));
+        hijo<QPushButton>(comas, "resButton")->click();
+        QCOMPARE(comas.errores, 0);
+        QVERIFY(puntos.solucion && comas.solucion);
+        QCOMPARE(comas.solucion->theta, puntos.solucion->theta);
     }
 
     // The warning keeps its text and gains the row and column, or the field, and the text
@@ -245,8 +261,20 @@ private slots:
             << "nan"
             << "Row 12, Temperature: «nan»\nRow 12: the temperature is not a finite number";
         QTest::newRow("text modulus") << false << "2,2"
-                                      << "12,5"
-                                      << "Fila 3, Módulo E*: «12,5»";
+                                      << "12x5"
+                                      << "Fila 3, Módulo E*: «12x5»";
+        QTest::newRow("comma that may group thousands")
+            << false << "2,2"
+            << "1,234"
+            << "Fila 3, Módulo E*: «1,234»\n1,234: ¿separador de miles?";
+        QTest::newRow("comma that may group thousands, English")
+            << true << "2,2"
+            << "1,234"
+            << "Row 3, Modulus E*: «1,234»\n1,234: thousands separator?";
+        QTest::newRow("C1 with a comma that may group thousands")
+            << true << "lineC1"
+            << "17,440"
+            << "C1: «17,440»\n17,440: thousands separator?";
         QTest::newRow("empty frequency") << true << "29,1"
                                          << ""
                                          << "Row 30, Frequency: «»";

@@ -239,8 +239,8 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::newRow("empty reference temperature") << "le_temp"
                                                      << "";
-        QTest::newRow("decimal comma in a cell") << "cell 3,1"
-                                                 << "12,5";
+        QTest::newRow("comma that may group thousands in a cell") << "cell 3,1"
+                                                                  << "12,500";
         QTest::newRow("empty modulus cell") << "cell 7,2"
                                             << "";
         QTest::newRow("zero frequency") << "cell 0,1"

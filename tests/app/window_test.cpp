@@ -228,8 +228,10 @@ private slots:
                                                    << true << QVector<double>{68, 10, 145.0377};
         QTest::newRow("blanks around a number") << 0 << QStringList{" 12.5 ", "\t1\n", "2e3", "5"} << true
                                                 << true << QVector<double>{12.5, 1, 2000};
-        QTest::newRow("decimal comma")
-            << 0 << QStringList{"12,5", "1", "1", "1"} << false << false << QVector<double>{};
+        QTest::newRow("one decimal comma") << 0 << QStringList{"12,5", "1", "2322,6", "3,4"} << true << true
+                                           << QVector<double>{12.5, 1, 2322.6};
+        QTest::newRow("a comma that may group thousands")
+            << 0 << QStringList{"1,234", "1", "1", "1"} << false << false << QVector<double>{};
         QTest::newRow("empty phase angle")
             << 0 << QStringList{"1", "1", "1", ""} << true << false << QVector<double>{1, 1, 1};
         QTest::newRow("phase angle never typed")
@@ -271,7 +273,10 @@ private slots:
         if (leeCrudos) {
             const kv::RawMatrix r = w.tomardatA();
             // Never converted, whatever the units.
-            QCOMPARE(QString::number(r[0][0]), QString::number(celdas[0].trimmed().toDouble()));
+            QCOMPARE(
+                QString::number(r[0][0]),
+                QString::number(
+                    QString(celdas[0]).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble()));
         } else {
             QVERIFY_EXCEPTION_THROWN(w.tomardatA(), kv::ComputationError);
         }

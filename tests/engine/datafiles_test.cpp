@@ -37,7 +37,7 @@ TEST(InputFile, TypesEachColumnAndPrintsItsCells) {
         {"real texts reformatted", "2322.60\n070\n.5\n", ColumnType::Real, {"2322.6", "70.0", "0.5"}},
         {"all missing", "\"\"\n\"\"\n", ColumnType::Real, {"nan", "nan"}},
         {"one word makes it text", "1.50\n\"\"\nx y\n", ColumnType::Text, {"1.50", "nan", "x y"}},
-        {"decimal comma is text", "\"12,5\"\n3\n", ColumnType::Text, {"12,5", "3"}},
+        {"a quoted decimal comma is a decimal comma", "\"12,5\"\n3\n", ColumnType::Real, {"12.5", "3.0"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -56,9 +56,15 @@ TEST(InputFile, RefusesAFileWithoutDataRows) {
     EXPECT_THROW(kv::readInputFile(kUS + "1,1,1,1,70,5\r\n"), kv::CsvError);
 }
 
-TEST(InputFile, DecidesTheLayoutByTheSelectedUnits) {
+// Header × selected units → what a load does. The header decides the file's system wherever
+// its names show units; a file is never read as the selected system when they show the other.
+TEST(InputFile, DecidesTheLayoutByTheHeaderAndTheSelectedUnits) {
     using Cols = std::array<std::size_t, 5>;
+    using kv::LayoutProblem;
     const Cols byPosition{0, 1, 2, 3, 4};
+    const auto US = Units::US, SI = Units::SI;
+    const auto Load = LayoutAction::Load, Ask = LayoutAction::AskUnitQuestion,
+               Invalid = LayoutAction::Invalid;
     const struct {
         const char* name;
         Units selected;
@@ -66,52 +72,92 @@ TEST(InputFile, DecidesTheLayoutByTheSelectedUnits) {
         LayoutAction action;
         Units fileUnits;
         Cols columns;
+        LayoutProblem problem;
     } cases[] = {
-        {"US file, US units", Units::US, kUS, LayoutAction::Load, Units::US, byPosition},
+        {"US file, US units", US, kUS, Load, US, byPosition, LayoutProblem::None},
         {"US names reordered, extra column",
-         Units::US,
+         US,
          "Nota,Tref(F),Fase (),E*(ksi),Frecuencia(Hz),Temp(F)\n",
-         LayoutAction::Load,
-         Units::US,
-         {5, 4, 3, 2, 1}},
-        {"SI file, US units: ask", Units::US, kSI, LayoutAction::AskUnitQuestion, Units::SI, byPosition},
-        {"SI names reordered, US units",
-         Units::US,
+         Load,
+         US,
+         {5, 4, 3, 2, 1},
+         LayoutProblem::None},
+        {"SI file, US units: ask", US, kSI, Ask, SI, byPosition, LayoutProblem::None},
+        {"SI names reordered: a temperature over the frequency",
+         US,
          "Frecuencia(Hz),Temp(C),E*(MPa),Fase (),Tref(C)\n",
-         LayoutAction::Invalid,
-         Units::US,
-         {}},
+         Invalid,
+         US,
+         {},
+         LayoutProblem::UnitOutOfPlace},
+        {"same under SI units, no longer read by position",
+         SI,
+         "Frecuencia(Hz),Temp(C),E*(MPa),Fase (),Tref(C)\n",
+         Invalid,
+         US,
+         {},
+         LayoutProblem::UnitOutOfPlace},
         {"SI names and a sixth column, US units",
-         Units::US,
+         US,
          "Temp(C),Frecuencia(Hz),E*(MPa),Fase (),Tref(C),x\n",
-         LayoutAction::Invalid,
-         Units::US,
-         {}},
-        {"a US name missing",
-         Units::US,
-         "Temp(F),Frecuencia(Hz),E*(ksi),Fase (),Tref\n",
-         LayoutAction::Invalid,
-         Units::US,
-         {}},
-        {"names differ in case",
-         Units::US,
-         "temp(F),Frecuencia(Hz),E*(ksi),Fase (),Tref(F)\n",
-         LayoutAction::Invalid,
-         Units::US,
-         {}},
-        {"SI file, SI units", Units::SI, kSI, LayoutAction::Load, Units::SI, byPosition},
-        {"US file, SI units: ask", Units::SI, kUS, LayoutAction::AskUnitQuestion, Units::US, byPosition},
-        {"five other names, SI units", Units::SI, "a,b,c,d,e\n", LayoutAction::Load, Units::SI, byPosition},
-        {"US names reordered, SI units: by position", Units::SI,
-         "Frecuencia(Hz),Temp(F),E*(ksi),Fase (),Tref(F)\n", LayoutAction::Load, Units::SI, byPosition},
-        {"four columns, SI units", Units::SI, "a,b,c,d\n", LayoutAction::Invalid, Units::SI, {}},
-        {"six columns, SI units", Units::SI, "a,b,c,d,e,f\n", LayoutAction::Invalid, Units::SI, {}},
+         Invalid,
+         US,
+         {},
+         LayoutProblem::NoLayout},
+        {"a US name missing: US by position", US, "Temp(F),Frecuencia(Hz),E*(ksi),Fase (),Tref\n", Load, US,
+         byPosition, LayoutProblem::None},
+        {"names differ in case: US by position", US, "temp(F),Frecuencia(Hz),E*(ksi),Fase (),Tref(F)\n", Load,
+         US, byPosition, LayoutProblem::None},
+        {"SI file, SI units", SI, kSI, Load, SI, byPosition, LayoutProblem::None},
+        {"US file, SI units: ask", SI, kUS, Ask, US, byPosition, LayoutProblem::None},
+        {"five other names, SI units", SI, "a,b,c,d,e\n", Load, SI, byPosition, LayoutProblem::None},
+        {"five other names, US units", US, "a,b,c,d,e\n", Invalid, US, {}, LayoutProblem::NoLayout},
+        {"blank names after the header are no columns", SI, "a,b,c,d,e,,,\n", Load, SI, byPosition,
+         LayoutProblem::None},
+        {"US names reordered, SI units: ask, by name",
+         SI,
+         "Frecuencia(Hz),Temp(F),E*(ksi),Fase (),Tref(F)\n",
+         Ask,
+         US,
+         {1, 0, 2, 3, 4},
+         LayoutProblem::None},
+        {"four columns, SI units", SI, "a,b,c,d\n", Invalid, SI, {}, LayoutProblem::NoLayout},
+        {"six columns, SI units", SI, "a,b,c,d,e,f\n", Invalid, SI, {}, LayoutProblem::NoLayout},
+        // Unit spellings other than the layouts' own names.
+        {"Temp(°F) header, SI units: ask", SI, "Temp(\u00B0F),Frecuencia(Hz),E*(ksi),Fase (),Tref(\u00B0F)\n",
+         Ask, US, byPosition, LayoutProblem::None},
+        {"Temp(°F) header, US units", US, "Temp(\u00B0F),Frecuencia(Hz),E*(ksi),Fase (),Tref(\u00B0F)\n",
+         Load, US, byPosition, LayoutProblem::None},
+        {"T (F) and psi, SI units: ask", SI, "T (F),f (Hz),E* (psi),phase (deg),Tref (F)\n", Ask, US,
+         byPosition, LayoutProblem::None},
+        {"one US unit among plain names, SI units: ask", SI, "T,f,E*(ksi),phase,Tref\n", Ask, US, byPosition,
+         LayoutProblem::None},
+        {"ºC and MPa, US units: ask", US, "Temp [\u00BAC],Frec,E* [MPa],Fase,Tref [\u00BAC]\n", Ask, SI,
+         byPosition, LayoutProblem::None},
+        {"deg C, SI units", SI, "Temp degC,Freq Hz,Modulus MPa,Phase deg,Tref deg C\n", Load, SI, byPosition,
+         LayoutProblem::None},
+        {"F and C as first words are names", SI, "F,C,E,P,T\n", Load, SI, byPosition, LayoutProblem::None},
+        {"°F with MPa: mixed",
+         SI,
+         "Temp(\u00B0F),Frecuencia(Hz),E*(MPa),Fase (),Tref(\u00B0F)\n",
+         Invalid,
+         US,
+         {},
+         LayoutProblem::MixedUnits},
+        {"US names and an MPa column: mixed",
+         US,
+         kUS.substr(0, kUS.size() - 2) + ",E*(MPa)\n",
+         Invalid,
+         US,
+         {},
+         LayoutProblem::MixedUnits},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const kv::InputFile file = kv::readInputFile(c.header + "1\n");
         const kv::LayoutDecision d = kv::decideLayout(file, c.selected);
         EXPECT_EQ(d.action, c.action);
+        EXPECT_EQ(d.problem, c.problem);
         if (d.action == LayoutAction::Invalid) continue;
         EXPECT_EQ(d.fileUnits, c.fileUnits);
         EXPECT_EQ(d.columns, c.columns);
@@ -179,6 +225,63 @@ TEST(LoadPlan, LoadsTheFirst999RowsAndCountsTheRest) {
     ASSERT_EQ(plan.cells.size(), 999u);
     EXPECT_EQ(plan.cells.back()[0], "999");
     EXPECT_EQ(plan.rowsLeftOut, 3u);
+}
+
+// Reading streams: only 999 rows of the kept columns are held, but the typing, the row count
+// and the last temperature come from every row; blank columns after the header are no columns.
+TEST(InputFile, HoldsWhat999RowsNeedAndTypesEveryRow) {
+    const std::string blanks(100, ',');
+    std::string bytes = kUS.substr(0, kUS.size() - 2) + blanks + "\r\n";
+    for (int i = 1; i <= 1500; ++i)
+        bytes += (i == 1400 ? std::string("40.5") : std::to_string(i % 130)) + ",1,1,1," +
+                 (i == 1 ? "70" : "") + blanks + "\r\n";
+    bytes += std::string(2000, '\n') + ",,,,,\r\n";  // blank lines, then a row without a temperature
+    const kv::InputFile file = kv::readInputFile(bytes);
+    ASSERT_EQ(file.columns.size(), 5u);
+    EXPECT_EQ(file.rowCount, 1501u);
+    EXPECT_EQ(file.columns[0].type, ColumnType::Real);  // a fraction in row 1400
+    EXPECT_EQ(file.columns[0].cells.size(), 999u);
+    EXPECT_EQ(file.columns[0].printed.front(), "1.0");
+    EXPECT_EQ(file.columns[0].lastPresent, 1500u);
+    const kv::LoadPlan plan = kv::planLoad(file, {0, 1, 2, 3, 4});
+    EXPECT_EQ(plan.rowsLeftOut, 501u);
+
+    // A name or a cell beyond the widest sheet a spreadsheet holds.
+    const std::string wide(kv::kMaxColumns, ',');
+    for (const std::string& tooWide : {kUS.substr(0, 4) + wide + "x\n1\n", kUS + "1" + wide + "1\n"}) {
+        try {
+            kv::readInputFile(tooWide);
+            ADD_FAILURE() << "read";
+        } catch (const kv::CsvError& e) {
+            EXPECT_TRUE(e.reason() == kv::CsvError::Reason::TooManyColumns ||
+                        e.reason() == kv::CsvError::Reason::TooManyFields)
+                << e.what();
+        }
+    }
+}
+
+// The reader meets block boundaries anywhere: a source giving one byte at a time reads every
+// dialect fixture as the whole bytes do (quotes, CR LF, UTF-8 and Windows-1252 characters split).
+TEST(InputFile, ReadsTheSameWhateverTheBlocks) {
+    for (const char* name : {"dialect_plain.csv", "dialect_cp1252.csv", "dialect_semicolon_bom_lf.csv",
+                             "dialect_libreoffice_es.csv", "files_template_example.csv"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = fixture(name);
+        std::size_t at = 0;
+        kv::ByteSource trickle;
+        trickle.read = [&](char* out, std::size_t n) -> std::size_t {
+            if (at == bytes.size() || n == 0) return 0;
+            *out = bytes[at++];
+            return 1;
+        };
+        trickle.rewind = [&] { at = 0; };
+        const kv::InputFile whole = kv::readInputFile(bytes), slow = kv::readInputFile(trickle);
+        ASSERT_EQ(slow.columns.size(), whole.columns.size());
+        for (std::size_t c = 0; c < whole.columns.size(); ++c) {
+            EXPECT_EQ(slow.columns[c].name, whole.columns[c].name);
+            EXPECT_EQ(slow.columns[c].printed, whole.columns[c].printed);
+        }
+    }
 }
 
 TEST(Templates, AreByteForByteTheTabledFiles) {

@@ -32,7 +32,7 @@ name=huge_modulus us_file '14,25,1e103,3.4,70' '14,10,2252.4,4.6,'
 name=huge_phase   us_file '14,25,2000,5.7e307,70' '14,10,2252.4,4.6,'
 name=empty_cell   us_file '14,25,,3.4,70' '14,10,2252.4,4.6,'
 name=control_cell us_file $'14,25,"22\x01\x1b52",3.4,70' '14,10,2252.4,4.6,'
-printf 'Temp,Freq,"E\x07",Fase (),Tref(F)\r\n1,1,1,1,70\r\n' >"$work/bad_header.csv"
+printf 'Temp,Freq,"E\x07",Fase (),Tref\r\n1,1,1,1,70\r\n' >"$work/bad_header.csv"
 { head -n 1 "$example"; for i in $(seq 1 1000); do printf '%d,10.0,%d.5,20.0,70.0\r\n' $((i % 100)) $((100 + i)); done; } >"$work/rows_1000.csv"
 truncate -s 51M "$work/big.csv"
 mkfifo "$work/fifo.csv"

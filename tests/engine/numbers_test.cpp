@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace {
@@ -168,6 +169,38 @@ const char* useCommaLocale() {
     ::setenv("LOCPATH", folder.c_str(), 1);
     return std::setlocale(LC_ALL, "es_ES.UTF-8");
 #endif
+}
+
+// What the window takes from a typed or pasted cell: the file syntax, or one decimal comma;
+// a comma that may as well group thousands is no number and says so.
+TEST(Numbers, ReadsTypedDecimalCommasButNeverGuessesThousands) {
+    const struct {
+        const char* text;
+        std::optional<double> value;
+        bool thousands;
+    } cases[] = {
+        {"2322,6", 2322.6, false},
+        {" -0,5e3 ", -500.0, false},
+        {"0,125", 0.125, false},
+        {"12,3456", 12.3456, false},
+        {"2322.6", 2322.6, false},
+        {"1,234", std::nullopt, true},
+        {"-17,440", std::nullopt, true},
+        {"999,999", std::nullopt, true},
+        {"1234,567", 1234.567, false},
+        {"1,2,3", std::nullopt, false},
+        {"1.234,5", std::nullopt, false},
+        {",5", 0.5, false},
+        {"1,", 1.0, false},
+        {"abc", std::nullopt, false},
+        {"", std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const kv::TypedNumber n = kv::readTypedNumber(c.text);
+        EXPECT_EQ(n.value, c.value);
+        EXPECT_EQ(n.maybeThousands, c.thousands);
+    }
 }
 
 TEST(Numbers, IgnoresACommaLocale) {

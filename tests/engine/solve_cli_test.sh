@@ -55,7 +55,8 @@ variant nan_temp     '4s/^14,/nan,/'
 variant inf_modulus  '4s/,2194.0,/,inf,/'
 variant empty_phase  '4s/,5.2,/,,/'
 variant empty_tref   '2s/,70.0\r$/,\r/'
-variant bad_header   '1s/E\*(ksi)/E(ksi)/'
+variant bad_header   '1s/E\*(ksi)/E*(MPa)/'
+variant deg_header   '1s/^Temp(F),Frecuencia(Hz),E\*(ksi)/Temp (\xC2\xB0F),f (Hz),E* (ksi)/; 1s/Tref(F)/Tref [\xC2\xBAF]/'
 variant long_row     '6s/\r$/,9\r/'
 printf 'Temp(F),Frecuencia(Hz),E*(ksi),Fase (),Tref(F)\r\n' >"$work/header_only.csv"
 printf '\xff\xfe\x00T\x00e\x00m\x00p' >"$work/utf16.csv"
@@ -159,7 +160,8 @@ refused "a folder"                          2 -- solve "$work/folder.csv"
 refused "not UTF-8"                         2 -- solve "$work/utf16.csv"
 refused "header without data rows"          2 -- solve "$work/header_only.csv"
 refused "row longer than the header"        2 -- solve "$work/long_row.csv"
-refused "US name missing: wrong layout"     2 -- solve "$work/bad_header.csv"
+refused "header names both systems"         2 -- solve "$work/bad_header.csv"
+grep -q "units of both systems" "$work/err" || fail "mixed header: message $(cat "$work/err")"
 refused "empty modulus cell"                2 -- solve "$work/empty_cell.csv"
 refused "non-numeric cell"                  2 -- solve "$work/text_cell.csv"
 refused "decimal comma in a cell"           2 -- solve "$work/comma_cell.csv"
@@ -185,6 +187,10 @@ refused "CSV dialect on the Abaqus block"   2 -- prony "$example" --format abaqu
 refused "results into a missing folder"     1 -- solve "$example" --results "$work/no/such/dir/r.csv"
 refused "template into a missing folder"    1 -- template example "$work/no/such/dir/t.csv"
 ok "empty Tref is fine with --tref" '.tref == 70' -- solve "$work/empty_tref.csv" --tref 70
+# The header decides the units, as in the window: °F and ksi in other spellings are US.
+"$cli" solve "$example" | jq -c "del(.file)" >"$work/plain.json"
+"$cli" solve "$work/deg_header.csv" | jq -c "del(.file)" >"$work/deg.json"
+cmp -s "$work/plain.json" "$work/deg.json" || fail "a header showing \u00b0F and ksi is not read as US: $(head -c 300 "$work/deg.json")"
 
 "$cli" --help >"$work/help" 2>&1 || fail "--help exit status"
 "$cli" solve --help >>"$work/help" 2>&1 || fail "solve --help exit status"
