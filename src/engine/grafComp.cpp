@@ -9,6 +9,8 @@
 #include <limits>
 #include <string>
 
+#include "elementary.h"
+
 // Black-space and Cole-Cole data check: a quadratic of the phase angle (degrees) in
 // log10 |E*|, a cubic of the loss modulus E2 in the storage modulus E1, both least squares.
 
@@ -147,7 +149,7 @@ Comparison grafComp(const RawMatrix& data) {
     out.LE.reserve(n);
     out.A.reserve(n);
     for (const RawRow& row : data) {
-        out.LE.push_back(std::log10(row[2]));
+        out.LE.push_back(kv::log10(row[2]));
         out.A.push_back(row[3]);
     }
     out.Ep.reserve(n);
