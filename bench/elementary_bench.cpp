@@ -65,7 +65,8 @@ void BM_ElementarySweep(benchmark::State& state) {
             }
             for (double v : x) {
                 const double want = lib.f(v), got = ours.f(v);
-                differ += std::memcmp(&want, &got, sizeof want) != 0 && !(std::isnan(want) && std::isnan(got));
+                differ +=
+                    std::memcmp(&want, &got, sizeof want) != 0 && !(std::isnan(want) && std::isnan(got));
             }
             compared += kBlock;
         }

@@ -193,7 +193,6 @@ detail::ExpTable buildExpTable() {
     return t;
 }
 
-
 }  // namespace
 
 const detail::ExpTable& detail::expTable() {
@@ -201,8 +200,8 @@ const detail::ExpTable& detail::expTable() {
     return t;
 }
 
-// The algorithms twice: built for FMA CPUs (the instruction inline), and for any CPU (the C
-// library's fma, correctly rounded in software where there is no instruction).
+// The algorithms twice: built for FMA CPUs (the instruction inline), and for any CPU (the fused
+// multiply-add emulated in double arithmetic).
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define KV_ELEMENTARY_HW_FMA 1
 #pragma GCC push_options
@@ -216,7 +215,32 @@ namespace hw {
 #endif
 
 namespace soft {
-#define KV_FMA std::fma
+
+// a × b + c rounded once, without an FMA instruction: the exact product as a sum of two
+// doubles (Veltkamp's split, Dekker's product), its exact sum with c (Knuth's TwoSum), the low
+// parts added with rounding to odd, then one rounding to nearest (Boldo and Melquiond,
+// "Emulation of FMA and correctly rounded sums: proved algorithms using rounding to odd", IEEE
+// Trans. Computers 57(4), 2008, algorithm 5.4). Exact for the operands the algorithms here give
+// it: finite, their products far from overflow and underflow. The C runtime's fma will not do:
+// MinGW's misses the last bit.
+double emulate(double a, double b, double c) {
+    constexpr double kSplit = 0x1p27 + 1.0;
+    const double sa = kSplit * a, ah = sa - (sa - a), al = a - ah;
+    const double sb = kSplit * b, bh = sb - (sb - b), bl = b - bh;
+    const double ph = a * b;
+    const double pl = ((ah * bh - ph) + ah * bl + al * bh) + al * bl;
+    const double th = c + ph;  // TwoSum(c, ph) = th + tl exactly
+    const double tb = th - c;
+    const double tl = (c - (th - tb)) + (ph - tb);
+    double v = tl + pl;  // then rounded to odd: an inexact sum keeps an odd last bit
+    const double vb = v - tl;
+    const double ve = (tl - (v - vb)) + (pl - vb);
+    if (ve != 0.0 && (bitsOf(v) & 1u) == 0)
+        v = fromBits((ve > 0.0) == (v > 0.0) ? bitsOf(v) + 1 : bitsOf(v) - 1);
+    return th + v;
+}
+
+#define KV_FMA emulate
 #include "elementary_impl.h"
 #undef KV_FMA
 }  // namespace soft
@@ -241,9 +265,12 @@ double detail::expHardwareFma(double x) { return hw::expImpl(x); }
 double detail::expHardwareFma(double x) { return soft::expImpl(x); }
 #endif
 
+double detail::emulatedFma(double a, double b, double c) { return soft::emulate(a, b, c); }
 double detail::softwareFmaExp(double x) { return soft::expImpl(x); }
 double detail::softwareFmaLog(double x) { return soft::logImpl(x); }
-double detail::softwareFmaLog10(double x) { return x < 0.0 ? std::numeric_limits<double>::quiet_NaN() : soft::log10Impl(x); }
+double detail::softwareFmaLog10(double x) {
+    return x < 0.0 ? std::numeric_limits<double>::quiet_NaN() : soft::log10Impl(x);
+}
 double detail::softwareFmaPow(double x, double y) { return soft::powImpl(x, y); }
 
 double exp(double x) { return KV_DISPATCH(expImpl(x)); }

@@ -8,7 +8,7 @@
 // algorithms (2.36, x86-64; from Arm's optimized-routines) with the operations of its
 // FMA-contracted build, which glibc takes on every CPU with FMA: on such a Linux machine they
 // return exactly what std::exp, std::log, std::log10 and std::pow return there, and the same
-// bits everywhere else (fused multiply-adds in software where the CPU has none). They never
+// bits everywhere else (fused multiply-adds emulated where the CPU has none). They never
 // set errno or raise floating-point exceptions on purpose.
 
 namespace kv {

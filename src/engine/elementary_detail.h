@@ -11,7 +11,7 @@ constexpr int kExpN = 1 << kExpTableBits;
 
 // 2^(k/128) ≈ H[k] (1 + T[k]), k = 0 … 127, computed once from first principles.
 struct ExpTable {
-    alignas(64) double tail[kExpN];         // T[k]
+    alignas(64) double tail[kExpN];          // T[k]
     alignas(64) std::uint64_t sbits[kExpN];  // bits of H[k] less k/128 in the exponent field (k << 45)
 };
 const ExpTable& expTable();
@@ -29,11 +29,14 @@ constexpr double kExpC5 = 0x1.1111167a4d017p-7;
 // exp(x) on the hardware-FMA path; only where elementaryHardwareFma() holds.
 double expHardwareFma(double x);
 
-// The functions with every fused multiply-add through std::fma, the path of CPUs without FMA;
+// The functions with every fused multiply-add emulated, the path of CPUs without FMA;
 // for tests, which check that both paths agree.
 double softwareFmaExp(double x);
 double softwareFmaLog(double x);
 double softwareFmaLog10(double x);
 double softwareFmaPow(double x, double y);
+// That path's a × b + c, rounded once for finite operands whose products stay far from
+// overflow and underflow.
+double emulatedFma(double a, double b, double c);
 
 }  // namespace kv::detail

@@ -171,7 +171,8 @@ inline double powLog(u64 ix, double& tail) {
     const double hi = t2 + ar2;
     const double lo3 = KV_FMA(ar, r, -ar2);
     const double lo4 = t2 - hi + ar2;
-    const double q = KV_FMA(ar2, KV_FMA(KV_FMA(r, A[6], A[5]), ar2, KV_FMA(r, A[4], A[3])), KV_FMA(r, A[2], A[1]));
+    const double q =
+        KV_FMA(ar2, KV_FMA(KV_FMA(r, A[6], A[5]), ar2, KV_FMA(r, A[4], A[3])), KV_FMA(r, A[2], A[1]));
     const double lo = KV_FMA(ar3, q, lo1 + lo2 + lo3 + lo4);
     const double y = hi + lo;
     tail = hi - y + lo;
@@ -191,7 +192,8 @@ inline double powImpl(double x, double y) {
             if (ix == bitsOf(1.0)) return isSignaling(y) ? x + y : 1.0;
             if (2 * ix > 2 * bitsOf(kInf) || 2 * iy > 2 * bitsOf(kInf)) return x + y;
             if (2 * ix == 2 * bitsOf(1.0)) return 1.0;
-            if ((2 * ix < 2 * bitsOf(1.0)) == !(iy >> 63)) return 0.0;  // |x| < 1, y = inf or |x| > 1, y = −inf
+            if ((2 * ix < 2 * bitsOf(1.0)) == !(iy >> 63))
+                return 0.0;  // |x| < 1, y = inf or |x| > 1, y = −inf
             return y * y;
         }
         if (zeroInfNan(ix)) {

@@ -55,11 +55,27 @@ bool libraryIsTheModel() {
 // Zeros, subnormals, the normal limits, infinities, NaNs, around 1 and the near-1 path's
 // bounds, powers of ten, the exp thresholds; each with its neighbours and its negative.
 std::vector<double> specialArguments() {
-    std::vector<double> centres = {0.0,     DBL_TRUE_MIN, 0x1p-1022 - DBL_TRUE_MIN, DBL_MIN, 0x1p-54, 1.0,
-                                   0.9375,  1.0 + 0x1.09p-4, 0x1.6p-1, 0x1.6p0, 2.0, 512.0, 1024.0,
-                                   709.782712893383973096, 708.39641853226410622, 745.13321910194110842,
-                                   744.44007192138126231, DBL_MAX, kInf};
-    for (int k = -323; k <= 308; ++k) centres.push_back(std::strtod(("1e" + std::to_string(k)).c_str(), nullptr));
+    std::vector<double> centres = {0.0,
+                                   DBL_TRUE_MIN,
+                                   0x1p-1022 - DBL_TRUE_MIN,
+                                   DBL_MIN,
+                                   0x1p-54,
+                                   1.0,
+                                   0.9375,
+                                   1.0 + 0x1.09p-4,
+                                   0x1.6p-1,
+                                   0x1.6p0,
+                                   2.0,
+                                   512.0,
+                                   1024.0,
+                                   709.782712893383973096,
+                                   708.39641853226410622,
+                                   745.13321910194110842,
+                                   744.44007192138126231,
+                                   DBL_MAX,
+                                   kInf};
+    for (int k = -323; k <= 308; ++k)
+        centres.push_back(std::strtod(("1e" + std::to_string(k)).c_str(), nullptr));
     std::vector<double> x;
     for (double c : centres)
         for (double sign : {1.0, -1.0}) {
@@ -67,7 +83,8 @@ std::vector<double> specialArguments() {
             for (int k = 0; k < 3; ++k) v = std::nextafter(v, -kInf);
             for (int k = 0; k < 7; ++k, v = std::nextafter(v, kInf)) x.push_back(v);
         }
-    for (std::uint64_t n : {0x7ff8000000000000u, 0xfff8000000000000u, 0x7ff0000000000001u, 0xfff4000000000000u})
+    for (std::uint64_t n :
+         {0x7ff8000000000000u, 0xfff8000000000000u, 0x7ff0000000000001u, 0xfff4000000000000u})
         x.push_back(fromBits(n));
     return x;
 }
@@ -78,12 +95,14 @@ TEST(Elementary, GivesTheCLibraryBitsOnSpecialArgumentsAndPairs) {
     for (const Unary& f : kUnary)
         for (double v : x) EXPECT_TRUE(same(f.kv(v), f.lib(v))) << f.name << "(" << std::hexfloat << v << ")";
     // pow over every pair of a smaller set: integer, half and huge exponents, negative bases.
-    std::vector<double> ys = {0.0, -0.0, 1.0, -1.0, 2.0, 3.0, -3.0, 0.5, 1e-20, 0x1p-66, 1075.0, 0x1p62,
-                              0x1p63, -0x1p63, 1e300, kInf, -kInf, fromBits(0x7ff8000000000000u)};
+    std::vector<double> ys = {0.0,    -0.0,    1.0,   -1.0,    2.0,    3.0,
+                              -3.0,   0.5,     1e-20, 0x1p-66, 1075.0, 0x1p62,
+                              0x1p63, -0x1p63, 1e300, kInf,    -kInf,  fromBits(0x7ff8000000000000u)};
     for (int k = -330; k <= 330; k += 7) ys.push_back(k);
     for (double b : x)
         for (double y : ys)
-            EXPECT_TRUE(same(kv::pow(b, y), std::pow(b, y))) << "pow(" << std::hexfloat << b << ", " << y << ")";
+            EXPECT_TRUE(same(kv::pow(b, y), std::pow(b, y)))
+                << "pow(" << std::hexfloat << b << ", " << y << ")";
 }
 
 // 10^7 arguments: random bit patterns (every sign, exponent and NaN) and the ranges the fits
@@ -94,8 +113,8 @@ TEST(Elementary, GivesTheCLibraryBitsOnTensOfMillionsOfArguments) {
     std::size_t differ = 0;
     auto check = [&](const char* name, double got, double want, double a, double b) {
         if (same(got, want) || ++differ > 5) return;
-        ADD_FAILURE() << name << "(" << std::hexfloat << a << ", " << b << ") = " << got << ", the library gives "
-                      << want;
+        ADD_FAILURE() << name << "(" << std::hexfloat << a << ", " << b << ") = " << got
+                      << ", the library gives " << want;
     };
     for (int i = 0; i < 2'500'000; ++i) {
         const double bits = fromBits(s.next());
@@ -163,7 +182,7 @@ TEST(Elementary, GivesGlibcsRecordedBitsOnEveryPlatformAndBothPaths) {
     }
 }
 
-// Without FMA in the CPU the same algorithm runs on std::fma: both paths agree bit for bit.
+// Without FMA in the CPU the same algorithm runs on an emulated fma: both paths agree bit for bit.
 TEST(Elementary, SoftwareFmaPathAgreesWithTheHardwarePath) {
     if (!kv::elementaryHardwareFma()) GTEST_SKIP() << "no FMA in this CPU: only the software path runs";
     Stream s{7};
@@ -177,6 +196,29 @@ TEST(Elementary, SoftwareFmaPathAgreesWithTheHardwarePath) {
         differ += !same(kv::log10(v), kv::detail::softwareFmaLog10(v));
         differ += !same(kv::pow(10.0, v), kv::detail::softwareFmaPow(10.0, v));
         differ += !same(kv::pow(std::fabs(v), 2.5), kv::detail::softwareFmaPow(std::fabs(v), 2.5));
+    }
+    EXPECT_EQ(differ, 0u);
+}
+
+// The emulated fma against glibc's (correctly rounded in any case) on operands of the kind the
+// algorithms give it: near-cancelling sums, exact products, ties and tiny addends.
+TEST(Elementary, EmulatedFmaRoundsOnceLikeTheCLibrary) {
+#ifndef __GLIBC__
+    GTEST_SKIP() << "only glibc's fma is known to be correctly rounded";
+#endif
+    Stream s{3};
+    std::size_t differ = 0;
+    for (int i = 0; i < 3'000'000; ++i) {
+        const double a = std::ldexp(s.uniform(1.0, 2.0), static_cast<int>(s.next() % 200) - 100);
+        const double b =
+            (s.next() & 1 ? 1 : -1) * std::ldexp(s.uniform(1.0, 2.0), static_cast<int>(s.next() % 200) - 100);
+        double c = std::ldexp(s.uniform(-2.0, 2.0), static_cast<int>(s.next() % 260) - 130);
+        if (i % 3 == 0) c = -(a * b);         // cancellation: the product's rounding error
+        if (i % 3 == 1) c = -(a * b) * 0.75;  // partial cancellation
+        const double want = std::fma(a, b, c), got = kv::detail::emulatedFma(a, b, c);
+        if (!same(got, want) && ++differ <= 5)
+            ADD_FAILURE() << std::hexfloat << "fma(" << a << ", " << b << ", " << c << ") = " << got
+                          << ", not " << want;
     }
     EXPECT_EQ(differ, 0u);
 }
