@@ -93,8 +93,10 @@ LoadedTable loadInput(const std::string& path, bool first999) {
 // file under another name (a link, "./x") counts too.
 void refuseOverwritingInput(const std::string& input, const std::optional<std::string>& output,
                             const char* option) {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    if (output && *output != kStdio && input != kStdio && std::filesystem::equivalent(input, *output, ec))
+    if (output && *output != kStdio && input != kStdio &&
+        fs::equivalent(fs::u8path(input), fs::u8path(*output), ec))
         throw UsageError(std::string(option) + " \"" + *output + "\" is the input file \"" + input +
                          "\"; refusing to write over the measurements");
 }

@@ -96,7 +96,11 @@ void replaceTarget(const fs::path& temp, const fs::path& target, const std::stri
 }  // namespace
 
 void saveFile(const std::string& path, std::string_view bytes) {
-    const fs::path target = fs::u8path(path);
+    // ReplaceFileW and MoveFileExW get absolute paths: with a bare name (no folder) Wine's
+    // ReplaceFileW fails with ERROR_DIRECTORY.
+    std::error_code absoluteError;
+    fs::path target = fs::absolute(fs::u8path(path), absoluteError);
+    if (absoluteError) target = fs::u8path(path);
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = L".";
     const std::string folderText = folder.u8string();

@@ -9,8 +9,8 @@
 # The Windows tool runs through $KV_WINE (default: wine, or /usr/lib/wine/wine64), in the
 # WINEPREFIX the caller set. Exit status 77: no Wine here.
 set -uo pipefail
-linux=$1
-windows=$2
+linux=$(realpath "$1")
+windows=$(realpath "$2")
 fixtures=$(cd "$3" && pwd)
 wine=${KV_WINE:-$(command -v wine || command -v wine64 || echo /usr/lib/wine/wine64)}
 [ -x "$wine" ] || { echo "no Wine: skipped"; exit 77; }
@@ -41,10 +41,10 @@ options=(
 compared=0
 for opts in "${options[@]}"; do
   # shellcheck disable=SC2086
-  "$linux" solve $opts "${files[@]}" >linux.json 2>linux.err
+  "$linux" solve "${files[@]}" $opts >linux.json 2>linux.err
   rl=$?
   # shellcheck disable=SC2086
-  win solve $opts "${files[@]}" 2>windows.err | lf >windows.json
+  win solve "${files[@]}" $opts 2>windows.err | lf >windows.json
   rw=${PIPESTATUS[0]}
   [ "$rl" = "$rw" ] || fail "solve $opts: exit status $rl on Linux, $rw on Windows"
   if ! cmp -s linux.json windows.json; then
