@@ -282,4 +282,50 @@ double log10(double x) {
 }
 double pow(double x, double y) { return KV_DISPATCH(powImpl(x, y)); }
 
+// glibc 2.35's hypot (sysdeps/ieee754/dbl-64/e_hypot.c, after Borges, "An improved algorithm
+// for hypot(a, b)", 2019), as its x86-64 build runs it: without fused multiply-adds. The
+// correction step takes the square root's rounding error back out.
+namespace {
+
+// ax ≥ ay ≥ 0, their squares and (ax − ay)² within range.
+double hypotKernel(double ax, double ay) {
+    double h = std::sqrt(ax * ax + ay * ay);
+    double t1, t2;
+    if (h <= 2.0 * ay) {
+        const double delta = h - ay;
+        t1 = ax * (2.0 * delta - ax);
+        t2 = (delta - 2.0 * (ax - ay)) * delta;
+    } else {
+        const double delta = h - ax;
+        t1 = 2.0 * delta * (ax - 2.0 * ay);
+        t2 = (4.0 * delta - ay) * ay + delta * delta;
+    }
+    h -= (t1 + t2) / (2.0 * h);
+    return h;
+}
+
+}  // namespace
+
+double hypot(double x, double y) {
+    constexpr double kScale = 0x1p-600, kLarge = 0x1p511, kTiny = 0x1p-459, kEps = 0x1p-54;
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        if ((std::isinf(x) || std::isinf(y)) && !isSignaling(x) && !isSignaling(y)) return kInf;
+        return x + y;
+    }
+    x = std::fabs(x);
+    y = std::fabs(y);
+    const double ax = x < y ? y : x;
+    const double ay = x < y ? x : y;
+    if (ax > kLarge) {  // scaled down so that the squares do not overflow
+        if (ay <= ax * kEps) return ax + ay;
+        return hypotKernel(ax * kScale, ay * kScale) * 0x1p600;
+    }
+    if (ay < kTiny) {  // scaled up so that the squares do not underflow
+        if (ax >= ay * 0x1p54) return ax + ay;
+        return hypotKernel(ax * 0x1p600, ay * 0x1p600) * kScale;
+    }
+    if (ay <= ax * kEps) return ax + ay;
+    return hypotKernel(ax, ay);
+}
+
 }  // namespace kv

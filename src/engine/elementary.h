@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// exp, log, log10 and pow with the same bits on every platform.
+// exp, log, log10, pow and hypot with the same bits on every platform.
 //
 // The reference fit follows each last bit of its exponentials and logarithms, and the default
 // fit's shown digits can move with them, so the engine never calls the C library for these:
@@ -17,6 +17,8 @@ double exp(double x);
 double log(double x);
 double log10(double x);
 double pow(double x, double y);
+// glibc 2.35's hypot, which uses no FMA: the same bits everywhere.
+double hypot(double x, double y);
 
 // Whether this CPU runs the fused multiply-adds in hardware (the fast path).
 bool elementaryHardwareFma();

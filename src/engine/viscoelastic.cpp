@@ -103,7 +103,7 @@ double pronyLoss(const PronySeries& p, double omega) {
 }
 
 double pronyModulus(const PronySeries& p, double omega) {
-    return std::hypot(pronyStorage(p, omega), pronyLoss(p, omega));
+    return kv::hypot(pronyStorage(p, omega), pronyLoss(p, omega));
 }
 
 double pronyRelaxation(const PronySeries& p, double t) {

@@ -134,6 +134,30 @@ TEST(Elementary, GivesTheCLibraryBitsOnTensOfMillionsOfArguments) {
     EXPECT_EQ(differ, 0u);
 }
 
+// hypot: glibc's since 2.35, without FMA.
+TEST(Elementary, HypotGivesTheCLibraryBits) {
+#if !defined(__GLIBC__) || __GLIBC__ < 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ < 35)
+    GTEST_SKIP() << "the C library here is not glibc 2.35 or later";
+#endif
+    const std::vector<double> special = specialArguments();
+    std::size_t differ = 0;
+    auto check = [&](double x, double y) {
+        if (same(kv::hypot(x, y), std::hypot(x, y)) || ++differ > 5) return;
+        ADD_FAILURE() << std::hexfloat << "hypot(" << x << ", " << y << ") = " << kv::hypot(x, y) << ", not "
+                      << std::hypot(x, y);
+    };
+    for (std::size_t i = 0; i < special.size(); i += 3)
+        for (double y : special) check(special[i], y);
+    Stream s{11};
+    for (int i = 0; i < 3'000'000; ++i) {
+        const double x = std::ldexp(s.uniform(0.5, 1.0), static_cast<int>(s.next() % 2100) - 1070);
+        const double y = i % 2 ? x * s.uniform(0.0, 3.0)
+                               : std::ldexp(s.uniform(-1.0, 1.0), static_cast<int>(s.next() % 2100) - 1070);
+        check(x, y);
+    }
+    EXPECT_EQ(differ, 0u);
+}
+
 struct Recorded {
     std::string name;
     double x, y, want;
