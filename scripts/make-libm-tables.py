@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Writes src/engine/libm_tables.inc: the tables of glibc's log and pow, read out of the
-installed libm.
+"""Writes src/engine/libm_tables.inc: the tables of glibc's log, pow, sin and cos, read out of
+the installed libm.
 
-kv::log, kv::log10 and kv::pow (src/engine/elementary.cpp) run glibc's algorithms (from Arm's
-optimized-routines) so that every platform gets the bits glibc 2.36 gives on x86-64. Their
-tables (c near 1 with 1/c and log(c) in double-double, chosen by a search that is not published
-with them) cannot be recomputed from first principles here, so they are read from the library
-itself: Debian's libc6-dbg gives the addresses of the hidden symbols __log_data and
-__pow_log_data, and the bytes are read from libm.so.6 at those addresses.
+kv::log, kv::log10, kv::pow, kv::sin and kv::cos (src/engine/elementary.cpp) run glibc's
+algorithms so that every platform gets the bits glibc 2.36 gives on x86-64. Their tables (c
+near 1 with 1/c and log(c) in double-double, chosen by a search that is not published with
+them; sin and cos at 110 points each with the rest of its rounding) are read from the library
+itself rather than recomputed: Debian's libc6-dbg gives the addresses of the hidden symbols
+__log_data, __pow_log_data and __sincostab, and the bytes are read from libm.so.6 at those
+addresses.
 
 Run on Debian 12 x86-64 with libc6-dbg installed:
     python3 scripts/make-libm-tables.py > src/engine/libm_tables.inc
@@ -28,6 +29,7 @@ LOG_POLY = 5     # poly[LOG_POLY_ORDER - 1]
 LOG_POLY1 = 11   # poly1[LOG_POLY1_ORDER - 1]
 POW_TABLE = 128
 POW_POLY = 7     # poly[POW_LOG_POLY_ORDER - 1]
+SINCOS_TABLE = 440  # __sincostab (sysdeps/ieee754/dbl-64/sincostab.c): 110 points × 4
 
 
 def run(*args):
@@ -78,7 +80,7 @@ def hexlist(values, per_line):
 
 
 def main():
-    syms = symbols({"__log_data", "__pow_log_data"})
+    syms = symbols({"__log_data", "__pow_log_data", "__sincostab"})
     with open(LIBM, "rb") as f:
         blob = f.read()
     log_at, log_size = syms["__log_data"]
@@ -98,6 +100,10 @@ def main():
     assert ln2hi == float.fromhex("0x1.62e42fefa3800p-1") and pln2hi == float.fromhex("0x1.62e42fefa3800p-1")
     assert poly1[0] == -0.5 and ppoly[0] == -0.5
     ptab_used = [v for i, v in enumerate(ptab) if i % 4 != 1]  # invc, (pad), logc, logctail
+    sc_at, sc_size = syms["__sincostab"]
+    assert sc_size == 8 * SINCOS_TABLE, sc_size
+    sincos = doubles(blob, file_offset(sc_at), SINCOS_TABLE)
+    assert sincos[:4] == [0.0, 0.0, 1.0, 0.0], sincos[:4]  # sin, its rest, cos, its rest at 0
 
     out = sys.stdout
     out.write("// SPDX-License-Identifier: GPL-3.0-or-later\n")
@@ -115,7 +121,10 @@ def main():
     out.write(f"constexpr double kPowLn2Hi = {pln2hi.hex()};\nconstexpr double kPowLn2Lo = {pln2lo.hex()};\n")
     out.write("constexpr double kPowA[" + str(POW_POLY) + "] = {\n" + hexlist(ppoly, 3) + "\n};\n")
     out.write("// {1/c, log(c) high part, log(c) low part} per subinterval\n")
-    out.write("constexpr double kPowTab[" + str(3 * POW_TABLE) + "] = {\n" + hexlist(ptab_used, 3) + "\n};\n")
+    out.write("constexpr double kPowTab[" + str(3 * POW_TABLE) + "] = {\n" + hexlist(ptab_used, 3) + "\n};\n\n")
+    out.write("// sin and cos of x_i = i/128, i = 0 … 109, each as a double and its rest:\n")
+    out.write("// {sin x_i, rest, cos x_i, rest} (glibc's sincostab.c, from IBM's Accurate Mathematical Library)\n")
+    out.write("constexpr double kSinCosTab[" + str(SINCOS_TABLE) + "] = {\n" + hexlist(sincos, 4) + "\n};\n")
 
 
 if __name__ == "__main__":

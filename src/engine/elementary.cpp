@@ -45,6 +45,19 @@ constexpr int kLogTableBits = 7;
 constexpr unsigned kLogN = 1u << kLogTableBits;
 #include "libm_tables.inc"
 
+// The constants of glibc's sin and cos (s_sin.c, usncs.h), as its library holds them.
+constexpr double kSinCosBig = 0x1.8p45;  // leaves |x| rounded to a multiple of 1/128 in the low bits
+constexpr double kSinTaylorLimit = 0x1.020c49ba5e354p-3;  // 0.126
+constexpr double kSinS1 = -0x1.5555555555555p-3, kSinS2 = 0x1.1111111110ecep-7,
+                 kSinS3 = -0x1.a01a019db08b8p-13, kSinS4 = 0x1.71de27b9a7ed9p-19,
+                 kSinS5 = -0x1.addffc2fcdf59p-26;
+constexpr double kSinSn3 = -0x1.5555555555515p-3, kSinSn5 = 0x1.11110e829872fp-7;
+constexpr double kSinCs2 = 0x1p-1, kSinCs4 = -0x1.5555555555535p-5, kSinCs6 = 0x1.6c16bedd9e239p-10;
+constexpr double kSinHalfPiHi = 0x1.921fb54442d18p+0, kSinHalfPiLo = 0x1.1a62633145c07p-54;  // π/2
+constexpr double kSinHalfPiInv = 0x1.45f306dc9c883p-1, kSinToInt = 0x1.8p52;                 // 2/π
+constexpr double kSinMp1 = 0x1.921fb58000000p+0, kSinMp2 = -0x1.dde973c000000p-27;           // π/2 in
+constexpr double kSinPp3 = -0x1.cb3b398000000p-55, kSinPp4 = -0x1.d747f23e32ed7p-83;         // four parts
+
 // ---- The table 2^(k/128) ≈ H[k] (1 + T[k]), k = 0 … 127, computed here once ----------------
 //
 // H[k] is 2^(k/128) rounded to a double and T[k] the relative rest rounded to a double; T[k]
@@ -272,8 +285,12 @@ double detail::softwareFmaLog10(double x) {
     return x < 0.0 ? std::numeric_limits<double>::quiet_NaN() : soft::log10Impl(x);
 }
 double detail::softwareFmaPow(double x, double y) { return soft::powImpl(x, y); }
+double detail::softwareFmaSin(double x) { return soft::sinImpl(x); }
+double detail::softwareFmaCos(double x) { return soft::cosImpl(x); }
 
 double exp(double x) { return KV_DISPATCH(expImpl(x)); }
+double sin(double x) { return KV_DISPATCH(sinImpl(x)); }
+double cos(double x) { return KV_DISPATCH(cosImpl(x)); }
 double log(double x) { return KV_DISPATCH(logImpl(x)); }
 // glibc's log10 wrapper answers a negative argument (−inf included) with the positive quiet NaN.
 double log10(double x) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// exp, log, log10, pow and hypot with the same bits on every platform.
+// exp, log, log10, pow, hypot, sin and cos with the same bits on every platform.
 //
 // The reference fit follows each last bit of its exponentials and logarithms, and the default
 // fit's shown digits can move with them, so the engine never calls the C library for these:
@@ -17,6 +17,9 @@ double exp(double x);
 double log(double x);
 double log10(double x);
 double pow(double x, double y);
+// glibc's sin and cos for |x| < 105414350; beyond (never a phase angle) the C library's.
+double sin(double x);
+double cos(double x);
 // glibc 2.35's hypot, which uses no FMA: the same bits everywhere.
 double hypot(double x, double y);
 

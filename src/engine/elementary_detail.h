@@ -35,6 +35,8 @@ double softwareFmaExp(double x);
 double softwareFmaLog(double x);
 double softwareFmaLog10(double x);
 double softwareFmaPow(double x, double y);
+double softwareFmaSin(double x);
+double softwareFmaCos(double x);
 // That path's a × b + c, rounded once for finite operands whose products stay far from
 // overflow and underflow.
 double emulatedFma(double a, double b, double c);

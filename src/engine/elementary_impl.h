@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// glibc 2.36's exp, log, log10 and pow (sysdeps/ieee754/dbl-64/e_exp.c, e_log.c, e_log10.c,
-// e_pow.c; the first, second and fourth from Arm's optimized-routines), written out with the
-// operations of glibc's x86-64 build for FMA CPUs (e_exp-fma.c and friends): each product the
-// compiler fused there into the sum that follows it is a KV_FMA here, in the same order, so the
-// result has the library's bits. The plain log10 wrapper around log is built without FMA.
+// glibc 2.36's exp, log, log10, pow, sin and cos (sysdeps/ieee754/dbl-64/e_exp.c, e_log.c,
+// e_log10.c, e_pow.c, s_sin.c; exp, log and pow from Arm's optimized-routines, sin and cos from
+// IBM's Accurate Mathematical Library), written out with the operations of glibc's x86-64
+// build for FMA CPUs (e_exp-fma.c and friends): each product the compiler fused there into the
+// sum that follows it is a KV_FMA here, in the same order, so the result has the library's
+// bits. The plain log10 wrapper around log is built without FMA.
 //
 // Included twice by elementary.cpp, once compiled for FMA CPUs and once for any CPU; KV_FMA is
 // the fused multiply-add of the enclosing build. No include guard on purpose.
@@ -223,4 +224,103 @@ inline double powImpl(double x, double y) {
     const double ehi = y * hi;
     const double elo = KV_FMA(y, lo, KV_FMA(y, hi, -ehi));
     return expInline(ehi, elo, true, signBias);
+}
+
+// ---- sin and cos (glibc's s_sin.c, from IBM's Accurate Mathematical Library) ------------------
+//
+// |x| below 105414350: x = a + da + n π/2 with |a| ≤ π/4, then a table point x_i = i/128 near
+// |a| and Taylor series for the rest. Larger |x| (never a phase angle) is left to the C library.
+
+// sin(x + dx) for |x| < 0.126: a − a³/3! + … + (1 − a²) da/2.
+inline double taylorSin(double a, double da) {
+    const double xx = a * a;
+    double p = KV_FMA(xx, kSinS5, kSinS4);
+    p = KV_FMA(xx, p, kSinS3);
+    p = KV_FMA(xx, p, kSinS2);
+    p = KV_FMA(xx, p, kSinS1);
+    return a + KV_FMA(xx, KV_FMA(p, a, -(0.5 * da)), da);
+}
+
+// |x| split as a table point u − big (a multiple of 1/128) plus the rest.
+inline unsigned sinCosIndex(double ax, double& rest) {
+    const double u = kSinCosBig + ax;
+    rest = ax - (u - kSinCosBig);
+    return static_cast<unsigned>(bitsOf(u) & 0xffffffffu) << 2;
+}
+
+inline double doCos(double x, double dx) {
+    if (x < 0) dx = -dx;
+    double r;
+    const unsigned k = sinCosIndex(std::fabs(x), r);
+    r += dx;
+    const double xx = r * r;
+    const double s = KV_FMA(r * xx, KV_FMA(xx, kSinSn5, kSinSn3), r);
+    const double c = xx * KV_FMA(xx, KV_FMA(xx, kSinCs6, kSinCs4), kSinCs2);
+    const double sn = kSinCosTab[k], ssn = kSinCosTab[k + 1], cs = kSinCosTab[k + 2], ccs = kSinCosTab[k + 3];
+    const double cor = KV_FMA(-s, sn, KV_FMA(-cs, c, KV_FMA(-s, ssn, ccs)));
+    return cs + cor;
+}
+
+inline double doSin(double x, double dx) {
+    const double xold = x;
+    if (std::fabs(x) < kSinTaylorLimit) return taylorSin(x, dx);
+    if (x <= 0) dx = -dx;
+    double r;
+    const unsigned k = sinCosIndex(std::fabs(x), r);
+    const double xx = r * r;
+    const double s = r + KV_FMA(r * xx, KV_FMA(xx, kSinSn5, kSinSn3), dx);
+    const double c = KV_FMA(r, dx, xx * KV_FMA(xx, KV_FMA(xx, kSinCs6, kSinCs4), kSinCs2));
+    const double sn = kSinCosTab[k], ssn = kSinCosTab[k + 1], cs = kSinCosTab[k + 2], ccs = kSinCosTab[k + 3];
+    const double cor = KV_FMA(s, cs, KV_FMA(-c, sn, KV_FMA(s, ccs, ssn)));
+    return std::copysign(sn + cor, xold);
+}
+
+// x = n π/2 + a + da, π/2 in four pieces (136 bits); returns n mod 4.
+inline unsigned reduceSinCos(double x, double& a, double& da) {
+    const double t = KV_FMA(x, kSinHalfPiInv, kSinToInt);
+    const double xn = t - kSinToInt;
+    const double y = KV_FMA(-xn, kSinMp2, KV_FMA(-xn, kSinMp1, x));
+    const double t2 = KV_FMA(-xn, kSinPp3, y);
+    double db = KV_FMA(-xn, kSinPp3, y - t2);
+    const double b = KV_FMA(-xn, kSinPp4, t2);
+    db += KV_FMA(-xn, kSinPp4, t2 - b);
+    a = b;
+    da = db;
+    return static_cast<unsigned>(bitsOf(t) & 3u);
+}
+
+inline double doSinCos(double a, double da, unsigned n) {
+    const double r = (n & 1) ? doCos(a, da) : doSin(a, da);
+    return (n & 2) ? -r : r;
+}
+
+inline double sinImpl(double x) {
+    const std::uint32_t k = static_cast<std::uint32_t>(bitsOf(x) >> 32) & 0x7fffffffu;
+    if (k < 0x3e500000u) return x;  // |x| < 2^-26
+    if (k < 0x3feb6000u) return doSin(x, 0.0);
+    if (k < 0x400368fdu) return std::copysign(doCos(kSinHalfPiHi - std::fabs(x), kSinHalfPiLo), x);
+    if (k < 0x419921fbu) {
+        double a, da;
+        const unsigned n = reduceSinCos(x, a, da);
+        return doSinCos(a, da, n);
+    }
+    return std::sin(x);
+}
+
+inline double cosImpl(double x) {
+    const std::uint32_t k = static_cast<std::uint32_t>(bitsOf(x) >> 32) & 0x7fffffffu;
+    if (k < 0x3e400000u) return 1.0;  // |x| < 2^-27
+    if (k < 0x3feb6000u) return doCos(x, 0.0);
+    if (k < 0x400368fdu) {
+        const double y = kSinHalfPiHi - std::fabs(x);
+        const double a = y + kSinHalfPiLo;
+        const double da = (y - a) + kSinHalfPiLo;
+        return doSin(a, da);
+    }
+    if (k < 0x419921fbu) {
+        double a, da;
+        const unsigned n = reduceSinCos(x, a, da);
+        return doSinCos(a, da, n + 1);
+    }
+    return std::cos(x);
 }

@@ -156,8 +156,8 @@ Comparison grafComp(const RawMatrix& data) {
     out.Epp.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         const double radians = (data[i][3] * kPi) / kDegreesPerHalfTurn;
-        out.Ep.push_back(data[i][2] * std::cos(radians));
-        out.Epp.push_back(data[i][2] * std::sin(radians));
+        out.Ep.push_back(data[i][2] * kv::cos(radians));
+        out.Epp.push_back(data[i][2] * kv::sin(radians));
         // A phase angle near the double range has no cosine (its radians overflow).
         if (!std::isfinite(out.Ep.back()) || !std::isfinite(out.Epp.back()))
             throw ComputationError("the phase angle of " + rowText(i) + " is too large for E1 and E2");

@@ -170,7 +170,7 @@ PronySeries fitProny(const Theta& theta, const std::vector<double>& wr) {
     // a series whose g_i add up to 1, which finite-element programs refuse.
     std::vector<double> omega, storage;
     for (double logf : decadeGrid(kv::log10(lo) - 1.0, kv::log10(hi) + 1.0, kSamplesPerDecade)) {
-        const double cosd = std::cos(predictedPhase(theta, logf) * kPi / 180.0);
+        const double cosd = kv::cos(predictedPhase(theta, logf) * kPi / 180.0);
         omega.push_back(2.0 * kPi * kv::pow(10.0, logf));
         storage.push_back(kv::pow(10.0, logModulus(theta, logf)) * cosd);
         if (!(storage.back() > 0.0) || !std::isfinite(storage.back()))

@@ -41,6 +41,8 @@ const Unary kUnary[] = {
     {"exp", kv::exp, kv::detail::softwareFmaExp, [](double x) { return std::exp(x); }},
     {"log", kv::log, kv::detail::softwareFmaLog, [](double x) { return std::log(x); }},
     {"log10", kv::log10, kv::detail::softwareFmaLog10, [](double x) { return std::log10(x); }},
+    {"sin", kv::sin, kv::detail::softwareFmaSin, [](double x) { return std::sin(x); }},
+    {"cos", kv::cos, kv::detail::softwareFmaCos, [](double x) { return std::cos(x); }},
 };
 
 // Where the C library is the one these functions copy, on a CPU where it takes its FMA build.
@@ -196,6 +198,12 @@ TEST(Elementary, GivesGlibcsRecordedBitsOnEveryPlatformAndBothPaths) {
         } else if (r.name == "log10") {
             got = kv::log10(r.x);
             soft = kv::detail::softwareFmaLog10(r.x);
+        } else if (r.name == "sin") {
+            got = kv::sin(r.x);
+            soft = kv::detail::softwareFmaSin(r.x);
+        } else if (r.name == "cos") {
+            got = kv::cos(r.x);
+            soft = kv::detail::softwareFmaCos(r.x);
         } else {
             ASSERT_EQ(r.name, "pow");
             got = kv::pow(r.x, r.y);

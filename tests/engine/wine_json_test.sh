@@ -20,6 +20,7 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 win() { "$wine" "$windows" "$@"; }
+
 lf() { tr -d '\r'; }
 
 # Every data file in one run per option set: one JSON line each, refused files on stderr.
@@ -53,13 +54,18 @@ for opts in "${options[@]}"; do
   fi
   compared=$((compared + $(wc -l <linux.json)))
 done
-# The other commands on the example: design table, Prony series, data check.
-for cmd in "table Ejemplo.csv" "prony Ejemplo.csv" "prony Ejemplo.csv --format abaqus" "check Ejemplo.csv"; do
-  # shellcheck disable=SC2086
-  "$linux" $cmd >linux.out 2>&1
-  # shellcheck disable=SC2086
-  win $cmd 2>&1 | lf >windows.out
-  cmp -s linux.out windows.out || { fail "$cmd: the output differs"; diff linux.out windows.out | head -10 >&2; }
+# The other commands on every file: design table, Prony series, data check (refusals included);
+# and the results file on standard output, CR LF line ends included, byte for byte.
+for f in "${files[@]}"; do
+  for cmd in "table $f" "prony $f" "check $f" "solve $f --method wlf --c1 19 --c2 92 --results -"; do
+    # shellcheck disable=SC2086
+    "$linux" $cmd >linux.out 2>/dev/null
+    case $cmd in
+      *--results*) win $cmd 2>/dev/null >windows.out ;;
+      *) win $cmd 2>/dev/null | lf >windows.out ;;
+    esac
+    cmp -s linux.out windows.out || { fail "$cmd: the output differs"; diff linux.out windows.out | head -4 | cut -c1-300 >&2; }
+  done
 done
 
 # A data file and a results file named with non-ASCII letters (UTF-8 arguments).
