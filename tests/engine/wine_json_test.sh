@@ -20,7 +20,6 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 win() { "$wine" "$windows" "$@"; }
-
 lf() { tr -d '\r'; }
 
 # Every data file in one run per option set: one JSON line each, refused files on stderr.
@@ -29,7 +28,7 @@ files=(*.csv)
 cd "$work"
 "$linux" template example Ejemplo.csv >/dev/null || fail "Linux template"
 win template example Ejemplo_win.csv >/dev/null || fail "Windows template"
-cmp -s <(lf <Ejemplo_win.csv) Ejemplo.csv || cmp -s Ejemplo_win.csv Ejemplo.csv || fail "the templates differ"
+cmp -s Ejemplo_win.csv Ejemplo.csv || fail "the templates differ"
 for f in "${files[@]}"; do cp "$fixtures/$f" .; done
 files+=(Ejemplo.csv)
 options=(
