@@ -28,6 +28,8 @@ WINEPREFIX=$wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY
 WINEPREFIX=$wineprefix WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= \
   bash "$root/tests/engine/wine_json_test.sh" "$root/build/src/cli/korvel-vistrel-cli" \
   "$root/build-win/src/cli/korvel-vistrel-cli.exe" "$root/tests/engine/fixtures"
+# The prefix's server lingers after the last program and keeps writing there: stopped first.
+WINEPREFIX=$wineprefix /usr/lib/wine/wineserver -k || true
 rm -rf "$wineprefix"
 
 # The engine tests, the command-line checks and the window's offscreen tests again, built with
