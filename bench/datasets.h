@@ -9,8 +9,20 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace bench {
+
+// n arguments spread uniformly over [lo, hi), reproducibly from the seed.
+inline std::vector<double> arguments(std::size_t n, double lo, double hi, std::uint64_t seed) {
+    std::vector<double> x(n);
+    for (double& v : x) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;  // Knuth's LCG
+        v = lo + (hi - lo) * (static_cast<double>(seed >> 11) * 0x1p-53);
+    }
+    return x;
+}
 
 // The example file's 30 laboratory rows (°F, Hz, ksi).
 inline constexpr double kExample[30][3] = {

@@ -7,6 +7,8 @@
 
 #include "vexp.h"
 
+#include "datasets.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -16,15 +18,7 @@
 
 namespace {
 
-// Arguments spread over the fits' usual range, −50 … 50.
-std::vector<double> arguments(std::size_t n, double lo, double hi, std::uint64_t seed) {
-    std::vector<double> x(n);
-    for (double& v : x) {
-        seed = seed * 6364136223846793005u + 1442695040888963407u;  // Knuth's LCG
-        v = lo + (hi - lo) * (static_cast<double>(seed >> 11) * 0x1p-53);
-    }
-    return x;
-}
+using bench::arguments;
 
 void BM_ExpLibrary(benchmark::State& state) {
     const std::vector<double> x = arguments(4096, -50, 50, 1);

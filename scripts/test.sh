@@ -23,6 +23,13 @@ cmake --build "$root/build-win" -j "$jobs" --target kv_engine_tests korvel-vistr
 wineprefix=$(mktemp -d)
 WINEPREFIX=$wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= \
   ctest --test-dir "$root/build-win" --output-on-failure
+# The Windows tool's JSON equals the Linux tool's on every fixture; non-ASCII file names,
+# binary standard output and replacing a file named without a folder.
+WINEPREFIX=$wineprefix WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= \
+  bash "$root/tests/engine/wine_json_test.sh" "$root/build/src/cli/korvel-vistrel-cli" \
+  "$root/build-win/src/cli/korvel-vistrel-cli.exe" "$root/tests/engine/fixtures"
+# The prefix's server lingers after the last program and keeps writing there: stopped first.
+WINEPREFIX=$wineprefix /usr/lib/wine/wineserver -k || true
 rm -rf "$wineprefix"
 
 # The engine tests, the command-line checks and the window's offscreen tests again, built with

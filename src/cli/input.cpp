@@ -38,14 +38,15 @@ double cellValue(const LoadedTable& table, std::size_t row, std::size_t column, 
 // end) and anything larger than an input file can sensibly be.
 void checkInputPath(const std::string& path) {
     namespace fs = std::filesystem;
+    const fs::path file = fs::u8path(path);  // UTF-8 on every platform; Windows opens it wide
     std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
+    const fs::file_status status = fs::status(file, ec);
     if (status.type() == fs::file_type::not_found) throw InputError(path + ": no such file");
     if (ec) throw InputError(path + ": cannot reach the file: " + ec.message());
     if (fs::is_directory(status)) throw InputError(path + ": is a folder, not a file");
     if (!fs::is_regular_file(status))
         throw InputError(path + ": is not a regular file (a FIFO, device or socket); refused");
-    const std::uintmax_t size = fs::file_size(path, ec);
+    const std::uintmax_t size = fs::file_size(file, ec);
     if (!ec && size > kMaxInputBytes)
         throw InputError(path + ": the file is " + std::to_string(size / kMiB) + " MiB; input files above " +
                          std::to_string(kMaxInputBytes / kMiB) + " MiB are refused");
@@ -140,7 +141,7 @@ LoadedTable layOut(std::string_view bytes) {
 
 LoadedTable loadTable(const std::string& path, bool first999) {
     checkInputPath(path);
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);  // opened wide on Windows
     if (!in) throw InputError(path + ": cannot open the file");
     LoadedTable table;
     try {

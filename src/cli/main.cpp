@@ -14,6 +14,7 @@
 #include <string>
 
 #include "Arrenius.h"
+#include "arguments.h"
 #include "datafiles.h"
 #include "numbers.h"
 #include "report.h"
@@ -78,6 +79,7 @@ int runTemplate(const std::string& kind, const std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kv::cli::Arguments arguments(argc, argv);  // UTF-8 and binary standard streams on Windows too
     CLI::App app{
         "Korvel-Vistrel master-curve engine from the command line.\n"
         "Results are printed as one JSON object; NaN and infinities appear as the strings\n"
@@ -116,7 +118,7 @@ int main(int argc, char** argv) {
     templateCmd->add_option("OUT", templateOut, "File to write (replaced if present)")->required();
 
     try {
-        app.parse(argc, argv);
+        app.parse(arguments.argc(), arguments.argv());
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {

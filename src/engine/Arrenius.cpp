@@ -2,6 +2,7 @@
 #include "Arrenius.h"
 
 #include "bfgs.h"
+#include "elementary.h"
 #include "vexp.h"
 
 #include <cstddef>
@@ -73,8 +74,8 @@ PreparedData prepare(const DataMatrix& data) {
     p.logf.resize(n);
     p.x.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        p.logE[i] = std::log10(data[i][2] * 1000.0);
-        p.logf[i] = std::log10(data[i][1]);
+        p.logE[i] = kv::log10(data[i][2] * 1000.0);
+        p.logf[i] = kv::log10(data[i][1]);
     }
     return p;
 }
@@ -163,12 +164,12 @@ FitStop stopOf(const BfgsResult& r) {
 // 10^x and e^x that refuse to overflow from a finite argument (an infinite argument gives
 // the IEEE limit, as the table always did).
 double checkedExp(double x) {
-    const double e = std::exp(x);
+    const double e = kv::exp(x);
     if (std::isinf(e) && std::isfinite(x)) throw ComputationError("exponential out of range");
     return e;
 }
 double checkedPow10(double x) {
-    const double e = std::pow(10.0, x);
+    const double e = kv::pow(10.0, x);
     if (std::isinf(e) && std::isfinite(x)) throw ComputationError("power of ten out of range");
     return e;
 }
@@ -280,8 +281,8 @@ MasterCurveTable calculoCurvaMaestra(const DataMatrix& data, double Tref, const 
             if (TK == 0.0) throw ComputationError("temperature -460.67 °F has no reciprocal");
             loga = (theta[4] / kArrheniusDivisor) * (1.0 / TK - 1.0 / trefK);
         }
-        const double logwr = std::log10(f) + loga;
-        const double logEmed = std::log10(Epsi);
+        const double logwr = kv::log10(f) + loga;
+        const double logEmed = kv::log10(Epsi);
         const double e = checkedExp(theta[2] + theta[3] * logwr);
         const double logEpred = sigmoid(theta, e);
         const double Epred = checkedPow10(logEpred);
@@ -324,19 +325,19 @@ SampledCurve datPlot(const Theta& aprox) {
     c.xC.reserve(21);
     c.EC.reserve(21);
     for (int k = -10; k <= 10; ++k) {
-        const double x = std::pow(10.0, static_cast<double>(k));
-        const double logx = std::log10(x);
-        const double e = std::exp(aprox[2] + aprox[3] * logx);
+        const double x = kv::pow(10.0, static_cast<double>(k));
+        const double logx = kv::log10(x);
+        const double e = kv::exp(aprox[2] + aprox[3] * logx);
         c.xC.push_back(x);
-        c.EC.push_back(std::pow(10.0, sigmoid(aprox, e)));
+        c.EC.push_back(kv::pow(10.0, sigmoid(aprox, e)));
     }
     return c;
 }
 
 double datFrec(const Theta& aprox, double frec) {
     if (!(frec > 0.0)) throw ComputationError("the frequency must be above zero");
-    const double logf = std::log10(frec);
-    return std::pow(10.0, sigmoid(aprox, std::exp(aprox[2] + aprox[3] * logf)));
+    const double logf = kv::log10(frec);
+    return kv::pow(10.0, sigmoid(aprox, kv::exp(aprox[2] + aprox[3] * logf)));
 }
 
 }  // namespace kv

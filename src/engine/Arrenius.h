@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "elementary.h"
 #include "shift.h"
 
 namespace kv {
@@ -45,7 +46,7 @@ inline constexpr double kArrheniusDivisor = 19.14714;
 inline constexpr double kKsiPerMPa = 0.1450377;
 inline constexpr double kPsiPerMPa = 145.0377;
 // Added to a log10 modulus in psi to make it log10 MPa: log10(0.006894759086775369).
-inline const double kLogPsiToLogMPa = std::log10(0.006894759086775369);
+inline const double kLogPsiToLogMPa = kv::log10(0.006894759086775369);
 
 // Why the minimiser stopped; kept for tests and the command-line tool, not shown to users.
 enum class FitStop { Converged, IterationCap, LineSearchFailed, NotFinite };

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "elementary.h"
+
 // Rounding is part of the result here: every sum runs in index order from 0.0 and every
 // scalar formula keeps the evaluation order shown in its comment, so that the iterates agree
 // with the reference BFGS to the last bit. Do not "simplify" an expression without checking
@@ -130,7 +132,7 @@ struct Checked {
     double pow(double a, double e) {
         // A library pow, as the reference uses, not the compiler's x*x folding.
         volatile double exponent = e;
-        return note(std::pow(a, static_cast<double>(exponent)), a, e);
+        return note(kv::pow(a, static_cast<double>(exponent)), a, e);
     }
     double sqrt(double a) {
         if (a < 0.0) bad = true;

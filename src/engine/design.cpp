@@ -8,6 +8,7 @@
 #include <Eigen/SVD>
 
 #include "numbers.h"
+#include "elementary.h"
 
 namespace kv {
 namespace {
@@ -33,11 +34,11 @@ double logShiftF(const Solution& s, double tF) {
 
 // log10 |E*| of the displayed parameters (log10 psi, or log10 MPa under SI) at log10 ωr.
 double logModulus(const Theta& th, double logwr) {
-    return th[0] + (th[1] - th[0]) / (1.0 + std::exp(th[2] + th[3] * logwr));
+    return th[0] + (th[1] - th[0]) / (1.0 + kv::exp(th[2] + th[3] * logwr));
 }
 
 double finitePow10(double x) {
-    const double v = std::pow(10.0, x);
+    const double v = kv::pow(10.0, x);
     if (!std::isfinite(v)) throw ComputationError("a modulus of the design table is out of range");
     return v;
 }
@@ -46,7 +47,7 @@ double finitePow10(double x) {
 // log10 ωr = x; dx is ∂x/∂(shift parameters) (dEa, or C1 and C2), empty under plain WLF.
 Eigen::VectorXd modelGradient(const Theta& th, double x, const std::vector<double>& dx) {
     Eigen::VectorXd g(4 + static_cast<Eigen::Index>(dx.size()));
-    const double e = std::exp(th[2] + th[3] * x);
+    const double e = kv::exp(th[2] + th[3] * x);
     const double q = 1.0 / (1.0 + e);
     const double span = th[1] - th[0];
     const double dBeta = -span * e * q * q;  // ∂/∂β; ∂/∂x is γ times this
@@ -155,7 +156,7 @@ double incompleteBeta(double a, double b, double x) {
     if (x <= 0.0) return 0.0;
     if (x >= 1.0) return 1.0;
     const double front =
-        std::exp(std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) + a * std::log(x) + b * std::log1p(-x));
+        kv::exp(std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) + a * kv::log(x) + b * std::log1p(-x));
     if (x < (a + 1.0) / (a + b + 2.0)) return front * betaContinuedFraction(a, b, x) / a;
     return 1.0 - front * betaContinuedFraction(b, a, 1.0 - x) / b;
 }
@@ -188,7 +189,7 @@ double logShiftAt(const Solution& s, double temperature) {
 double modulusAtTemperature(const Solution& s, double temperature, double frequency) {
     if (!(frequency > 0.0) || !std::isfinite(frequency))
         throw ComputationError("the frequency must be a finite number above zero");
-    return finitePow10(logModulus(s.displayed, std::log10(frequency) + logShiftAt(s, temperature)));
+    return finitePow10(logModulus(s.displayed, kv::log10(frequency) + logShiftAt(s, temperature)));
 }
 
 DesignTable designTable(const Solution& s, const std::vector<double>& frequencies) {
@@ -239,7 +240,7 @@ Eigen::MatrixXd residualJacobianOf(const Solution& s) {
     Eigen::MatrixXd J(n, p);
     for (Eigen::Index i = 0; i < n; ++i) {
         const DataRow& r = s.input.data[static_cast<std::size_t>(i)];
-        const double x = std::log10(r[1]) + logShiftF(s, r[0]);
+        const double x = kv::log10(r[1]) + logShiftF(s, r[0]);
         J.row(i) = -modelGradient(s.theta, x, shiftGradient(s, r[0])).transpose();
     }
     return J;
@@ -294,13 +295,13 @@ ConfidenceBand confidenceBand(const Solution& s, const Uncertainty& u,
     const std::vector<double> atTref(shiftGradient(s, s.trefF).size(), 0.0);  // a(Tref) = 1 whatever θ
     for (double f : frequencies) {
         if (!(f > 0.0) || !std::isfinite(f)) continue;
-        const double x = std::log10(f);
+        const double x = kv::log10(f);
         const Eigen::VectorXd g = modelGradient(s.theta, x, atTref);
         const double half = u.t * std::sqrt(std::max(0.0, g.dot(u.covariance * g)));
         const double center = logModulus(s.theta, x) + toUnits;
         b.frequencies.push_back(f);
-        b.lower.push_back(std::pow(10.0, center - half));
-        b.upper.push_back(std::pow(10.0, center + half));
+        b.lower.push_back(kv::pow(10.0, center - half));
+        b.upper.push_back(kv::pow(10.0, center + half));
     }
     return b;
 }
@@ -311,8 +312,8 @@ SampledCurve denseCurve(const Solution& s) {
     SampledCurve c;
     for (int k = 0; k < kDenseCurvePoints; ++k) {
         const double x = static_cast<double>(kFirstDecade) + static_cast<double>(k) / kPerDecade;
-        c.xC.push_back(std::pow(10.0, x));
-        c.EC.push_back(std::pow(10.0, logModulus(s.displayed, x)));
+        c.xC.push_back(kv::pow(10.0, x));
+        c.EC.push_back(kv::pow(10.0, logModulus(s.displayed, x)));
     }
     return c;
 }

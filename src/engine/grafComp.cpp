@@ -9,6 +9,8 @@
 #include <limits>
 #include <string>
 
+#include "elementary.h"
+
 // Black-space and Cole-Cole data check: a quadratic of the phase angle (degrees) in
 // log10 |E*|, a cubic of the loss modulus E2 in the storage modulus E1, both least squares.
 
@@ -147,15 +149,15 @@ Comparison grafComp(const RawMatrix& data) {
     out.LE.reserve(n);
     out.A.reserve(n);
     for (const RawRow& row : data) {
-        out.LE.push_back(std::log10(row[2]));
+        out.LE.push_back(kv::log10(row[2]));
         out.A.push_back(row[3]);
     }
     out.Ep.reserve(n);
     out.Epp.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         const double radians = (data[i][3] * kPi) / kDegreesPerHalfTurn;
-        out.Ep.push_back(data[i][2] * std::cos(radians));
-        out.Epp.push_back(data[i][2] * std::sin(radians));
+        out.Ep.push_back(data[i][2] * kv::cos(radians));
+        out.Epp.push_back(data[i][2] * kv::sin(radians));
         // A phase angle near the double range has no cosine (its radians overflow).
         if (!std::isfinite(out.Ep.back()) || !std::isfinite(out.Epp.back()))
             throw ComputationError("the phase angle of " + rowText(i) + " is too large for E1 and E2");

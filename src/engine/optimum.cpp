@@ -10,6 +10,7 @@
 #include <limits>
 #include <utility>
 
+#include "elementary.h"
 #include "vexp.h"
 
 // The parameter vector P inside this file is the model's fitted parameters in their own units:
@@ -87,10 +88,10 @@ Problem prepare(const DataMatrix& data, double TrefF, const Shift& shift) {
         if (!(E > 0.0)) throw ComputationError(rowText(i) + "the modulus is zero or negative");
         const double TK = toKelvin(T);
         if (!(TK > 0.0)) throw ComputationError(rowText(i) + "the temperature is at or below absolute zero");
-        const double logE = std::log10(E * 1000.0);
+        const double logE = kv::log10(E * 1000.0);
         if (!std::isfinite(logE)) throw ComputationError(rowText(i) + "the modulus is out of range");
         pb.logE.push_back(logE);
-        pb.logf.push_back(std::log10(f));
+        pb.logf.push_back(kv::log10(f));
         const double dT = TK - trefK;
         if (shift.method == ShiftMethod::WLF && shift.C2 + dT == 0.0)
             throw ComputationError(rowText(i) + "the WLF shift divides by zero (C2 + T − Tref = 0)");

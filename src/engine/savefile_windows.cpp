@@ -118,7 +118,11 @@ std::string readAll(HANDLE handle, const std::string& path) {
 using Writer = std::function<void(TempFile&, const std::string&)>;
 
 SaveReport save(const std::string& path, const Writer& write) {
-    const fs::path target = fs::u8path(path);
+    // ReplaceFileW and MoveFileExW get absolute paths: with a bare name (no folder) Wine's
+    // ReplaceFileW fails with ERROR_DIRECTORY.
+    std::error_code absoluteError;
+    fs::path target = fs::absolute(fs::u8path(path), absoluteError);
+    if (absoluteError) target = fs::u8path(path);
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = L".";
     const std::string folderText = folder.u8string();

@@ -7,7 +7,8 @@
 // table-driven algorithm (128 entries of 2^(i/128) with tail corrections, a degree-5
 // polynomial) that runs its FMA-contracted build on any CPU with AVX2 and FMA; vexp runs the
 // same algorithm, the same operations in the same order, four (AVX2) or eight (AVX-512)
-// arguments at a time. Elsewhere (other CPUs, other C libraries, Windows) it calls std::exp.
+// arguments at a time. Elsewhere (other CPUs, Windows) it calls kv::exp, the same algorithm one
+// argument at a time, which gives the same bits on every platform.
 // vexp never sets errno.
 
 #include <cstddef>
@@ -18,8 +19,8 @@ namespace kv {
 void vexp(const double* in, double* out, std::size_t n);
 
 // The code paths, for tests and benchmarks; vexp takes the fastest one this machine runs.
-enum class VexpPath { Library, Avx2, Avx512 };
-// Whether the path exists in this build and runs on this CPU (Library always does).
+enum class VexpPath { Scalar, Avx2, Avx512 };
+// Whether the path exists in this build and runs on this CPU (Scalar always does).
 bool vexpSupported(VexpPath path);
 // vexp through the given path, which must be supported.
 void vexp(VexpPath path, const double* in, double* out, std::size_t n);

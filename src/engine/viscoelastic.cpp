@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "elementary.h"
 #include "nnls.h"
 #include "numbers.h"
 #include "solve.h"
@@ -19,7 +20,7 @@ constexpr double kDegPerSlope = 90.0;  // δ (°) per unit of d log10|E*| / d lo
 
 // log10 |E*| of the sigmoid at log10 f, in theta's unit.
 double logModulus(const Theta& th, double logf) {
-    return th[0] + (th[1] - th[0]) / (1.0 + std::exp(th[2] + th[3] * logf));
+    return th[0] + (th[1] - th[0]) / (1.0 + kv::exp(th[2] + th[3] * logf));
 }
 
 // Smallest and largest positive finite reduced frequency (Hz).
@@ -49,7 +50,7 @@ std::vector<double> decadeGrid(double a, double b, int perDecade) {
 double sigmoidSlope(const Theta& th, double logf) {
     // d/dx of (max − δ)/(1 + e^z), z = β + γx, is −(max − δ) γ e^z/(1 + e^z)²; the factor
     // e^z/(1 + e^z)² is even in z, so it is taken at −|z| where nothing overflows.
-    const double t = std::exp(-std::fabs(th[2] + th[3] * logf));
+    const double t = kv::exp(-std::fabs(th[2] + th[3] * logf));
     return -(th[1] - th[0]) * th[3] * t / ((1.0 + t) * (1.0 + t));
 }
 
@@ -61,14 +62,14 @@ PhaseCheck phaseCheck(const Theta& theta, const std::vector<double>& wr, const s
     const auto [lo, hi] = span(wr);
     PhaseCheck c;
     for (double x :
-         decadeGrid(std::floor(std::log10(lo)) - 1.0, std::ceil(std::log10(hi)) + 1.0, kSamplesPerDecade)) {
-        c.curveWr.push_back(std::pow(10.0, x));
+         decadeGrid(std::floor(kv::log10(lo)) - 1.0, std::ceil(kv::log10(hi)) + 1.0, kSamplesPerDecade)) {
+        c.curveWr.push_back(kv::pow(10.0, x));
         c.curveDelta.push_back(predictedPhase(theta, x));
     }
     double sum = 0.0;
     for (std::size_t i = 0; i < phase.size(); ++i) {
         if (!std::isfinite(phase[i]) || !std::isfinite(wr[i]) || !(wr[i] > 0.0)) continue;
-        const double p = predictedPhase(theta, std::log10(wr[i]));
+        const double p = predictedPhase(theta, kv::log10(wr[i]));
         const double d = phase[i] - p;
         c.wr.push_back(wr[i]);
         c.measured.push_back(phase[i]);
@@ -102,12 +103,12 @@ double pronyLoss(const PronySeries& p, double omega) {
 }
 
 double pronyModulus(const PronySeries& p, double omega) {
-    return std::hypot(pronyStorage(p, omega), pronyLoss(p, omega));
+    return kv::hypot(pronyStorage(p, omega), pronyLoss(p, omega));
 }
 
 double pronyRelaxation(const PronySeries& p, double t) {
     double e = p.Einf;
-    for (const auto& term : p.terms) e += term.E * std::exp(-t / term.tau);
+    for (const auto& term : p.terms) e += term.E * kv::exp(-t / term.tau);
     return e;
 }
 
@@ -148,8 +149,8 @@ PronySeries fitPronyStorage(const std::vector<double>& omega, const std::vector<
     }
     for (auto& term : p.terms) term.g = term.E / p.E0;
     const auto [tMin, tMax] = std::minmax_element(tau.begin(), tau.end());
-    for (double x : decadeGrid(std::log10(*tMin) - 1.0, std::log10(*tMax) + 1.0, kSamplesPerDecade)) {
-        p.t.push_back(std::pow(10.0, x));
+    for (double x : decadeGrid(kv::log10(*tMin) - 1.0, kv::log10(*tMax) + 1.0, kSamplesPerDecade)) {
+        p.t.push_back(kv::pow(10.0, x));
         p.Et.push_back(pronyRelaxation(p, p.t.back()));
     }
     return p;
@@ -158,32 +159,32 @@ PronySeries fitPronyStorage(const std::vector<double>& omega, const std::vector<
 PronySeries fitProny(const Theta& theta, const std::vector<double>& wr) {
     const auto [lo, hi] = span(wr);
     // Relaxation times 10^-k s for every decade k of ω (rad/s) the data touch, plus one each side.
-    const int kLo = static_cast<int>(std::floor(std::log10(2.0 * kPi * lo))) - 1;
-    const int kHi = static_cast<int>(std::ceil(std::log10(2.0 * kPi * hi))) + 1;
+    const int kLo = static_cast<int>(std::floor(kv::log10(2.0 * kPi * lo))) - 1;
+    const int kHi = static_cast<int>(std::ceil(kv::log10(2.0 * kPi * hi))) + 1;
     std::vector<double> tau;
-    for (int k = kHi; k >= kLo; --k) tau.push_back(std::pow(10.0, -k));
+    for (int k = kHi; k >= kLo; --k) tau.push_back(kv::pow(10.0, -k));
 
     // The target: the curve's storage modulus |E*| cos δ over the decades the terms cover, the
     // data's span and one decade each side. Over the data's span alone the longest term and E∞
     // are interchangeable there, and the fit may leave E∞ at 0 with its modulus in that term:
     // a series whose g_i add up to 1, which finite-element programs refuse.
     std::vector<double> omega, storage;
-    for (double logf : decadeGrid(std::log10(lo) - 1.0, std::log10(hi) + 1.0, kSamplesPerDecade)) {
-        const double cosd = std::cos(predictedPhase(theta, logf) * kPi / 180.0);
-        omega.push_back(2.0 * kPi * std::pow(10.0, logf));
-        storage.push_back(std::pow(10.0, logModulus(theta, logf)) * cosd);
+    for (double logf : decadeGrid(kv::log10(lo) - 1.0, kv::log10(hi) + 1.0, kSamplesPerDecade)) {
+        const double cosd = kv::cos(predictedPhase(theta, logf) * kPi / 180.0);
+        omega.push_back(2.0 * kPi * kv::pow(10.0, logf));
+        storage.push_back(kv::pow(10.0, logModulus(theta, logf)) * cosd);
         if (!(storage.back() > 0.0) || !std::isfinite(storage.back()))
             throw ComputationError("the master curve is too steep for a storage modulus above zero near " +
-                                   formatReal(std::pow(10.0, logf)) + " Hz");
+                                   formatReal(kv::pow(10.0, logf)) + " Hz");
     }
     PronySeries p = fitPronyStorage(omega, storage, tau);
     p.spanLo = lo;
     p.spanHi = hi;
     // The check on a grid four times finer than the fit's, so a ripple between the fitted
     // points is seen.
-    for (double logf : decadeGrid(std::log10(lo), std::log10(hi), 4 * kSamplesPerDecade)) {
-        const double curve = std::pow(10.0, logModulus(theta, logf));
-        const double series = pronyModulus(p, 2.0 * kPi * std::pow(10.0, logf));
+    for (double logf : decadeGrid(kv::log10(lo), kv::log10(hi), 4 * kSamplesPerDecade)) {
+        const double curve = kv::pow(10.0, logModulus(theta, logf));
+        const double series = pronyModulus(p, 2.0 * kPi * kv::pow(10.0, logf));
         p.maxRelDiff = std::max(p.maxRelDiff, std::fabs(series - curve) / curve);
     }
     return p;

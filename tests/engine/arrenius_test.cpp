@@ -195,7 +195,9 @@ TEST(MasterCurve, SamplingAndModulusAtAFrequency) {
     const kv::SampledCurve c = kv::datPlot(aprox);
     ASSERT_EQ(c.xC.size(), 21u);
     ASSERT_EQ(c.EC.size(), 21u);
-    for (int k = -10; k <= 10; ++k) EXPECT_DOUBLE_EQ(c.xC[k + 10], std::pow(10.0, k));
+    // Exactly the doubles nearest 10^k, on every platform (a C runtime's pow may miss by ulps).
+    for (int k = -10; k <= 10; ++k)
+        EXPECT_EQ(c.xC[k + 10], std::strtod(("1e" + std::to_string(k)).c_str(), nullptr)) << k;
     EXPECT_NEAR(c.EC[10], 452160.78, 0.005);
     EXPECT_EQ(kv::datFrec(aprox, 1.0), c.EC[10]);
     EXPECT_EQ(kv::datFrec({2, 7, -1, -0.5, -1}, 1.0), c.EC[10]);  // dEa has no effect

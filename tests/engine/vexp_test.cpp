@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "bits.h"
+#include "elementary.h"
+
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -10,8 +13,9 @@
 #include <limits>
 #include <vector>
 
-// vexp must return std::exp's bits for every argument on every path this machine runs: the
-// reference fit's results depend on each last bit of its exponentials.
+// vexp must return kv::exp's bits (glibc's, checked in elementary_test.cpp) for every argument
+// on every path this machine runs: the reference fit's results depend on each last bit of its
+// exponentials.
 
 namespace {
 
@@ -25,31 +29,11 @@ std::vector<VexpPath> vectorPaths() {
     return paths;
 }
 
-std::uint64_t bitsOf(double x) {
-    std::uint64_t u;
-    std::memcpy(&u, &x, sizeof u);
-    return u;
-}
+using kvtest::bitsOf;
+using kvtest::fromBits;
+using kvtest::Stream;
 
-double fromBits(std::uint64_t u) {
-    double x;
-    std::memcpy(&x, &u, sizeof x);
-    return x;
-}
-
-// splitmix64: a cheap, reproducible stream of arguments.
-struct Stream {
-    std::uint64_t s;
-    double uniform(double lo, double hi) {
-        std::uint64_t z = (s += 0x9e3779b97f4a7c15u);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
-        z ^= z >> 31;
-        return lo + (hi - lo) * (static_cast<double>(z >> 11) * 0x1p-53);
-    }
-};
-
-// Counts the arguments whose result differs from std::exp's (given) in any bit; shows the first few.
+// Counts the arguments whose result differs from kv::exp's (given) in any bit; shows the first few.
 std::size_t countDifferences(VexpPath path, const std::vector<double>& x, const std::vector<double>& want) {
     std::vector<double> y(x.size());
     kv::vexp(path, x.data(), y.data(), x.size());
@@ -58,19 +42,19 @@ std::size_t countDifferences(VexpPath path, const std::vector<double>& x, const 
         if (bitsOf(y[i]) == bitsOf(want[i])) continue;
         if (++differ <= 5)
             ADD_FAILURE() << kv::vexpPathName(path) << ": exp(" << std::hexfloat << x[i] << ") = " << y[i]
-                          << ", the library gives " << want[i];
+                          << ", kv::exp gives " << want[i];
     }
     return differ;
 }
 
-std::vector<double> libraryExp(const std::vector<double>& x) {
+std::vector<double> scalarExp(const std::vector<double>& x) {
     std::vector<double> y(x.size());
-    for (std::size_t i = 0; i < x.size(); ++i) y[i] = std::exp(x[i]);
+    for (std::size_t i = 0; i < x.size(); ++i) y[i] = kv::exp(x[i]);
     return y;
 }
 
 std::size_t countDifferences(VexpPath path, const std::vector<double>& x) {
-    return countDifferences(path, x, libraryExp(x));
+    return countDifferences(path, x, scalarExp(x));
 }
 
 // Edge values: zeros, subnormals, the limits of the common path (2^-54, 512, 1024), the
@@ -116,7 +100,7 @@ std::vector<double> splitBoundaries() {
     return x;
 }
 
-TEST(Vexp, GivesTheLibraryBitsOnEdgeValuesInEveryLaneAndAlone) {
+TEST(Vexp, GivesTheScalarExpBitsOnEdgeValuesInEveryLaneAndAlone) {
     const std::vector<double> edges = edgeArguments();
     const std::vector<double> split = splitBoundaries();
     for (VexpPath path : vectorPaths()) {
@@ -133,13 +117,13 @@ TEST(Vexp, GivesTheLibraryBitsOnEdgeValuesInEveryLaneAndAlone) {
 }
 
 TEST(Vexp, WorksInPlaceAndOnEmptyArrays) {
-    for (VexpPath path : {VexpPath::Library, VexpPath::Avx2, VexpPath::Avx512}) {
+    for (VexpPath path : {VexpPath::Scalar, VexpPath::Avx2, VexpPath::Avx512}) {
         if (!kv::vexpSupported(path)) continue;
         std::vector<double> x = {-3.0, 0.25, 700.0, -720.0, 1e-300, 12.0, -0.5, 600.0, 3.0, kInf, -kInf};
         const std::vector<double> original = x;
         kv::vexp(path, x.data(), x.data(), x.size());
         for (std::size_t i = 0; i < x.size(); ++i)
-            EXPECT_EQ(bitsOf(x[i]), bitsOf(std::exp(original[i]))) << i;
+            EXPECT_EQ(bitsOf(x[i]), bitsOf(kv::exp(original[i]))) << i;
         kv::vexp(path, nullptr, nullptr, 0);
     }
 }
@@ -147,9 +131,9 @@ TEST(Vexp, WorksInPlaceAndOnEmptyArrays) {
 // 10^8 arguments per path: 6 × 10^7 over the fits' whole range (−745 … 710) and 4 × 10^7
 // over −50 … 50, where the fits' exponentials lie; array lengths of 4093 leave remainders
 // for the scalar code.
-TEST(Vexp, GivesTheLibraryBitsOnAHundredMillionArguments) {
+TEST(Vexp, GivesTheScalarExpBitsOnAHundredMillionArguments) {
     const std::vector<VexpPath> paths = vectorPaths();
-    if (paths.empty()) GTEST_SKIP() << "only the library path runs on this machine";
+    if (paths.empty()) GTEST_SKIP() << "only the scalar path runs on this machine";
     constexpr std::size_t kBlock = 4093;
     struct Range {
         double lo, hi;
@@ -162,7 +146,7 @@ TEST(Vexp, GivesTheLibraryBitsOnAHundredMillionArguments) {
     for (const Range& r : ranges)
         for (std::size_t b = 0; b < r.blocks; ++b) {
             for (double& v : x) v = stream.uniform(r.lo, r.hi);
-            const std::vector<double> want = libraryExp(x);
+            const std::vector<double> want = scalarExp(x);
             for (std::size_t p = 0; p < paths.size(); ++p)
                 if (differ[p] < 5) differ[p] += countDifferences(paths[p], x, want);
         }
