@@ -56,7 +56,7 @@ shot entrada.png
 
 # Solve, then the modulus at 10 Hz.
 at 1011 301 2.5                          # "Resolver"
-at 1041 505 0.3                          # "Frecuencia" (under the fit status line)
+at 1041 531 0.3                          # "Frecuencia" (under "Copiar parámetros")
 xdotool type --delay 50 "10"
 sleep 0.8
 xdotool mousemove --window "$win" 500 300   # shows the coordinate readout
