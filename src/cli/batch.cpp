@@ -91,24 +91,14 @@ SolveOptions optionsOf(const FitArgs& a) {
 
 LoadedTable loadInput(const std::string& path, bool first999) {
     if (path != kStdio) return loadTable(path, first999);
-    // Standard input cannot be read twice as a file is: it is held, in one allocation of the
-    // limit whose pages are only touched as bytes arrive (no doubling copies). The block is on
-    // the heap: a stack that cannot grow is a crash, not an error.
-    std::vector<char> buffer(1 << 16);
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(kMaxInputBytes) + buffer.size());
-    while (std::cin.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) ||
-           std::cin.gcount() > 0) {
-        bytes.append(buffer.data(), static_cast<std::size_t>(std::cin.gcount()));
-        if (bytes.size() > kMaxInputBytes)
-            throw InputError("standard input: input above " + std::to_string(kMaxInputBytes >> 20) +
-                             " MiB is refused");
-    }
+    // Standard input cannot be read twice as a file is: it is held (in blocks) and read from memory.
     LoadedTable table;
     try {
-        table = layOut(bytes);
+        table = readStream(std::cin, "standard input");
     } catch (const InputError& e) {
-        throw InputError(std::string("standard input: ") + e.what());
+        const std::string what = e.what();
+        if (what.rfind("standard input:", 0) == 0) throw;
+        throw InputError("standard input: " + what);
     }
     if (table.rowsLeftOut > 0 && !first999)
         throw InputError("standard input: more than " + std::to_string(kMaxRows) +

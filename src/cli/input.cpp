@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "input.h"
 
+#include <algorithm>
 #include <cmath>
+#include <istream>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -130,13 +132,55 @@ double toFahrenheit(double t, Units units) {
 }
 
 LoadedTable layOut(std::string_view bytes) {
+    ByteSource source = memorySource(bytes);
+    return layOut(source);
+}
+
+LoadedTable layOut(ByteSource& source) {
     InputFile file;
     try {
-        file = readInputFile(bytes);
+        file = readInputFile(source);
     } catch (const CsvError& e) {
         throw unreadable(e);
     }
     return layOutFile(file);
+}
+
+LoadedTable readStream(std::istream& in, const std::string& name) {
+    // Held in blocks of 1 MiB, allocated as bytes arrive: no copy on growth and no reservation
+    // of the whole limit (which a small input under a tight address-space limit could not get).
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    std::vector<std::string> blocks;
+    std::size_t total = 0;
+    for (;;) {
+        std::string block(kBlock, '\0');
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (got == 0) break;
+        block.resize(got);
+        block.shrink_to_fit();
+        total += got;
+        if (total > kMaxInputBytes)
+            throw InputError(name + ": input above " + std::to_string(kMaxInputBytes / kMiB) + " MiB is refused");
+        blocks.push_back(std::move(block));
+    }
+    if (in.bad()) throw InputError(name + ": cannot read");
+    auto at = std::make_shared<std::pair<std::size_t, std::size_t>>(0, 0);  // block, offset
+    ByteSource source;
+    source.read = [&blocks, at](char* out, std::size_t n) {
+        std::size_t done = 0;
+        while (done < n && at->first < blocks.size()) {
+            const std::string& b = blocks[at->first];
+            const std::size_t k = std::min(n - done, b.size() - at->second);
+            std::copy_n(b.data() + at->second, k, out + done);
+            done += k;
+            at->second += k;
+            if (at->second == b.size()) *at = {at->first + 1, 0};
+        }
+        return done;
+    };
+    source.rewind = [at] { *at = {0, 0}; };
+    return layOut(source);
 }
 
 LoadedTable loadTable(const std::string& path, bool first999) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Arrenius.h"
+#include "csv.h"
 #include "datafiles.h"
 
 namespace kv::cli {
@@ -40,8 +41,12 @@ struct LoadedTable {
 // data rows are refused unless `first999` takes the first 999 as the window does.
 LoadedTable loadTable(const std::string& path, bool first999 = false);
 
-// Same, from bytes already in memory (name is used in messages only).
+// Same, from bytes already in memory, or from a source of bytes.
 LoadedTable layOut(std::string_view bytes);
+LoadedTable layOut(ByteSource& source);
+// Same, from a stream read to its end once (standard input), refused past kMaxInputBytes;
+// `name` for the messages.
+LoadedTable readStream(std::istream& in, const std::string& name);
 
 // A typed number or an InputError naming what was being read (an empty text is called empty).
 double readNumber(std::string_view text, const std::string& what);

@@ -147,6 +147,10 @@ else
       esac
     done
   done
+  # Standard input is held as it arrives, not in a reservation of the whole 50 MiB limit: a
+  # small file solves under a limit that such a reservation would exceed.
+  (ulimit -v 40000 && exec "$cli" solve - <"$example") >/dev/null 2>"$work/err" ||
+    fail "solve - under ulimit -v 40000: $(head -c 300 "$work/err")"
 fi
 
 if [ "$failures" -ne 0 ]; then echo "$failures failure(s)" >&2; exit 1; fi
