@@ -115,6 +115,9 @@ public slots:
     // --- files (Ventana_files.cpp)
     void cargar();
     void cargarRuta(const QString& ruta);  // the load after the file dialog (also drops, recent files)
+    // Files named on the command line (a file manager's "Open with"): the first is loaded as the
+    // load button does; the others are named in the status bar as not opened (Ventana_desktop.cpp).
+    void abrirAlInicio(const QStringList& rutas);
     void archiBaseKsi();
     void archiBaseMPa();
     void archiEjem();

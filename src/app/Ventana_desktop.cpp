@@ -266,6 +266,25 @@ void Ventana::abrirReciente(const QString& ruta) {
     cargarRuta(ruta);
 }
 
+// ---- files named on the command line
+
+void Ventana::abrirAlInicio(const QStringList& rutas) {
+    if (rutas.isEmpty()) return;
+    const QString ruta = QFileInfo(rutas.first()).absoluteFilePath();
+    // The load button never meets a missing file; here a mistyped name must not pass in silence.
+    if (!QFileInfo::exists(ruta)) {
+        errorCarg(textos::kArchivoNoExiste.en(idioma).arg(QDir::toNativeSeparators(ruta)));
+    } else {
+        recordarDirectorio(dirCargarDatos, QStringLiteral("CD_Directory"), ruta);
+        cargarRuta(ruta);
+    }
+    // The window holds one data set; the rest are said to be left, not silently dropped, and
+    // the note stays until the next message replaces it.
+    if (rutas.size() > 1)
+        statusBar()->showMessage(
+            textos::kEstadoUnoALaVez.en(idioma).arg(QDir::toNativeSeparators(ruta)).arg(rutas.size() - 1));
+}
+
 // ---- a data file dropped on the window: the same load as the button, unit question included
 
 void Ventana::dragEnterEvent(QDragEnterEvent* event) {

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Korvel-Vistrel: one window, built from the form found beside the program, until the user
-// confirms the exit.
+// confirms the exit. Data files named on the line (a file manager's "Open with") are loaded
+// once the window shows.
 #include <QApplication>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QTimer>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -38,9 +40,15 @@ void answerInformationOptions(int argc, char* argv[]) {
         "master curve with an Arrhenius or Williams-Landel-Ferry shift to laboratory\n"
         "measurements (temperature, frequency, |E*|, phase angle), judges the fit against\n"
         "AASHTO R 62 and checks the data in Black-space and Cole-Cole diagrams.\n"
-        "The window reads its form, pictures and manual from the working folder, else from\n"
-        "the program's folder, else from ../share/korvel-vistrel beside it."));
+        "The window reads its form, pictures and manual from the program's folder, else from\n"
+        "../share/korvel-vistrel beside it; a folder named in KORVEL_VISTREL_DATA_DIR is\n"
+        "searched first."));
     const QCommandLineOption help = parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("Data file (CSV) to load at start, as \"Cargar datos\" does. "
+                                                "The window holds one data set: of several files, "
+                                                "the first is loaded."),
+                                 QStringLiteral("[FILE...]"));
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Displays version information."));
     parser.addOption(version);
@@ -50,6 +58,26 @@ void answerInformationOptions(int argc, char* argv[]) {
         std::exit(0);
     }
     if (parser.isSet(help)) parser.showHelp(0);
+}
+
+// The data files on the line, once QApplication has taken its own options (-platform, -style,
+// ...) out of it. Any other word beginning with '-' is an option this program does not have:
+// it is named on standard error and skipped, as Qt's unknown options always were; after "--"
+// every word is a file.
+QStringList archivosDeLaLinea(const QStringList& argumentos) {
+    QStringList archivos;
+    bool soloArchivos = false;
+    for (int i = 1; i < argumentos.size(); ++i) {
+        const QString& a = argumentos[i];
+        if (!soloArchivos && a == QLatin1String("--")) {
+            soloArchivos = true;
+        } else if (!soloArchivos && a.startsWith(QLatin1Char('-')) && a.size() > 1) {
+            std::fprintf(stderr, "korvel-vistrel: unknown option %s ignored\n", qPrintable(a));
+        } else if (!a.isEmpty()) {
+            archivos << a;
+        }
+    }
+    return archivos;
 }
 
 }  // namespace
@@ -92,6 +120,10 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     ventana->show();
+    // After the first events, so that a warning or the unit question sits over a shown window.
+    const QStringList archivos = archivosDeLaLinea(QCoreApplication::arguments());
+    if (!archivos.isEmpty())
+        QTimer::singleShot(0, ventana.get(), [&ventana, archivos] { ventana->abrirAlInicio(archivos); });
     app.exec();
     return 0;
 }

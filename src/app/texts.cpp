@@ -221,6 +221,9 @@ const Par kEdicionCortar{"cortar", "cut"};
 const Par kEdicionBorrar{"borrar", "delete"};
 const Par kEstadoExportado{"Exportado: %1", "Exported: %1"};
 const Par kEstadoCargado{"Cargado: %1", "Loaded: %1"};
+const Par kArchivoNoExiste{"%1 no existe.", "%1 does not exist."};
+const Par kEstadoUnoALaVez{"Abierto: %1. La ventana contiene un conjunto de datos a la vez; %2 archivo(s) más no se abrieron.",
+                           "Opened: %1. The window holds one data set at a time; %2 more file(s) not opened."};
 const Par kEstadoFiguraGuardada{"Figura guardada: %1", "Figure saved: %1"};
 const Par kEstadoFiguraCopiada{"Figura copiada al portapapeles", "Figure copied to the clipboard"};
 const Par kRecienteNoExiste{"El archivo ya no existe:\n%1", "The file no longer exists:\n%1"};

@@ -14,7 +14,9 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QProcessEnvironment>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -25,6 +27,28 @@
 #include "harness.h"
 
 namespace {
+
+QString fixture(const char* nombre) { return QStringLiteral(KV_APP_FIXTURES "/") + QLatin1String(nombre); }
+
+// The real program, started in `carpeta` with the data-folder variable as given (unset when null)
+// and the offscreen platform; the caller waits for it.
+void arrancarPrograma(QProcess& p, const QString& programa, const QString& carpeta, const QString& variable) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("KORVEL_VISTREL_DATA_DIR"));
+    if (!variable.isNull()) env.insert(QStringLiteral("KORVEL_VISTREL_DATA_DIR"), variable);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(carpeta);
+    p.start(programa, QStringList());
+}
+
+// Our own lines on standard error (Qt may add its own warnings, such as no XDG_RUNTIME_DIR).
+QStringList lineasPropias(QProcess& p) {
+    QStringList nuestras;
+    for (const QString& linea : QString::fromUtf8(p.readAllStandardError()).split(QLatin1Char('\n')))
+        if (linea.startsWith(QLatin1String("korvel-vistrel:"))) nuestras << linea;
+    return nuestras;
+}
 
 class VentanaPrueba : public VentanaPruebaBase {
 public:
@@ -173,18 +197,90 @@ private slots:
         const QString copiaPrograma = vacio.filePath(QStringLiteral("korvel-vistrel"));
         QVERIFY(QFile::copy(programa, copiaPrograma));
         QProcess p;
-        p.setWorkingDirectory(vacio.path());
-        p.start(copiaPrograma, QStringList());
+        arrancarPrograma(p, copiaPrograma, vacio.path(), QString());
         QVERIFY(p.waitForFinished(20000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QVERIFY(p.exitCode() != 0);
-        // Qt itself may add its own warnings (no XDG_RUNTIME_DIR); ours is one line.
-        const QString err = QString::fromUtf8(p.readAllStandardError());
-        QStringList nuestras;
-        for (const QString& linea : err.split(QLatin1Char('\n')))
-            if (linea.startsWith(QLatin1String("korvel-vistrel:"))) nuestras << linea;
+        const QStringList nuestras = lineasPropias(p);
         QCOMPARE(nuestras.size(), 1);
-        QVERIFY2(nuestras[0].contains(nombrado), qPrintable(err));
+        QVERIFY2(nuestras[0].contains(nombrado), qPrintable(nuestras[0]));
+    }
+
+    // A launcher starts the program in $HOME: a form left there (here a broken one) is not
+    // read unless the data-folder variable asks for it; then it is, and refused by name.
+    void formInTheWorkingFolderIsReadOnlyOnRequest_data() {
+        QTest::addColumn<QString>("variable");  // null: unset
+        QTest::addColumn<bool>("arranca");
+        QTest::newRow("variable unset: the form beside the program") << QString() << true;
+        QTest::newRow("variable '.': the working folder's form") << QStringLiteral(".") << false;
+    }
+    void formInTheWorkingFolderIsReadOnlyOnRequest() {
+        QFETCH(QString, variable);
+        QFETCH(bool, arranca);
+        const QString programa = QDir::current().absoluteFilePath(QStringLiteral("korvel-vistrel"));
+        QVERIFY2(QFile::exists(programa), "run from the folder of the executable");
+        QTemporaryDir casa;
+        QFile forma(casa.filePath(QStringLiteral("GUI.ui")));
+        QVERIFY(forma.open(QFile::WriteOnly));
+        forma.write("<?xml version=\"1.0\"?>\n<ui version=\"4.0\"><widget class=\"QMainWindow\" "
+                    "name=\"MainWindow\"/></ui>\n");
+        forma.close();
+        QProcess p;
+        arrancarPrograma(p, programa, casa.path(), variable);
+        if (arranca) {
+            // Still running (the window waits for its user) with nothing said: it built its form.
+            QVERIFY2(!p.waitForFinished(4000), p.readAllStandardError().constData());
+            QCOMPARE(lineasPropias(p), QStringList());
+            p.kill();
+            p.waitForFinished(5000);
+        } else {
+            QVERIFY(p.waitForFinished(20000));
+            QVERIFY(p.exitCode() != 0);
+            const QStringList nuestras = lineasPropias(p);
+            QCOMPARE(nuestras.size(), 1);
+            QVERIFY2(nuestras[0].contains(QLatin1String("GUI.ui: has no central widget")), qPrintable(nuestras[0]));
+        }
+    }
+
+    // Files named at start: the first loads as the load button does (unit question and
+    // refusals included); a missing one is said, never silently skipped; of several, the
+    // status bar says the rest were not opened.
+    void filesNamedAtStart_data() {
+        QTest::addColumn<QStringList>("rutas");
+        QTest::addColumn<QString>("primeraCelda");  // tableWidget(0,0) afterwards; null: empty
+        QTest::addColumn<int>("preguntas");         // unit questions asked
+        QTest::addColumn<QString>("error");         // part of the load error's detail; empty: none
+        QTest::addColumn<QString>("estado");        // part of the status bar's message
+        const QString nada;
+        QTest::newRow("one US file") << QStringList{fixture("us_by_name.csv")} << "14" << 0 << QString()
+                                     << "Cargado: " + fixture("us_by_name.csv");
+        QTest::newRow("SI file asks the unit question")
+            << QStringList{fixture("si_by_name.csv")} << "-10.0" << 1 << QString() << "Cargado: ";
+        QTest::newRow("several: the first, and the rest named in the status bar")
+            << QStringList{fixture("us_by_name.csv"), fixture("si_by_name.csv"), fixture("gap.csv")} << "14"
+            << 0 << QString() << "un conjunto de datos a la vez; 2 archivo(s) más no se abrieron";
+        QTest::newRow("missing file warned") << QStringList{fixture("no_such.csv")} << nada << 0
+                                             << fixture("no_such.csv") + " no existe." << QString();
+        QTest::newRow("refused file warned as by the button")
+            << QStringList{fixture("mixed_units.csv")} << nada << 0 << "Encabezado encontrado" << QString();
+    }
+    void filesNamedAtStart() {
+        QFETCH(QStringList, rutas);
+        QFETCH(QString, primeraCelda);
+        QFETCH(int, preguntas);
+        QFETCH(QString, error);
+        QFETCH(QString, estado);
+        VentanaPrueba w;
+        w.show();
+        w.abrirAlInicio(rutas);
+        auto* tabla = hijo<QTableWidget>(w, "tableWidget");
+        QTableWidgetItem* celda = tabla->item(0, 0);
+        QCOMPARE(celda ? celda->text() : QString(), primeraCelda);
+        QCOMPARE(w.preguntas.size(), preguntas);
+        QCOMPARE(w.erroresCarga, error.isEmpty() ? 0 : 1);
+        if (!error.isEmpty()) QVERIFY2(w.detallesCarga.value(0).contains(error), qPrintable(w.detallesCarga.value(0)));
+        QVERIFY2(w.statusBar()->currentMessage().contains(estado), qPrintable(w.statusBar()->currentMessage()));
+        QCOMPARE(hijo<QPushButton>(w, "resButton")->isEnabled(), !primeraCelda.isEmpty());
     }
 
     void spinBoxDrivesTheRowCount() {
