@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the Debian package as a user gets it: builds it with CPack from an existing build
 # folder, unpacks it into a temporary root, validates its desktop entry and metainfo, and
-# starts the unpacked window from an unrelated folder under a virtual X server.
+# starts the unpacked window under a virtual X server the way a file manager opens a CSV with it:
+# the desktop entry's Exec line with %F replaced, from a folder holding a stray broken GUI.ui.
 # usage: package_test.sh BUILD_DIR [SCREENSHOT.png]
 set -euo pipefail
 build=$(cd "${1:?usage: package_test.sh BUILD_DIR [SCREENSHOT.png]}" && pwd)
@@ -45,12 +46,27 @@ appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >"$work
 "$root/usr/bin/korvel-vistrel-cli" --version | grep -q '^korvel-vistrel-cli ' || fail "cli --version"
 zcat "$root/usr/share/man/man1/korvel-vistrel-cli.1.gz" | grep -q 'template' || fail "cli man page lacks its commands"
 
-# The window from a folder that holds none of its files: it must find them in ../share.
+desktop=$(ls "$root"/usr/share/applications/*.desktop)
+grep -qx 'MimeType=text/csv;' "$desktop" || fail "the desktop entry does not offer to open CSV files"
+
+# The window as "Open with" starts it: in a folder (a launcher's $HOME) whose GUI.ui is not the
+# program's, which must be ignored for the installed form in ../share, and with a CSV whose name
+# has a space, given as one argument in place of %F.
 mkdir "$work/elsewhere"
 cd "$work/elsewhere"
+printf '<?xml version="1.0"?>\n<ui version="4.0"><widget class="QMainWindow" name="MainWindow"/></ui>\n' >GUI.ui
+csv="$work/elsewhere/Ejemplo ksi-F.csv"
+"$root/usr/bin/korvel-vistrel-cli" template example "$csv" || fail "cli could not write the example"
 export XDG_CONFIG_HOME=$work/config
-unset QT_QPA_PLATFORM
-"$root/usr/bin/korvel-vistrel" >"$work/out.txt" 2>&1 &
+unset QT_QPA_PLATFORM KORVEL_VISTREL_DATA_DIR
+exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+read -r -a words <<<"$exec_line"
+line=()
+for w in "${words[@]}"; do
+    if [ "$w" = %F ]; then line+=("$csv"); else line+=("$w"); fi
+done
+[[ " ${words[*]} " == *" %F "* ]] || fail "the Exec line takes no files (%F): $exec_line"
+PATH=$root/usr/bin:$PATH "${line[@]}" >"$work/out.txt" 2>&1 &
 pid=$!
 wid=
 for _ in $(seq 1 150); do
@@ -60,9 +76,16 @@ for _ in $(seq 1 150); do
     sleep 0.2
 done
 [ -n "$wid" ] || fail "no window of the unpacked program within 30 s"
+# A loaded file joins the recent files in the settings: the load went through.
+for _ in $(seq 1 50); do
+    grep -qF "$csv" "$work/config/Korvel-Vistrel/AppData.conf" 2>/dev/null && break
+    sleep 0.2
+done
+grep -qF "$csv" "$work/config/Korvel-Vistrel/AppData.conf" 2>/dev/null ||
+    fail "the CSV given in place of %F was not loaded: $(cat "$work/out.txt")"
 sleep 1
 import -window root "$work/screen.png"
 colours=$(identify -format '%k' "$work/screen.png")
 [ "$colours" -gt 16 ] || fail "the screenshot shows a blank screen ($colours colours)"
 [ -n "$shot" ] && cp "$work/screen.png" "$shot"
-echo "package_test: $(basename "$deb") unpacked, validated, window shown ($colours colours)"
+echo "package_test: $(basename "$deb") unpacked, validated, opened $(basename "$csv") by its Exec line ($colours colours)"
