@@ -210,27 +210,33 @@ private slots:
         QCOMPARE(hasIcon, !w.windowIcon().isNull());  // the window's icon (ico1.ico)
     }
 
-    // The manual: an absolute, clean path in the working directory, handed over every time,
-    // with no message whether or not the file is there.
+    // The manual: an absolute, clean path in the data folder, handed over every time, with no
+    // message whether or not the file is there. The working folder plays no part: started in
+    // an empty one, the manual of the data folder is still the one handed over; with no
+    // manual in any data folder, the path named is the one in the first folder searched.
     void manualPathHandedToTheDesktop_data() {
-        QTest::addColumn<bool>("fromEmptyDir");
-        QTest::newRow("beside the program") << false;
-        QTest::newRow("directory without the manual") << true;
+        QTest::addColumn<bool>("noManual");
+        QTest::newRow("in the data folder, started elsewhere") << false;
+        QTest::newRow("no data folder holds the manual") << true;
     }
     void manualPathHandedToTheDesktop() {
-        QFETCH(bool, fromEmptyDir);
+        QFETCH(bool, noManual);
         Probe w;
         const QString before = QDir::currentPath();
+        const QByteArray carpeta = qgetenv("KORVEL_VISTREL_DATA_DIR");
+        QVERIFY2(!carpeta.isEmpty(), "run by ctest, which names the data folder");
         QTemporaryDir empty;
-        if (fromEmptyDir) QVERIFY(QDir::setCurrent(empty.path()));
-        const QString expected = QDir::toNativeSeparators(
-            QDir::cleanPath(QDir::currentPath() + QStringLiteral("/Manual Vistrel_v5.pdf")));
+        QVERIFY(QDir::setCurrent(empty.path()));
+        if (noManual) qputenv("KORVEL_VISTREL_DATA_DIR", QFile::encodeName(empty.path()));
+        const QString expected = QDir::toNativeSeparators(QDir::cleanPath(
+            (noManual ? empty.path() : QFile::decodeName(carpeta)) + QStringLiteral("/Manual Vistrel_v5.pdf")));
         w.aMan->trigger();
         w.archiMan();
         QDir::setCurrent(before);
+        qputenv("KORVEL_VISTREL_DATA_DIR", carpeta);
         QCOMPARE(w.opened, (QStringList{expected, expected}));
         QVERIFY(QDir::isAbsolutePath(expected));
-        QCOMPARE(QFileInfo::exists(expected), !fromEmptyDir);
+        QCOMPARE(QFileInfo::exists(expected), !noManual);
         QCOMPARE(w.errores, 0);
         QVERIFY(w.shown.isEmpty());
         QVERIFY(!QApplication::activeModalWidget());
