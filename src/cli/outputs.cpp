@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "outputs.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -114,6 +116,25 @@ void refuseOutputOverInput(const std::vector<std::string>& inputs, const Output&
 }
 
 }  // namespace
+
+bool stdoutReaderGone() {
+    if (errno == EPIPE) return true;
+#ifdef _WIN32
+    const DWORD error = ::GetLastError();
+    return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE;
+#else
+    // errno may have been overwritten since the write: a pipe or socket with no reader left
+    // reports POLLERR on its writing end.
+    struct stat st {};
+    if (::fstat(STDOUT_FILENO, &st) != 0 || !(S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) return false;
+    pollfd p{STDOUT_FILENO, 0, 0};
+    return ::poll(&p, 1, 0) == 1 && (p.revents & POLLERR) != 0;
+#endif
+}
+
+void endIfReaderGone() {
+    if (stdoutReaderGone()) throw StdoutClosed{};
+}
 
 bool isStandardOutput(const std::string& path) {
     if (path == kStdio) return true;
