@@ -24,12 +24,14 @@ Json pronyJson(const PronySeries& p, Units units) {
 
 }  // namespace
 
-Json phaseCheckReport(const Solution& s) {
+void putPhaseCheck(Json& report, const Solution& s) {
     PhaseCheck c;
     try {
         c = phaseCheck(s);
-    } catch (const ComputationError&) {
-        return nullptr;
+    } catch (const ComputationError& e) {
+        report["phase_check"] = nullptr;
+        report["phase_check_reason"] = e.what();
+        return;
     }
     Json out;
     putNumber(out, "rms_deg", c.rms, c.wr.empty() ? "no phase angles" : kNotFinite);
@@ -43,7 +45,7 @@ Json phaseCheckReport(const Solution& s) {
     putNumbers(points, "predicted", numbers(c.predicted));
     points["flagged"] = flags;
     out["points"] = points;
-    return out;
+    report["phase_check"] = out;
 }
 
 std::string pronyOutput(const Solution& s, const std::string& typed, CsvDialect dialect) {

@@ -116,7 +116,8 @@ Json solveReport(const SolveResult& r) {
         putNumber(out, "modulus", *r.modulus);
     else
         out["modulus"] = nullptr;
-    out["phase_check"] = phaseCheckReport(s);
+    if (!r.modulus && !r.frequencyText.empty()) out["modulus_reason"] = "no modulus at this frequency";
+    putPhaseCheck(out, s);
     return out;
 }
 
