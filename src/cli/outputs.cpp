@@ -120,8 +120,18 @@ void refuseOutputOverInput(const std::vector<std::string>& inputs, const Output&
 bool stdoutReaderGone() {
     if (errno == EPIPE) return true;
 #ifdef _WIN32
-    const DWORD error = ::GetLastError();
-    return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE;
+    // ERROR_NO_DATA on Windows, ERROR_PIPE_NOT_CONNECTED under Wine; the C library's errno is
+    // then EINVAL, not EPIPE.
+    const auto closed = [](DWORD error) {
+        return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED;
+    };
+    if (closed(::GetLastError())) return true;
+    // The C library may have overwritten both codes since: an empty write to a pipe whose reader
+    // has gone still fails with the pipe's state.
+    const HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out == INVALID_HANDLE_VALUE || ::GetFileType(out) != FILE_TYPE_PIPE) return false;
+    DWORD written = 0;
+    return !::WriteFile(out, "", 0, &written, nullptr) && closed(::GetLastError());
 #else
     // errno may have been overwritten since the write: a pipe or socket with no reader left
     // reports POLLERR on its writing end.
