@@ -46,8 +46,9 @@ public:
 CsvDialect csvDialectOf(const std::optional<std::string>& text, bool writesCsv = true) {
     if (!text) return CsvDialect::Comma;
     if (!writesCsv) throw UsageError("--csv-dialect applies to CSV outputs only");
-    if (*text == "semicolon") return CsvDialect::Semicolon;
-    if (*text != "comma") throw UsageError("unknown CSV dialect \"" + *text + "\": use comma or semicolon");
+    const std::string dialect = choice(*text);
+    if (dialect == "semicolon") return CsvDialect::Semicolon;
+    if (dialect != "comma") throw UsageError("unknown CSV dialect \"" + *text + "\": use comma or semicolon");
     return CsvDialect::Comma;
 }
 
@@ -61,17 +62,18 @@ void addCsvDialectOption(CLI::App* cmd, std::optional<std::string>& dialect, con
 
 SolveOptions optionsOf(const FitArgs& a) {
     SolveOptions o;
-    if (a.method == "wlf")
+    const std::string method = choice(a.method), fit = choice(a.fit);
+    if (method == "wlf")
         o.method = ShiftMethod::WLF;
-    else if (a.method != "arrhenius")
+    else if (method != "arrhenius")
         throw UsageError("unknown method \"" + a.method + "\": use arrhenius or wlf");
-    if (a.fit == "reference")
+    if (fit == "reference")
         o.fit = FitMethod::Reference;
-    else if (a.fit != "optimum")
+    else if (fit != "optimum")
         throw UsageError("unknown fit \"" + a.fit + "\": use optimum or reference");
     if (a.fitConstants && o.method != ShiftMethod::WLF)
         throw UsageError("--fit-wlf-constants needs --method wlf");
-    if (a.method != "wlf" && (a.c1 || a.c2))
+    if (method != "wlf" && (a.c1 || a.c2))
         throw UsageError(std::string(a.c1 ? "--c1" : "--c2") + " applies to --method wlf only, not to " +
                          a.method);
     for (const auto& text : a.frequencies) {
@@ -112,7 +114,9 @@ namespace {
 void writeStdout(const std::string& bytes) {
     std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     std::cout.flush();
-    if (!std::cout) throw WriteError(WriteError::Kind::Other, "standard output: cannot write");
+    if (std::cout) return;
+    endIfReaderGone();
+    throw WriteError(WriteError::Kind::Other, "standard output: cannot write");
 }
 
 // The note a save through one of several hard links deserves: the other names keep the
@@ -163,9 +167,12 @@ Json moduliAt(const Solution& s, const std::vector<std::string>& texts, std::vec
     for (const auto& text : texts) {
         const auto f = parseNumber(text);
         const auto m = f ? modulusAt(s, *f) : std::nullopt;
-        if (!m)
-            notes.push_back("note: no modulus at --frequency \"" + text + "\" (not a frequency above 0 Hz)");
-        out.push_back({{"frequency", text}, {"modulus", m ? number(*m) : Json(nullptr)}});
+        const std::string why = m ? kNotFinite : "not a frequency above 0 Hz";
+        if (!m) notes.push_back("note: no modulus at --frequency \"" + text + "\" (" + why + ")");
+        Json entry;
+        entry["frequency"] = text;
+        putNumber(entry, "modulus", m ? *m : std::nan(""), why);
+        out.push_back(entry);
     }
     return out;
 }
@@ -174,6 +181,7 @@ Json moduliAt(const Solution& s, const std::vector<std::string>& texts, std::vec
 int printed() {
     std::cout.flush();
     if (std::cout) return 0;
+    endIfReaderGone();
     complain("cannot write to standard output");
     return kExitWriteFailed;
 }
@@ -262,6 +270,12 @@ SolveResult solveNamed(const std::string& path, const LoadedTable& table, const 
 std::vector<std::string> summaryHeader() {
     return {"file", "units", "method", "fit", "tref", "delta",   "max",       "beta",   "gamma",
             "dEa",  "C1",    "C2",     "R2",  "SeSy", "flag_R2", "flag_SeSy", "status", "error"};
+}
+
+std::string choice(std::string typed) {
+    for (char& c : typed)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return typed;
 }
 
 std::string inputName(const std::string& path) { return path == kStdio ? "standard input" : path; }
@@ -361,6 +375,7 @@ int runSolve(const SolveArgs& a) {
             if (!o.jsonLine.empty() && !summaryToStdout) {
                 std::cout << o.jsonLine << '\n' << std::flush;
                 if (!std::cout) {
+                    endIfReaderGone();
                     complain("cannot write to standard output");
                     return false;
                 }
@@ -404,9 +419,10 @@ CLI::App* addTableCommand(CLI::App& app, TableArgs& a) {
 
 int runTable(const TableArgs& a) {
     return reportingFailures([&] {
-        if (a.format != "json" && a.format != "csv")
+        const std::string format = choice(a.format);
+        if (format != "json" && format != "csv")
             throw UsageError("unknown format \"" + a.format + "\": use json or csv");
-        const CsvDialect dialect = csvDialectOf(a.csvDialect, a.format == "csv");
+        const CsvDialect dialect = csvDialectOf(a.csvDialect, format == "csv");
         FitArgs fit = a.fit;
         std::vector<double> frequencies(kDesignFrequencies.begin(), kDesignFrequencies.end());
         if (!fit.frequencies.empty()) {
@@ -428,24 +444,18 @@ int runTable(const TableArgs& a) {
             if (goesToStdout(a.xlsx)) return 0;  // the workbook is standard output's one output
         }
         const bool si = t.units == Units::SI;
-        if (a.format == "csv") {
+        if (format == "csv") {
             std::cout << designTableCsv(t, dialect);
             return printed();
         }
-        Json json;
+        Json json = topLevel();
         json["units"] = si ? "si" : "us";
-        json["temperatures"] = Json::array();
-        for (double v : t.temperatures) json["temperatures"].push_back(number(v));
-        json["frequencies"] = Json::array();
-        for (double v : t.frequencies) json["frequencies"].push_back(number(v));
-        json["modulus"] = Json::array();
-        for (const auto& row : t.modulus) {
-            Json values = Json::array();
-            for (double v : row) values.push_back(number(v));
-            json["modulus"].push_back(values);
-        }
-        json["log_aT"] = Json::array();
-        for (double v : t.logAT) json["log_aT"].push_back(number(v));
+        putNumbers(json, "temperatures", numbers({t.temperatures.begin(), t.temperatures.end()}));
+        putNumbers(json, "frequencies", numbers(t.frequencies));
+        Json modulus = Json::array();
+        for (const auto& row : t.modulus) modulus.push_back(numbers(row));
+        putNumbers(json, "modulus", modulus);
+        putNumbers(json, "log_aT", numbers({t.logAT.begin(), t.logAT.end()}));
         std::cout << json.dump() << '\n';
         return printed();
     });
@@ -461,7 +471,7 @@ CLI::App* addPronyCommand(CLI::App& app, PronyArgs& a) {
     addFitOptions(cmd, a.fit);
     cmd->add_option("--format", a.format, "json (default), csv, abaqus or ansys")
         ->type_name("json|csv|abaqus|ansys")
-        ->check(CLI::IsMember({"json", "csv", "abaqus", "ansys"}));
+        ->check(CLI::IsMember({"json", "csv", "abaqus", "ansys"}, CLI::ignore_case));
     addCsvDialectOption(cmd, a.csvDialect, "--format csv");
     return cmd;
 }

@@ -71,6 +71,9 @@ FileOutcome solveFile(const std::string& path, const SolveArgs& args);
 // An input file's table, "-" being standard input (read once, at most 50 MiB).
 LoadedTable loadInput(const std::string& path, bool first999);
 
+// A choice value as compared: JSON, Json and json are one (ASCII letters folded to lower case).
+std::string choice(std::string typed);
+
 // How messages name an input: its path, or "standard input" for "-".
 std::string inputName(const std::string& path);
 

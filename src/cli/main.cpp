@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // korvel-vistrel-cli: the master-curve engine from a shell. Prints JSON on stdout; refuses bad
 // input with one line on stderr and exit status 2; a file or standard output that cannot be
-// written gives 1; an internal failure (out of memory included) gives 3.
+// written gives 1 (a reader that closed its pipe early is no failure: 0); an internal failure
+// (out of memory included) gives 3.
 
 #include <CLI/CLI.hpp>
 
@@ -42,8 +43,8 @@ int fail(int status, const std::string& message) {
     return status;
 }
 
-// Standard output that cannot take the whole report (full disk, closed pipe) is a failed
-// write, never a success with a cut-off JSON.
+// Standard output that cannot take the whole report (full disk) is a failed write, never a
+// success with a cut-off JSON; a reader that has gone (closed pipe) ends the run quietly.
 class StdoutError : public std::runtime_error {
 public:
     StdoutError() : std::runtime_error("cannot write to standard output") {}
@@ -52,7 +53,9 @@ public:
 void print(const kv::cli::Json& json) {
     std::cout << json.dump() << '\n';
     std::cout.flush();
-    if (!std::cout) throw StdoutError();
+    if (std::cout) return;
+    kv::cli::endIfReaderGone();
+    throw StdoutError();
 }
 
 void writeFile(const std::string& path, const std::string& bytes) { kv::saveFile(path, bytes); }
@@ -64,7 +67,8 @@ int runCheck(const std::string& file, bool first999) {
     return 0;
 }
 
-int runTemplate(const std::string& kind, const std::string& out) {
+int runTemplate(const std::string& typed, const std::string& out) {
+    const std::string kind = kv::cli::choice(typed);
     if (kind == "base-us")
         writeFile(out, kv::templateBaseUS());
     else if (kind == "base-si")
@@ -72,8 +76,38 @@ int runTemplate(const std::string& kind, const std::string& out) {
     else if (kind == "example")
         writeFile(out, kv::templateExample());
     else
-        return fail(kExitBadInput, "unknown template \"" + kind + "\": use base-us, base-si or example");
+        return fail(kExitBadInput, "unknown template \"" + typed + "\": use base-us, base-si or example");
     return 0;
+}
+
+std::string commandList(const CLI::App& app) {
+    std::string list;
+    for (const CLI::App* cmd : app.get_subcommands({})) list += (list.empty() ? "" : ", ") + cmd->get_name();
+    return list;
+}
+
+// The first word that is not an option: the command as typed, or nothing.
+std::string typedCommand(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] != '-') return argv[i];
+    return {};
+}
+
+// `help` alone: the tool's help; `help CMD`: that command's.
+int runHelp(CLI::App& app, const std::string& name) {
+    if (name.empty()) {
+        // app.help() would give the help of the command parsed, `help` itself.
+        std::cout << app.get_formatter()->make_help(&app, kProgram, CLI::AppFormatMode::Normal);
+    } else {
+        CLI::App* cmd = nullptr;
+        for (CLI::App* c : app.get_subcommands({}))
+            if (c->get_name() == name) cmd = c;
+        if (!cmd)
+            return fail(kExitBadInput, "unknown command \"" + name + "\"; commands: " + commandList(app));
+        std::cout << cmd->help(kProgram);
+    }
+    std::cout.flush();
+    return 0;  // help cut short by a closed pipe, or not written at all, is no failure worth a status
 }
 
 }  // namespace
@@ -82,8 +116,10 @@ int main(int argc, char** argv) {
     kv::cli::Arguments arguments(argc, argv);  // UTF-8 and binary standard streams on Windows too
     CLI::App app{
         "Korvel-Vistrel master-curve engine from the command line.\n"
-        "Results are printed as one JSON object; NaN and infinities appear as the strings\n"
-        "\"nan\", \"inf\" and \"-inf\". Input files: regular files of at most 50 MiB and 999 data rows.\n"
+        "Results are printed as one JSON object per line, with \"schema\": 1; a number that is not\n"
+        "finite (NaN, infinity) is null, with the reason in the field NAME_reason beside it.\n"
+        "\"help COMMAND\" prints a command's options.\n"
+        "Input files: regular files of at most 50 MiB and 999 data rows.\n"
         "Exit status: 0 done, 1 a file or standard output could not be written, 2 bad input\n"
         "(a message on standard error names it), 3 internal failure (out of memory included).",
         kProgram};
@@ -117,6 +153,10 @@ int main(int argc, char** argv) {
         ->required();
     templateCmd->add_option("OUT", templateOut, "File to write (replaced if present)")->required();
 
+    std::string helpTopic;
+    auto* helpCmd = app.add_subcommand("help", "Print this help, or with COMMAND that command's options");
+    helpCmd->add_option("COMMAND", helpTopic, "solve, table, prony, check or template");
+
     try {
         app.parse(arguments.argc(), arguments.argv());
     } catch (const CLI::CallForHelp& e) {
@@ -126,19 +166,30 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
+        const std::string typed = typedCommand(arguments.argc(), arguments.argv());
+        bool known = false;
+        for (const CLI::App* cmd : app.get_subcommands({})) known = known || cmd->get_name() == typed;
+        if (typed.empty())
+            return fail(kExitBadInput, "a command is required; commands: " + commandList(app) + " (see --help)");
+        if (!known)
+            return fail(kExitBadInput, "unknown command \"" + typed + "\"; commands: " + commandList(app));
         return fail(kExitBadInput, std::string(e.what()) + " (see --help)");
     }
 
 #ifdef SIGPIPE
-    // A closed pipe is a failed write reported with status 1, not a silent death by signal.
+    // A write to a closed pipe then fails with EPIPE, which ends the run quietly with status 0
+    // (as coreutils do) where a signal would give 141; every other write failure still gives 1.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
     try {
+        if (*helpCmd) return runHelp(app, helpTopic);
         if (*solveCmd) return kv::cli::runSolve(s);
         if (*tableCmd) return kv::cli::runTable(t);
         if (*pronyCmd) return kv::cli::runProny(p);
         if (*checkCmd) return runCheck(checkFile, checkFirst999);
         return runTemplate(templateKind, templateOut);
+    } catch (const kv::cli::StdoutClosed&) {
+        return 0;
     } catch (const StdoutError& e) {
         return fail(kExitWriteFailed, e.what());
     } catch (const kv::cli::InputError& e) {

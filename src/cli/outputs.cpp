@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "outputs.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -114,6 +116,35 @@ void refuseOutputOverInput(const std::vector<std::string>& inputs, const Output&
 }
 
 }  // namespace
+
+bool stdoutReaderGone() {
+    if (errno == EPIPE) return true;
+#ifdef _WIN32
+    // ERROR_NO_DATA on Windows, ERROR_PIPE_NOT_CONNECTED under Wine; the C library's errno is
+    // then EINVAL, not EPIPE.
+    const auto closed = [](DWORD error) {
+        return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED;
+    };
+    if (closed(::GetLastError())) return true;
+    // The C library may have overwritten both codes since: an empty write to a pipe whose reader
+    // has gone still fails with the pipe's state.
+    const HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out == INVALID_HANDLE_VALUE || ::GetFileType(out) != FILE_TYPE_PIPE) return false;
+    DWORD written = 0;
+    return !::WriteFile(out, "", 0, &written, nullptr) && closed(::GetLastError());
+#else
+    // errno may have been overwritten since the write: a pipe or socket with no reader left
+    // reports POLLERR on its writing end.
+    struct stat st {};
+    if (::fstat(STDOUT_FILENO, &st) != 0 || !(S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) return false;
+    pollfd p{STDOUT_FILENO, 0, 0};
+    return ::poll(&p, 1, 0) == 1 && (p.revents & POLLERR) != 0;
+#endif
+}
+
+void endIfReaderGone() {
+    if (stdoutReaderGone()) throw StdoutClosed{};
+}
 
 bool isStandardOutput(const std::string& path) {
     if (path == kStdio) return true;

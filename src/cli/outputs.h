@@ -21,6 +21,19 @@ struct Output {
 // "> out.txt" given again by name): written as a stream, never replaced by rename.
 bool isStandardOutput(const std::string& path);
 
+// Standard output after a failed write: true when its reader has gone (a pipe closed by
+// `| head`, EPIPE). That is the end of the output, as coreutils take it, not a failure; a full
+// disk or any other error stays one.
+bool stdoutReaderGone();
+
+// Ends the run quietly with exit status 0. Deliberately not a std::exception, so that no
+// handler for failures takes it for one.
+struct StdoutClosed {};
+
+// After a failed write to standard output: throws StdoutClosed where the reader has gone, and
+// returns (for the caller to report the failure) otherwise.
+void endIfReaderGone();
+
 // InputError (exit status 2) naming both sides when standard input is given more than once,
 // an output is one of the inputs, or two outputs would write the same file.
 void checkCall(const std::vector<std::string>& inputs, const std::vector<Output>& outputs);

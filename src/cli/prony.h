@@ -12,9 +12,9 @@
 namespace kv::cli {
 
 // "phase_check" of the solve report: rms_deg, threshold_deg, flagged (count) and points
-// (wr in Hz, measured and predicted in degrees, flagged). Null when no point has a usable
-// reduced frequency.
-Json phaseCheckReport(const Solution& solution);
+// (wr in Hz, measured and predicted in degrees, flagged), put into out. Null, with
+// phase_check_reason, when no point has a usable reduced frequency.
+void putPhaseCheck(Json& out, const Solution& solution);
 
 // What `prony --format FORMAT` prints for a solve: json (default), csv (in the given dialect),
 // abaqus or ansys. InputError for another format; ComputationError when the curve gives no series.

@@ -27,37 +27,72 @@ Json curve(const std::vector<double>& x, const std::vector<double>& y) {
     return Json::array({numbers(x), numbers(y)});
 }
 
+std::size_t nulls(const Json& value) {
+    if (value.is_null()) return 1;
+    std::size_t n = 0;
+    if (value.is_structured())
+        for (const auto& v : value) n += nulls(v);
+    return n;
+}
+
 }  // namespace
 
+Json topLevel() {
+    Json out;
+    out["schema"] = kJsonSchema;
+    return out;
+}
+
 Json number(double value) {
-    if (std::isnan(value)) return "nan";
-    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+    if (!std::isfinite(value)) return nullptr;
     return value;  // nlohmann writes the shortest text that reads back to the same double
+}
+
+void putNumber(Json& out, const std::string& key, double value, const std::string& reason) {
+    out[key] = number(value);
+    if (!std::isfinite(value)) out[key + "_reason"] = reason;
+}
+
+void putNumbers(Json& out, const std::string& key, const Json& array) {
+    out[key] = array;
+    if (const std::size_t n = nulls(array))
+        out[key + "_reason"] = std::to_string(n) + (n == 1 ? " value is" : " values are") + " not a finite number";
 }
 
 Json fitReport(const Solution& s) {
     Json fit;
     fit["method"] = s.fit.method == FitMethod::Reference ? "reference" : "optimum";
-    fit["S"] = number(s.fit.S);
+    putNumber(fit, "S", s.fit.S);
     fit["converged"] = s.fit.converged;
     fit["iterations"] = s.fit.iterations;
     fit["at_bound"] = s.fit.atBound;
     const bool wlf = usesWlf(s.shift.method);
-    fit["C1"] = wlf ? number(s.shift.C1) : Json(nullptr);
-    fit["C2"] = wlf ? number(s.shift.C2) : Json(nullptr);
+    // Arrhenius has no WLF constants: null by design, with no reason.
+    if (wlf) {
+        putNumber(fit, "C1", s.shift.C1);
+        putNumber(fit, "C2", s.shift.C2);
+    } else {
+        fit["C1"] = nullptr;
+        fit["C2"] = nullptr;
+    }
     return fit;
 }
 
 Json solveReport(const SolveResult& r) {
     const Solution& s = r.solution;
-    Json out;
+    Json out = topLevel();
     out["units"] = s.input.units == Units::SI ? "si" : "us";
     out["method"] = usesWlf(s.shift.method) ? "wlf" : "arrhenius";
-    out["tref"] = number(s.input.tref);
-    out["theta"] = numbers(s.theta);
+    putNumber(out, "tref", s.input.tref);
+    putNumbers(out, "theta", numbers(s.theta));
     // Moduli that do not vary give no statistic: null, and the reason beside them.
-    out["R2"] = s.stats.noVariation ? Json(nullptr) : number(s.stats.R2);
-    out["SeSy"] = s.stats.noVariation ? Json(nullptr) : number(s.stats.SeSy);
+    if (s.stats.noVariation) {
+        out["R2"] = nullptr;
+        out["SeSy"] = nullptr;
+    } else {
+        putNumber(out, "R2", s.stats.R2);
+        putNumber(out, "SeSy", s.stats.SeSy);
+    }
     out["statistics_reason"] = s.stats.noVariation ? Json(kNoVariationEn) : Json(nullptr);
     out["flags"] = {{"R2", s.flagR2}, {"SeSy", s.flagSeSy}};
     static constexpr const char* kShownNames[7] = {"delta", "max", "beta", "gamma", "dEa", "R2", "SeSy"};
@@ -70,25 +105,33 @@ Json solveReport(const SolveResult& r) {
     }
     out["displayed"] = shown;
     out["fit"] = fitReport(s);
-    out["curve"] = curve(s.curve.xC, s.curve.EC);
-    out["curve70"] = curve(s.curve70.xC, s.curve70.EC);
-    out["points"] = {{"wr", numbers(s.pointsWr)}, {"E", numbers(s.pointsE)}};
-    out["modulus"] = r.modulus ? number(*r.modulus) : Json(nullptr);
-    out["phase_check"] = phaseCheckReport(s);
+    putNumbers(out, "curve", curve(s.curve.xC, s.curve.EC));
+    putNumbers(out, "curve70", curve(s.curve70.xC, s.curve70.EC));
+    Json points;
+    putNumbers(points, "wr", numbers(s.pointsWr));
+    putNumbers(points, "E", numbers(s.pointsE));
+    out["points"] = points;
+    // null without --frequency; a reason only where a modulus was asked for and none came out.
+    if (r.modulus)
+        putNumber(out, "modulus", *r.modulus);
+    else
+        out["modulus"] = nullptr;
+    if (!r.modulus && !r.frequencyText.empty()) out["modulus_reason"] = "no modulus at this frequency";
+    putPhaseCheck(out, s);
     return out;
 }
 
 Json checkReport(const Comparison& c) {
-    Json out;
-    out["LE"] = numbers(c.LE);
-    out["A"] = numbers(c.A);
-    out["Ep"] = numbers(c.Ep);
-    out["Epp"] = numbers(c.Epp);
-    out["quadratic"] = curve(c.quadratic.x, c.quadratic.y);
-    out["cubic"] = curve(c.cubic.x, c.cubic.y);
+    Json out = topLevel();
+    putNumbers(out, "LE", numbers(c.LE));
+    putNumbers(out, "A", numbers(c.A));
+    putNumbers(out, "Ep", numbers(c.Ep));
+    putNumbers(out, "Epp", numbers(c.Epp));
+    putNumbers(out, "quadratic", curve(c.quadratic.x, c.quadratic.y));
+    putNumbers(out, "cubic", curve(c.cubic.x, c.cubic.y));
     // Without spread an R² would be rounding noise: none is given.
     out["spread"] = c.spread;
-    out["R2"] = c.spread ? number(c.R2) : Json(nullptr);
+    putNumber(out, "R2", c.spread ? c.R2 : std::nan(""), c.spread ? kNotFinite : "the points have no spread");
     return out;
 }
 

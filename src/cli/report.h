@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The JSON the command-line tool prints. Numbers are written in their shortest round-trip
-// form; NaN and the infinities, which JSON cannot hold, as the strings "nan", "inf", "-inf".
+// form; NaN and the infinities, which JSON cannot hold, as null with the reason in the field
+// NAME_reason beside them, so that a field keeps its type. Every object printed on its own
+// line carries "schema": kJsonSchema.
 
 #include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
 
 #include "Arrenius.h"
 #include "solve_command.h"
@@ -12,8 +17,22 @@ namespace kv::cli {
 
 using Json = nlohmann::ordered_json;
 
+inline const std::string kNotFinite = "not a finite number";
+
+// Raised when a stable field is renamed, removed or changes type; new fields do not raise it.
+constexpr int kJsonSchema = 1;
+
+// A new top-level object with its schema number first.
+Json topLevel();
+
+// The value, or null where it is not a finite number.
 Json number(double value);
 Json numbers(const std::vector<double>& values);
+// out[key] = value, or null and out[key + "_reason"] = reason where the value is not finite.
+void putNumber(Json& out, const std::string& key, double value, const std::string& reason = kNotFinite);
+// out[key] = array (of numbers, arrays or objects); where any of its values is null, out[key + "_reason"]
+// says how many are not finite numbers.
+void putNumbers(Json& out, const std::string& key, const Json& array);
 Json solveReport(const SolveResult& result);
 Json checkReport(const Comparison& comparison);
 
