@@ -31,16 +31,21 @@ with open(f"{work}/commas.csv", "wb") as f:
 PY
 "$cli" check "$fixtures/cli_example_us.csv" >"$work/example.json" || fail "the example does not check"
 
+# A sanitizer build reserves terabytes of address space for its shadow memory and counts that
+# memory as resident: there the answers are checked, not the limit or the peak.
+sanitized=
+grep -qaE "__asan_init|__ubsan_handle" "$cli" && sanitized=1 && echo "memory limit and peak not checked: sanitizer build"
+
 # bounded NAME STATUS MESSAGE -- ARGS...: that exit status and message, peak memory under 64 MB.
 bounded() {
   local name=$1 want=$2 message=$3; shift 4
-  (ulimit -v 98304; /usr/bin/time -f %M -o "$work/kb" "$cli" "$@" >"$work/out" 2>"$work/err" <"${STDIN:-/dev/null}")
+  (if [ -z "$sanitized" ]; then ulimit -v 98304; fi; /usr/bin/time -f %M -o "$work/kb" "$cli" "$@" >"$work/out" 2>"$work/err" <"${STDIN:-/dev/null}")
   local got=$?
   [ "$got" -eq "$want" ] || fail "$name: exit status $got, expected $want ($(head -c 200 "$work/err"))"
   [ -z "$message" ] || grep -q -- "$message" "$work/err" || fail "$name: message $(head -c 200 "$work/err")"
   local kb
   kb=$(tail -n 1 "$work/kb")
-  [ "$kb" -lt 65536 ] || fail "$name: peak resident memory $kb kB"
+  [ -n "$sanitized" ] || [ "$kb" -lt 65536 ] || fail "$name: peak resident memory $kb kB"
 }
 bounded "16,384-column export" 0 "" -- check "$work/export.csv"
 cmp -s "$work/out" "$work/example.json" || fail "16,384-column export: not the example's check"
