@@ -6,6 +6,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
 #include <QUrl>
@@ -14,7 +15,9 @@
 
 namespace {
 
+// The manual in the window's language: the Spanish one keeps its historical name.
 const QString kManualFile = QStringLiteral("Manual Vistrel_v5.pdf");
+const QString kManualFileEn = QStringLiteral("Manual Vistrel_v5_en.pdf");
 const QString kVersion = QStringLiteral(KV_VERSION);
 // Installed beside the form; the About box links to them.
 const QString kLicenseFile = QStringLiteral("LICENSE");
@@ -162,10 +165,20 @@ void Ventana::mostrarInformacion(const QString& titulo, const QString& texto) {
 }
 
 void Ventana::archiMan() {
-    // Absolute and normalised, with the platform's own separators; whether a viewer opens it
-    // is the desktop's business, so the answer is not looked at.
-    const QString ruta = QDir::toNativeSeparators(QDir::cleanPath(kvapp::archivoDeDatos(kManualFile)));
-    abrirDocumento(ruta);
+    // Absolute and normalised, with the platform's own separators. A missing file or a desktop
+    // with no PDF viewer would otherwise leave the menu doing nothing visible: the box names
+    // the file, so the user can open it by hand or install a viewer.
+    const QString archivo = textos::ingles(idioma) ? kManualFileEn : kManualFile;
+    const QString ruta = QDir::toNativeSeparators(QDir::cleanPath(kvapp::archivoDeDatos(archivo)));
+    if (!QFileInfo::exists(ruta)) {
+        avisoArchivo(tr("Manual de usuario"), tr("No se encontró el manual de usuario:\n%1").arg(ruta));
+        return;
+    }
+    if (!abrirDocumento(ruta))
+        avisoArchivo(tr("Manual de usuario"),
+                     tr("Ningún programa pudo abrir el manual de usuario:\n%1\n\n"
+                        "Instale un visor de PDF o abra el archivo desde su carpeta.")
+                         .arg(ruta));
 }
 
 bool Ventana::abrirDocumento(const QString& nativePath) {
