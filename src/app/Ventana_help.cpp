@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
 
@@ -151,6 +153,32 @@ QString textoAcerca() {
              enlaceArchivo(kNoticesFile, QStringLiteral("Avisos de terceros / Third-party notices")));
 }
 
+// Whether the desktop knows a program for PDF files. On a free desktop openUrl hands the file
+// to xdg-open and answers true as soon as that starts, even when xdg-open then finds no viewer
+// and the click does nothing visible; xdg-mime says beforehand whether one is registered. Where
+// xdg-mime is missing, slow (over 2 s) or fails, nothing is known and openUrl decides.
+bool hayVisorPdf() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty()) return true;
+    QProcess consulta;
+    consulta.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("application/pdf")});
+    if (!consulta.waitForFinished(2000)) {
+        consulta.kill();
+        consulta.waitForFinished(500);
+        return true;
+    }
+    // No default: an empty answer with status 0 (generic desktops), or status 4, "the action
+    // failed" (KDE's query). Any other status says nothing about viewers.
+    if (consulta.exitStatus() != QProcess::NormalExit) return true;
+    const int estado = consulta.exitCode();
+    if (estado != 0 && estado != 4) return true;
+    return !consulta.readAllStandardOutput().trimmed().isEmpty();
+#else
+    return true;
+#endif
+}
+
 }  // namespace
 
 void Ventana::usBas() {
@@ -182,5 +210,6 @@ void Ventana::archiMan() {
 }
 
 bool Ventana::abrirDocumento(const QString& nativePath) {
+    if (!hayVisorPdf()) return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(nativePath)));
 }

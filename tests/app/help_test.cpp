@@ -115,6 +115,25 @@ public slots:
     void abrir(const QUrl& url) { abiertos << url; }
 };
 
+// A stand-in xdg-mime first on PATH, answering "query default application/pdf" with `answer`
+// (empty: no PDF viewer registered) and exit status `status`. PATH is restored on destruction.
+class FakeXdgMime {
+public:
+    FakeXdgMime(const QByteArray& answer, int status) : path_(qgetenv("PATH")) {
+        QFile script(dir_.path() + QStringLiteral("/xdg-mime"));
+        script.open(QIODevice::WriteOnly);
+        script.write("#!/bin/sh\nprintf '%s' '" + answer + "'\nexit " + QByteArray::number(status) + "\n");
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("PATH", QFile::encodeName(dir_.path()) + ':' + path_);
+    }
+    ~FakeXdgMime() { qputenv("PATH", path_); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray path_;
+};
+
 // Hands the manual to the real QDesktopServices (the harness answers for it otherwise).
 class DesktopProbe : public VentanaPruebaBase {
 protected:
@@ -239,6 +258,7 @@ private slots:
     void manualInTheWindowsLanguage() {
         QFETCH(bool, english);
         QFETCH(QString, file);
+        const FakeXdgMime desktop("org.example.Viewer.desktop\n", 0);
         UrlRecorder viewer;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "abrir");
         DesktopProbe w;
@@ -284,6 +304,34 @@ private slots:
         QCOMPARE(parent, static_cast<QWidget*>(&w));
         QVERIFY2(text.contains(path), qPrintable(text));
     }
+    // xdg-open would start and then find no viewer, with nothing to see: xdg-mime knowing no
+    // program for PDF files (an empty answer, or KDE's status 4) gets the box, and the desktop
+    // is not asked. An answer naming a viewer, or a failing query, leaves it to the desktop.
+    void noPdfHandlerNamesTheFile_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("no default (generic desktop)") << QByteArray() << 0 << false;
+        QTest::newRow("no default (KDE)") << QByteArray() << 4 << false;
+        QTest::newRow("a viewer") << QByteArray("org.example.Viewer.desktop\n") << 0 << true;
+        QTest::newRow("the query failed") << QByteArray() << 2 << true;
+    }
+    void noPdfHandlerNamesTheFile() {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, status);
+        QFETCH(bool, opened);
+        const FakeXdgMime desktop(answer, status);
+        UrlRecorder viewer;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "abrir");
+        DesktopProbe w;
+        w.idEsp();
+        w.archiMan();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(viewer.abiertos.size(), opened ? 1 : 0);
+        QCOMPARE(w.avisos.size(), opened ? 0 : 1);
+        if (!opened) QVERIFY2(w.avisos[0].contains(QStringLiteral("Manual Vistrel_v5.pdf")), qPrintable(w.avisos[0]));
+    }
+
     void missingManualNamesTheFile() {
         Probe w;
         w.idEsp();
