@@ -22,6 +22,8 @@ PACKAGES=(
   jq
   # install and package: manual pages, dependency list, desktop entry and metainfo checks
   help2man dpkg-dev desktop-file-utils appstream
+  # the packages checked by lintian at --pedantic; the manuals' text read back (pdftotext)
+  lintian poppler-utils
   # Windows cross-build of the engine, the command-line tool and the engine tests, run under
   # Wine (about 55 s to install on a fresh machine)
   g++-mingw-w64-x86-64-posix wine64 googletest

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Checks the Debian package as a user gets it: builds it with CPack from an existing build
-# folder, unpacks it into a temporary root, validates its desktop entry and metainfo, and
-# starts the unpacked window under a virtual X server the way a file manager opens a CSV with it:
-# the desktop entry's Exec line with %F replaced, from a folder holding a stray broken GUI.ui.
+# Checks the Debian packages as a user gets them: builds both with CPack from an existing build
+# folder (korvel-vistrel-cli, the command line without Qt; korvel-vistrel, the window, which
+# depends on it), runs lintian on them at --pedantic (any error or warning fails; the packages'
+# own overrides say why), unpacks both into one temporary root as installing them would,
+# checks their manual pages, validates the desktop entry and metainfo, and starts the unpacked
+# window under a virtual X server the way a file manager opens a CSV with it: the desktop
+# entry's Exec line with %F replaced, from a folder holding a stray broken GUI.ui.
 # usage: package_test.sh BUILD_DIR [SCREENSHOT.png]
 set -euo pipefail
 build=$(cd "${1:?usage: package_test.sh BUILD_DIR [SCREENSHOT.png]}" && pwd)
@@ -11,11 +14,13 @@ shot=${2:-}
 fail() { echo "package_test: $*" >&2; exit 1; }
 
 if [ -z "${KV_INSIDE_XVFB:-}" ]; then
-    (cd "$build" && cpack -G DEB >/dev/null) || fail "cpack could not build the package"
+    rm -f "$build"/korvel-vistrel_*.deb "$build"/korvel-vistrel-cli_*.deb
+    (cd "$build" && cpack -G DEB >/dev/null) || fail "cpack could not build the packages"
     exec env KV_INSIDE_XVFB=1 xvfb-run -a -s '-screen 0 1366x768x24' bash "$0" "$build" "$shot"
 fi
 
-deb=$(ls -t "$build"/korvel-vistrel_*.deb | head -n 1)
+deb=$(ls "$build"/korvel-vistrel_*.deb)
+cli_deb=$(ls "$build"/korvel-vistrel-cli_*.deb)
 work=$(mktemp -d)
 pid=
 cleanup() {
@@ -27,24 +32,54 @@ cleanup() {
 }
 trap cleanup EXIT
 
-root=$work/root
-dpkg-deb -x "$deb" "$root"
+# lintian as Debian's archive would run it, pedantic tags included. It warns when run as root
+# (as in a CI container); that line is not about the packages.
+lintian --pedantic --fail-on error,warning "$cli_deb" "$deb" >"$work/lintian.txt" 2>&1 ||
+    { grep -v 'running with root privileges' "$work/lintian.txt"; fail "lintian found errors or warnings"; }
+
+# The command line alone: no Qt, no window files.
+cli_depends=$(dpkg-deb -f "$cli_deb" Depends)
+[[ "$cli_depends" != *qt* && "$cli_depends" != *qcustomplot* ]] ||
+    fail "the command-line package depends on Qt (Depends: $cli_depends)"
+window_files=$(dpkg-deb -c "$cli_deb" | grep -e '/korvel-vistrel/' -e 'bin/korvel-vistrel$' || true)
+[ -z "$window_files" ] || fail "the command-line package holds window files: $window_files"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt5widgets5 libqcustomplot; do
-    [[ "$depends" == *"$lib"* ]] || fail "the package does not depend on $lib (Depends: $depends)"
+for lib in korvel-vistrel-cli libqt5widgets5 libqcustomplot; do
+    [[ "$depends" == *"$lib"* ]] || fail "the window package does not depend on $lib (Depends: $depends)"
 done
+
+root=$work/root
+dpkg-deb -x "$cli_deb" "$root"
+cli_only=$("$root/usr/bin/korvel-vistrel-cli" --version) || fail "the command-line package's tool does not run alone"
+[[ "$cli_only" == "korvel-vistrel-cli "* ]] || fail "cli --version: $cli_only"
+dpkg-deb -x "$deb" "$root"
 for f in usr/bin/korvel-vistrel usr/bin/korvel-vistrel-cli usr/share/korvel-vistrel/GUI.ui \
+    "usr/share/korvel-vistrel/Manual Vistrel_v5.pdf" "usr/share/korvel-vistrel/Manual Vistrel_v5_en.pdf" \
     usr/share/korvel-vistrel/LICENSE usr/share/korvel-vistrel/THIRD-PARTY-NOTICES.txt \
     usr/share/man/man1/korvel-vistrel.1.gz usr/share/man/man1/korvel-vistrel-cli.1.gz \
     usr/share/icons/hicolor/16x16/apps/korvel-vistrel.png \
-    usr/share/icons/hicolor/256x256/apps/korvel-vistrel.png usr/share/doc/korvel-vistrel/copyright; do
-    [ -e "$root/$f" ] || fail "the package lacks $f"
+    usr/share/icons/hicolor/256x256/apps/korvel-vistrel.png; do
+    [ -e "$root/$f" ] || fail "the packages lack $f"
 done
+for p in korvel-vistrel korvel-vistrel-cli; do
+    for f in copyright changelog.Debian.gz; do
+        [ -e "$root/usr/share/doc/$p/$f" ] || fail "$p lacks /usr/share/doc/$p/$f"
+    done
+done
+
+# The manual pages: man -k finds both by the word users search for, and the command-line page
+# holds every subcommand and option the tool lists.
+mandb -u -q "$root/usr/share/man" >/dev/null 2>&1 || true
+found=$(MANPATH=$root/usr/share/man man -k asphalt) || fail "man -k asphalt finds nothing"
+for p in korvel-vistrel korvel-vistrel-cli; do
+    grep -q "^$p (1)" <<<"$found" || fail "man -k asphalt does not find $p: $found"
+done
+bash "$(dirname "$0")/../packaging/man_page_test.sh" "$root/usr/bin/korvel-vistrel-cli" \
+    "$root/usr/share/man/man1/korvel-vistrel-cli.1.gz" >/dev/null || fail "the command-line manual page is incomplete"
+
 desktop-file-validate "$root"/usr/share/applications/*.desktop || fail "desktop entry not valid"
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >"$work/as.txt" 2>&1 ||
     { cat "$work/as.txt"; fail "metainfo not valid"; }
-"$root/usr/bin/korvel-vistrel-cli" --version | grep -q '^korvel-vistrel-cli ' || fail "cli --version"
-zcat "$root/usr/share/man/man1/korvel-vistrel-cli.1.gz" | grep -q 'template' || fail "cli man page lacks its commands"
 
 desktop=$(ls "$root"/usr/share/applications/*.desktop)
 grep -qx 'MimeType=text/csv;' "$desktop" || fail "the desktop entry does not offer to open CSV files"
@@ -88,4 +123,4 @@ import -window root "$work/screen.png"
 colours=$(identify -format '%k' "$work/screen.png")
 [ "$colours" -gt 16 ] || fail "the screenshot shows a blank screen ($colours colours)"
 [ -n "$shot" ] && cp "$work/screen.png" "$shot"
-echo "package_test: $(basename "$deb") unpacked, validated, opened $(basename "$csv") by its Exec line ($colours colours)"
+echo "package_test: $(basename "$cli_deb") and $(basename "$deb") lintian-clean at --pedantic, unpacked, validated, opened $(basename "$csv") by its Exec line ($colours colours)"

@@ -12,7 +12,8 @@ cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build" -j "$jobs"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
-# The Debian package: built, unpacked, validated, its window started from elsewhere.
+# The Debian packages (command line, window): built, lintian-clean at --pedantic, unpacked,
+# man pages and desktop files checked, the window started from elsewhere.
 bash "$root/scripts/package_test.sh" "$root/build"
 
 # The engine, the command-line tool and the engine tests cross-built for Windows with

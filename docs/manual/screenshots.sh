@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Takes the manual's pictures of the real window under Xvfb and writes them to docs/manual/img.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Takes the manual's pictures of the real window under Xvfb, once in each language: the
+# Spanish window's in docs/manual/img, the English window's in docs/manual/img/en.
 # Usage: bash docs/manual/screenshots.sh [BUILD_BIN_DIR]   (default: build/bin; build the
 # korvel-vistrel target first). Needs xvfb, xdotool and imagemagick (scripts/install-deps.sh).
 # The clicks are positions inside the window as the form lays it out at 1200 × 700 pixels;
@@ -8,8 +10,6 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 bin=$(cd "${1:-$root/build/bin}" && pwd)
-img="$here/img"
-mkdir -p "$img"
 
 if [ -z "${KV_SHOTS_INSIDE_XVFB:-}" ]; then
     export KV_SHOTS_INSIDE_XVFB=1
@@ -24,13 +24,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A fresh settings store: the window starts in Spanish with no remembered folders.
-export XDG_CONFIG_HOME="$work/config"
-mkdir -p "$XDG_CONFIG_HOME"
 # The example data of the templates menu ("Ejemplo ksi-F.csv").
 cp "$root/tests/engine/fixtures/fit_example.csv" "$work/Ejemplo ksi-F.csv"
-
 cd "$bin"
+
+# One pass through the window in language $1 ("Es" or "In"), pictures into folder $2. The
+# English menu bar and tabs are laid out with other words, so the places (x, pixels) of the
+# Help menu, the Design tab and the Viscoelastic tab are $3, $4 and $5.
+pictures() {
+local lang=$1 img=$2 help_x=$3 design_x=$4 visco_x=$5
+mkdir -p "$img"
+# A fresh settings store for each pass: no remembered folders, the language chosen.
+export XDG_CONFIG_HOME="$work/config-$lang"
+mkdir -p "$XDG_CONFIG_HOME/Korvel-Vistrel"
+printf '[General]\nLanguage_Settings=%s\n' "$lang" >"$XDG_CONFIG_HOME/Korvel-Vistrel/AppData.conf"
 ./korvel-vistrel >/dev/null 2>&1 &
 app_pid=$!
 win=
@@ -71,12 +78,12 @@ shot banda.png
 at 106 623 0.6
 
 # The Design tab of the same solve (the tab after "Solución").
-at 317 43 1.5
+at "$design_x" 43 1.5
 park
 shot diseno.png
 
 # The Viscoelastic tab (after "Diseño"; it moves right when a tab is added before it).
-at 407 43 1
+at "$visco_x" 43 1
 park
 shot viscoelastico.png
 
@@ -89,10 +96,10 @@ shot comprobacion.png
 # Quick guide and About box.
 at 43 43
 at 1166 81 1.5                           # "?"
-shot guia.png "$(box 'Información')"
+if [ "$lang" = In ]; then shot guia.png "$(box 'Information')"; else shot guia.png "$(box 'Información')"; fi
 xdotool key Return
 sleep 0.5
-at 376 10 0.8                            # menu "Ayuda"
+at "$help_x" 10 0.8                      # menu "Ayuda" / "Help"
 import -window root "$work/menu.png"
 geom=$(xdotool getwindowgeometry "$win" | awk '/Position/ {print $2}')
 convert "$work/menu.png" -crop "600x260+${geom%,*}+${geom#*,}" +repage "$img/menu-ayuda.png"
@@ -115,3 +122,11 @@ import -window "$win" "$work/wlf.png"
 convert "$work/wlf.png" -crop 360x400+830+60 +repage "$img/wlf.png"
 
 echo "pictures in $img"
+# Closed without its question: the pass is over and nothing is unsaved.
+kill "$app_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+app_pid=
+}
+
+pictures Es "$here/img" 376 317 407
+pictures In "$here/img/en" 269 259 345

@@ -6,7 +6,10 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
 
@@ -14,7 +17,9 @@
 
 namespace {
 
+// The manual in the window's language: the Spanish one keeps its historical name.
 const QString kManualFile = QStringLiteral("Manual Vistrel_v5.pdf");
+const QString kManualFileEn = QStringLiteral("Manual Vistrel_v5_en.pdf");
 const QString kVersion = QStringLiteral(KV_VERSION);
 // Installed beside the form; the About box links to them.
 const QString kLicenseFile = QStringLiteral("LICENSE");
@@ -148,6 +153,32 @@ QString textoAcerca() {
              enlaceArchivo(kNoticesFile, QStringLiteral("Avisos de terceros / Third-party notices")));
 }
 
+// Whether the desktop knows a program for PDF files. On a free desktop openUrl hands the file
+// to xdg-open and answers true as soon as that starts, even when xdg-open then finds no viewer
+// and the click does nothing visible; xdg-mime says beforehand whether one is registered. Where
+// xdg-mime is missing, slow (over 2 s) or fails, nothing is known and openUrl decides.
+bool hayVisorPdf() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty()) return true;
+    QProcess consulta;
+    consulta.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("application/pdf")});
+    if (!consulta.waitForFinished(2000)) {
+        consulta.kill();
+        consulta.waitForFinished(500);
+        return true;
+    }
+    // No default: an empty answer with status 0 (generic desktops), or status 4, "the action
+    // failed" (KDE's query). Any other status says nothing about viewers.
+    if (consulta.exitStatus() != QProcess::NormalExit) return true;
+    const int estado = consulta.exitCode();
+    if (estado != 0 && estado != 4) return true;
+    return !consulta.readAllStandardOutput().trimmed().isEmpty();
+#else
+    return true;
+#endif
+}
+
 }  // namespace
 
 void Ventana::usBas() {
@@ -162,12 +193,23 @@ void Ventana::mostrarInformacion(const QString& titulo, const QString& texto) {
 }
 
 void Ventana::archiMan() {
-    // Absolute and normalised, with the platform's own separators; whether a viewer opens it
-    // is the desktop's business, so the answer is not looked at.
-    const QString ruta = QDir::toNativeSeparators(QDir::cleanPath(kvapp::archivoDeDatos(kManualFile)));
-    abrirDocumento(ruta);
+    // Absolute and normalised, with the platform's own separators. A missing file or a desktop
+    // with no PDF viewer would otherwise leave the menu doing nothing visible: the box names
+    // the file, so the user can open it by hand or install a viewer.
+    const QString archivo = textos::ingles(idioma) ? kManualFileEn : kManualFile;
+    const QString ruta = QDir::toNativeSeparators(QDir::cleanPath(kvapp::archivoDeDatos(archivo)));
+    if (!QFileInfo::exists(ruta)) {
+        avisoArchivo(tr("Manual de usuario"), tr("No se encontró el manual de usuario:\n%1").arg(ruta));
+        return;
+    }
+    if (!abrirDocumento(ruta))
+        avisoArchivo(tr("Manual de usuario"),
+                     tr("Ningún programa pudo abrir el manual de usuario:\n%1\n\n"
+                        "Instale un visor de PDF o abra el archivo desde su carpeta.")
+                         .arg(ruta));
 }
 
 bool Ventana::abrirDocumento(const QString& nativePath) {
+    if (!hayVisorPdf()) return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(nativePath)));
 }

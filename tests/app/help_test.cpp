@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Help through the real window: the quick guide byte for byte in both languages, the About
-// box, the box Qt shows for them, and the manual's path handed to the desktop.
+// box, the box Qt shows for them, the manual in the window's language handed to the desktop, and
+// the box naming it when nothing opens it.
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -102,6 +104,40 @@ private:
     void mostrarInformacion(const QString& titulo, const QString& texto) override {
         shown << Shown{titulo, texto};
     }
+};
+
+// Stands in for the desktop's viewer: QDesktopServices hands it every file URL.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> abiertos;
+public slots:
+    void abrir(const QUrl& url) { abiertos << url; }
+};
+
+// A stand-in xdg-mime first on PATH, answering "query default application/pdf" with `answer`
+// (empty: no PDF viewer registered) and exit status `status`. PATH is restored on destruction.
+class FakeXdgMime {
+public:
+    FakeXdgMime(const QByteArray& answer, int status) : path_(qgetenv("PATH")) {
+        QFile script(dir_.path() + QStringLiteral("/xdg-mime"));
+        script.open(QIODevice::WriteOnly);
+        script.write("#!/bin/sh\nprintf '%s' '" + answer + "'\nexit " + QByteArray::number(status) + "\n");
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("PATH", QFile::encodeName(dir_.path()) + ':' + path_);
+    }
+    ~FakeXdgMime() { qputenv("PATH", path_); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray path_;
+};
+
+// Hands the manual to the real QDesktopServices (the harness answers for it otherwise).
+class DesktopProbe : public VentanaPruebaBase {
+protected:
+    bool abrirDocumento(const QString& nativePath) override { return Ventana::abrirDocumento(nativePath); }
 };
 
 // Leaves the box Qt shows alone, to look at the real thing.
@@ -210,36 +246,105 @@ private slots:
         QCOMPARE(hasIcon, !w.windowIcon().isNull());  // the window's icon (ico1.ico)
     }
 
-    // The manual: an absolute, clean path in the data folder, handed over every time, with no
-    // message whether or not the file is there. The working folder plays no part: started in
-    // an empty one, the manual of the data folder is still the one handed over; with no
-    // manual in any data folder, the path named is the one in the first folder searched.
-    void manualPathHandedToTheDesktop_data() {
-        QTest::addColumn<bool>("noManual");
-        QTest::newRow("in the data folder, started elsewhere") << false;
-        QTest::newRow("no data folder holds the manual") << true;
+    // The manual in the window's language: an absolute, clean path in the data folder, handed
+    // to the desktop through QDesktopServices every time the action is chosen. The working
+    // folder plays no part: started in an empty one, the data folder's manual is still the one.
+    void manualInTheWindowsLanguage_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("Spanish") << false << QStringLiteral("Manual Vistrel_v5.pdf");
+        QTest::newRow("English") << true << QStringLiteral("Manual Vistrel_v5_en.pdf");
     }
-    void manualPathHandedToTheDesktop() {
-        QFETCH(bool, noManual);
-        Probe w;
+    void manualInTheWindowsLanguage() {
+        QFETCH(bool, english);
+        QFETCH(QString, file);
+        const FakeXdgMime desktop("org.example.Viewer.desktop\n", 0);
+        UrlRecorder viewer;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "abrir");
+        DesktopProbe w;
+        english ? w.idIng() : w.idEsp();
         const QString before = QDir::currentPath();
-        const QByteArray carpeta = qgetenv("KORVEL_VISTREL_DATA_DIR");
-        QVERIFY2(!carpeta.isEmpty(), "run by ctest, which names the data folder");
         QTemporaryDir empty;
         QVERIFY(QDir::setCurrent(empty.path()));
-        if (noManual) qputenv("KORVEL_VISTREL_DATA_DIR", QFile::encodeName(empty.path()));
-        const QString expected = QDir::toNativeSeparators(QDir::cleanPath(
-            (noManual ? empty.path() : QFile::decodeName(carpeta)) + QStringLiteral("/Manual Vistrel_v5.pdf")));
         w.aMan->trigger();
         w.archiMan();
         QDir::setCurrent(before);
-        qputenv("KORVEL_VISTREL_DATA_DIR", carpeta);
-        QCOMPARE(w.opened, (QStringList{expected, expected}));
-        QVERIFY(QDir::isAbsolutePath(expected));
-        QCOMPARE(QFileInfo::exists(expected), !noManual);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        const QString expected =
+            QDir::cleanPath(QFile::decodeName(qgetenv("KORVEL_VISTREL_DATA_DIR")) + QLatin1Char('/') + file);
+        QVERIFY2(QFileInfo(expected).isFile(), qPrintable(expected));
+        QCOMPARE(viewer.abiertos.size(), 2);
+        for (const QUrl& u : viewer.abiertos) QCOMPARE(u.toLocalFile(), expected);
+        QVERIFY(w.avisos.isEmpty());
         QCOMPARE(w.errores, 0);
-        QVERIFY(w.shown.isEmpty());
-        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Nothing opens the manual: a box names the file, so the menu never does nothing visible.
+    // The offscreen platform has no desktop services, so the real call fails here as it does
+    // on a desktop with no PDF viewer. A manual missing from every data folder is named in the
+    // first folder searched, without asking the desktop.
+    void noViewerNamesTheFile() {
+        Ventana w;
+        w.idIng();
+        const QString path = QDir::toNativeSeparators(QDir::cleanPath(
+            QFile::decodeName(qgetenv("KORVEL_VISTREL_DATA_DIR")) + QStringLiteral("/Manual Vistrel_v5_en.pdf")));
+        QWidget* parent = nullptr;
+        QString text;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                parent = box->parentWidget();
+                text = box->text();
+                box->accept();
+            } else if (modal) {
+                modal->close();
+            }
+        });
+        w.archiMan();
+        QCOMPARE(parent, static_cast<QWidget*>(&w));
+        QVERIFY2(text.contains(path), qPrintable(text));
+    }
+    // xdg-open would start and then find no viewer, with nothing to see: xdg-mime knowing no
+    // program for PDF files (an empty answer, or KDE's status 4) gets the box, and the desktop
+    // is not asked. An answer naming a viewer, or a failing query, leaves it to the desktop.
+    void noPdfHandlerNamesTheFile_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("no default (generic desktop)") << QByteArray() << 0 << false;
+        QTest::newRow("no default (KDE)") << QByteArray() << 4 << false;
+        QTest::newRow("a viewer") << QByteArray("org.example.Viewer.desktop\n") << 0 << true;
+        QTest::newRow("the query failed") << QByteArray() << 2 << true;
+    }
+    void noPdfHandlerNamesTheFile() {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, status);
+        QFETCH(bool, opened);
+        const FakeXdgMime desktop(answer, status);
+        UrlRecorder viewer;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "abrir");
+        DesktopProbe w;
+        w.idEsp();
+        w.archiMan();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(viewer.abiertos.size(), opened ? 1 : 0);
+        QCOMPARE(w.avisos.size(), opened ? 0 : 1);
+        if (!opened) QVERIFY2(w.avisos[0].contains(QStringLiteral("Manual Vistrel_v5.pdf")), qPrintable(w.avisos[0]));
+    }
+
+    void missingManualNamesTheFile() {
+        Probe w;
+        w.idEsp();
+        const QByteArray carpeta = qgetenv("KORVEL_VISTREL_DATA_DIR");
+        QTemporaryDir empty;
+        qputenv("KORVEL_VISTREL_DATA_DIR", QFile::encodeName(empty.path()));
+        w.archiMan();
+        qputenv("KORVEL_VISTREL_DATA_DIR", carpeta);
+        QVERIFY(w.opened.isEmpty());
+        QCOMPARE(w.avisos.size(), 1);
+        const QString expected =
+            QDir::toNativeSeparators(QDir::cleanPath(empty.path() + QStringLiteral("/Manual Vistrel_v5.pdf")));
+        QVERIFY2(w.avisos[0].contains(expected), qPrintable(w.avisos[0]));
     }
 };
 

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // render-manual SOURCE.html OUTPUT.pdf
 // Lays out the manual's HTML on A4 pages (2 cm margins, page numbers at the foot) and writes a
-// PDF. Pictures are found relative to the source's folder.
+// PDF. Pictures and manual.css are found relative to the source's folder.
 
 #include <QDir>
 #include <QFile>
@@ -33,10 +34,18 @@ int main(int argc, char** argv) {
     QTextDocument doc;
     doc.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 10));
     doc.setBaseUrl(QUrl::fromLocalFile(QFileInfo(source).absolutePath() + QLatin1Char('/')));
+    // One style sheet for every language's manual, beside the sources.
+    QFile css(QFileInfo(source).absolutePath() + QStringLiteral("/manual.css"));
+    if (!css.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(css.fileName()));
+        return 1;
+    }
+    doc.setDefaultStyleSheet(QString::fromUtf8(css.readAll()));
     doc.setHtml(html);
 
     QPdfWriter pdf(output);
-    pdf.setTitle(QStringLiteral("Korvel-Vistrel 2.1 - Manual de usuario"));
+    // The document's own <title>, so each language's PDF carries its own.
+    pdf.setTitle(doc.metaInformation(QTextDocument::DocumentTitle));
     pdf.setCreator(QStringLiteral("Korvel-Vistrel"));
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setResolution(300);
