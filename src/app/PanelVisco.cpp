@@ -32,9 +32,13 @@ QVector<double> vec(const std::vector<double>& v) { return QVector<double>(v.beg
 }  // namespace
 
 PanelVisco::PanelVisco(QWidget* parent) : QWidget(parent) {
-    auto* fila = new QHBoxLayout(this);
+    auto* contenido = new QWidget(this);
+    auto* fila = new QHBoxLayout(contenido);
     fila->addWidget(crearColumnaGraficos(), 3);
     fila->addWidget(crearColumnaSerie(), 2);
+    auto* exterior = new QVBoxLayout(this);
+    exterior->setContentsMargins(0, 0, 0, 0);
+    exterior->addWidget(kvapp::desplazable(contenido, this));
     connect(botonCsv_, &QPushButton::clicked, this, &PanelVisco::exportarCsv);
     connect(botonCopiarAbaqus_, &QPushButton::clicked, this, &PanelVisco::copiarAbaqus);
     connect(botonGuardarAbaqus_, &QPushButton::clicked, this, &PanelVisco::guardarAbaqus);
