@@ -88,13 +88,15 @@ void anchoJusto(QTableWidget* t) {
     int ancho = 2 * t->frameWidth();
     const QFontMetrics fm(t->font());
     constexpr int kRellenoCelda = 12;  // px, the cell's margins on both sides
+    int mayor = 0;
     for (int c = 0; c < t->columnCount(); ++c) {
         int columna = t->horizontalHeader()->sectionSizeHint(c);
         for (int r = 0; r < t->rowCount(); ++r)
             if (const QTableWidgetItem* i = t->item(r, c))
                 columna = std::max(columna, fm.horizontalAdvance(i->text()) + kRellenoCelda);
-        ancho += columna;
+        mayor = std::max(mayor, columna);
     }
+    ancho += mayor * t->columnCount();  // stretch gives every column the same width
     if (t->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) ancho += t->verticalScrollBar()->sizeHint().width();
     t->setMinimumWidth(ancho);
 }
