@@ -321,13 +321,15 @@ void Figure::setLabels(const QString& xText, const QString& yText, int pointSize
     labelPt_ = pointSize;
 }
 
-// An axis title longer than its axis (a tall title beside a short plot, on a small screen) is
-// set smaller, down to kMinLabelPt, rather than cut at both ends; back at its own size once
-// the plot is large enough again.
-void Figure::fitLabelFonts() {
+// An axis title is drawn centred on its axis; one longer than the figure leaves it room for (a
+// tall title beside a short plot, on a small screen) is set smaller, down to kMinLabelPt,
+// rather than cut at both ends; back at its own size once the plot is large enough again.
+void Figure::fitLabelFonts(const QRectF& area) {
     if (labelPt_ <= 0) return;
     const QRect v = viewport();
-    const double alto = (top_ - bottom_) * v.height(), ancho = (right_ - left_) * v.width();
+    const QPointF c = area.center();
+    const double alto = 2 * std::min(c.y() - v.top(), v.bottom() + 1 - c.y());
+    const double ancho = 2 * std::min(c.x() - v.left(), v.right() + 1 - c.x());
     for (auto [axis, largo] : {std::pair{xAxis, ancho}, std::pair{yAxis, alto}}) {
         QFont font = axis->labelFont();
         font.setPointSize(labelPt_);
@@ -448,7 +450,7 @@ void Figure::resizeEvent(QResizeEvent* event) {
 
 // The axes' margins in pixels follow the fractions and the current widget size.
 void Figure::applyFractions() {
-    fitLabelFonts();
+    fitLabelFonts(plotArea());
     const QRectF area = plotArea();
     const QRect v = viewport();
     axisRect()->setMargins(QMargins(int(area.left()) - v.left(), int(area.top()) - v.top(),

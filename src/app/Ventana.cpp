@@ -68,6 +68,7 @@ Ventana::Ventana(QWidget* parent) : QMainWindow(parent) {
     crearMenus();
     connect(comboBox, qOverload<int>(&QComboBox::currentIndexChanged), this, &Ventana::comboWill);
     connect(comboBox_2, qOverload<int>(&QComboBox::currentIndexChanged), this, &Ventana::comboUnit);
+    anchoCampos();
     colocarEnPantalla();
     restaurarGeometria();
 

@@ -338,6 +338,7 @@ private:
     void restaurarGeometria();
     void guardarGeometria();
     void colocarEnPantalla();
+    void anchoCampos();
     void agregarReciente(const QString& ruta);
     void llenarRecientes();
     void abrirReciente(const QString& ruta);

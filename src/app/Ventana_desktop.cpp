@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QMimeData>
@@ -26,6 +27,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTranslator>
@@ -243,6 +245,22 @@ bool Ventana::lugarEnPantalla(const QRect& marco, const QVector<QRect>& disponib
     return std::any_of(disponibles.begin(), disponibles.end(), [&](const QRect& r) {
         return r.adjusted(-kHolguraMarco, -kHolguraMarco, kHolguraMarco, kHolguraMarco).contains(marco);
     });
+}
+
+// The result fields are never narrower than their longest value: δ, max, β and γ with five
+// decimals, a sign and two integer digits; ΔEa, R² and Se/Sy as wide as a seven-digit ΔEa
+// with two decimals (which also holds "sin variación" / "no variation"). Measured in the
+// field's own font, so a larger desktop font widens them.
+void Ventana::anchoCampos() {
+    const QString parametro = QStringLiteral("-00.00000"), ancho = QStringLiteral("-0000000.00");
+    for (QLineEdit* campo : {lineEdit, lineEdit_2, lineEdit_3, lineEdit_4, lineEdit_5, le_r2, le_sesy}) {
+        const QString muestra = campo == lineEdit_5 || campo == le_r2 || campo == le_sesy ? ancho : parametro;
+        const QMargins texto = campo->textMargins();
+        // The frame on both sides and Qt's 2 px of inner margin each side, as QLineEdit pads.
+        const int marco = 2 * campo->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, campo) + 4;
+        campo->setMinimumWidth(campo->fontMetrics().horizontalAdvance(muestra) + texto.left() + texto.right() +
+                               marco + 2);
+    }
 }
 
 // Done once, before the window is first shown: a minimum that fits the primary screen and the

@@ -52,6 +52,14 @@ void revisarEjes(Figure* f, const QString& donde) {
     const QString quien = donde + ": figure " + f->objectName();
     QVERIFY2(area.left() >= anchoMarcas + titulo.height(), qPrintable(quien + " (left)"));
     QVERIFY2(f->height() - area.bottom() >= marcas.height() + titulo.height(), qPrintable(quien + " (bottom)"));
+    // The titles, centred on their axes, inside the figure.
+    const QRect v = f->viewport();
+    const QPointF c = area.center();
+    const QFontMetrics tituloY(f->yAxis->labelFont());
+    QVERIFY2(tituloY.horizontalAdvance(f->yLabel()) <= 2 * std::min(c.y() - v.top(), v.bottom() + 1 - c.y()) + 1,
+             qPrintable(quien + " (y title)"));
+    QVERIFY2(titulo.horizontalAdvance(f->xLabel()) <= 2 * std::min(c.x() - v.left(), v.right() + 1 - c.x()) + 1,
+             qPrintable(quien + " (x title)"));
 }
 
 }  // namespace
@@ -145,6 +153,7 @@ private slots:
         VentanaPruebaBase w;
         if (idioma == "In") w.idIng();
         resolverEjemplo(w);
+        w.compData->click();  // the Checkup plots drawn too
         const QSize menor = Ventana::minimoEnPantalla(QSize(16777215, 16777215),
                                                       QRect(QPoint(0, 0), kPantallaMenor), kBordes);
         w.show();

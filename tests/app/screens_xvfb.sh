@@ -34,8 +34,8 @@ free_display() {
     echo $n
 }
 
-shot() {  # NAME: the whole screen, so a window reaching past its edge shows
-    sleep 1.2
+shot() {  # NAME [SECONDS]: the whole screen, so a window reaching past its edge shows
+    sleep "${2:-1.2}"
     import -display "$DISPLAY" -window root "$out/$1.png"
     [ -s "$out/$1.png" ] || fail "no screenshot $1"
 }
@@ -70,7 +70,7 @@ run_config() {  # SCREEN SCALE LANGUAGE(Es|In)
     sleep 1  # the first paint, and the keyboard focus settled
     shot "$tag-0-entrada"
     xdotool key F5
-    shot "$tag-2-solucion"
+    shot "$tag-2-solucion" 4  # the first solve draws four tabs
     xdotool key ctrl+Tab
     shot "$tag-3-diseno"
     xdotool key ctrl+Tab
