@@ -13,7 +13,7 @@ PACKAGES=(
   # Qt's own texts in Spanish (qtbase_es.qm)
   qttranslations5-l10n
   # real-window checks, screenshots, fonts for the plots
-  xvfb xauth xdotool imagemagick fonts-dejavu-core
+  xvfb xauth xdotool imagemagick fonts-dejavu-core openbox
   # the workbook and CSV files opened by a real spreadsheet (es_ES, de_DE locales) in the tests
   libreoffice-calc-nogui locales
   # the engine test that reads the workbook's XML (unzip -p)

@@ -27,7 +27,24 @@ constexpr double kAutoscaleMargin = 0.05;  // share of the data span added at ea
 constexpr int kLegendPad = 7;              // px between the legend and the axes' edge
 constexpr int kTickFontPt = 10;
 constexpr int kLegendFontPt = 10;
+constexpr double kMinLabelPt = 7.0;  // the smallest an axis title is made to fit its axis
 const QColor kGridColor(0xb0, 0xb0, 0xb0);
+
+// The room an axis needs beside the plot (ticks, tick labels, title and their paddings, in px):
+// QCPAxis works it out for its own automatic margins but keeps the calls protected; a subclass
+// may name them, and a pointer to the member so formed calls them on any axis. The tick labels
+// are set up for the current range first, so a zoom or new data is measured as drawn.
+struct MargenEje : QCPAxis {
+    static int de(QCPAxis* axis) {
+        if (!axis->visible()) return 0;
+        void (QCPAxis::*preparar)() = &MargenEje::setupTickVectors;
+        int (QCPAxis::*calcular)() = &MargenEje::calculateMargin;
+        bool QCPAxis::*vigente = &MargenEje::mCachedMarginValid;
+        (axis->*preparar)();
+        axis->*vigente = false;
+        return (axis->*calcular)();
+    }
+};
 
 // Major ticks at powers of ten, at most kMaxMajor of them (a longer range labels every second
 // or third decade); minor ticks at 2..9 x 10^k when every decade is labelled, otherwise at the
@@ -301,6 +318,26 @@ void Figure::setLabels(const QString& xText, const QString& yText, int pointSize
     yAxis->setLabel(mathToText(yText));
     xAxis->setLabelFont(font);
     yAxis->setLabelFont(font);
+    labelPt_ = pointSize;
+}
+
+// An axis title is drawn centred on its axis; one longer than the figure leaves it room for (a
+// tall title beside a short plot, on a small screen) is set smaller, down to kMinLabelPt,
+// rather than cut at both ends; back at its own size once the plot is large enough again.
+void Figure::fitLabelFonts(const QRectF& area) {
+    if (labelPt_ <= 0) return;
+    const QRect v = viewport();
+    const QPointF c = area.center();
+    const double alto = 2 * std::min(c.y() - v.top(), v.bottom() + 1 - c.y());
+    const double ancho = 2 * std::min(c.x() - v.left(), v.right() + 1 - c.x());
+    for (auto [axis, largo] : {std::pair{xAxis, ancho}, std::pair{yAxis, alto}}) {
+        QFont font = axis->labelFont();
+        font.setPointSize(labelPt_);
+        const int texto = QFontMetrics(font).horizontalAdvance(axis->label());
+        if (texto > largo && texto > 0)
+            font.setPointSizeF(std::max(kMinLabelPt, std::floor(labelPt_ * largo / texto * 2) / 2));
+        if (font != axis->labelFont()) axis->setLabelFont(font);
+    }
 }
 
 void Figure::setGrid(double majorOpacity, double minorOpacity) {
@@ -348,9 +385,17 @@ Qt::Alignment Figure::legendAlignment() const {
 QRectF Figure::plotArea() const {
     // The viewport, not the widget's size: it is what the plot lays out and draws in.
     const QRect v = viewport();
-    return QRectF(
-        QPointF(v.left() + std::round(left_ * v.width()), v.top() + std::round((1 - top_) * v.height())),
-        QPointF(v.left() + std::round(right_ * v.width()), v.top() + std::round((1 - bottom_) * v.height())));
+    double left = v.left() + std::round(left_ * v.width());
+    double bottom = v.top() + std::round((1 - bottom_) * v.height());
+    // On a small figure (a laptop screen, a large text scale) the fractions leave less room than
+    // the tick labels and the axis titles take: the left and bottom edges then move in just
+    // enough that no title is cut, keeping at least a quarter of the figure for the data.
+    auto* self = const_cast<Figure*>(this);
+    left = std::max(left, std::min<double>(v.left() + MargenEje::de(self->yAxis), v.left() + 0.75 * v.width()));
+    bottom = std::min(bottom, std::max<double>(v.bottom() + 1 - MargenEje::de(self->xAxis),
+                                               v.top() + 0.25 * v.height()));
+    return QRectF(QPointF(left, v.top() + std::round((1 - top_) * v.height())),
+                  QPointF(v.left() + std::round(right_ * v.width()), bottom));
 }
 
 QPointF Figure::toPixel(double x, double y) const {
@@ -405,6 +450,7 @@ void Figure::resizeEvent(QResizeEvent* event) {
 
 // The axes' margins in pixels follow the fractions and the current widget size.
 void Figure::applyFractions() {
+    fitLabelFonts(plotArea());
     const QRectF area = plotArea();
     const QRect v = viewport();
     axisRect()->setMargins(QMargins(int(area.left()) - v.left(), int(area.top()) - v.top(),

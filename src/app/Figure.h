@@ -85,6 +85,8 @@ private:
 
     QVector<Series> series_;
     double top_ = 0.88, bottom_ = 0.11, left_ = 0.125, right_ = 0.9;
+    int labelPt_ = 0;  // the axis titles' size as asked; 0 until setLabels
+    void fitLabelFonts(const QRectF& area);
     bool logX_ = false, logY_ = false;
     bool legendOn_ = false;
     int colorIndex_ = 0;

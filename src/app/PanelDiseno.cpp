@@ -8,9 +8,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Figure.h"
 #include "NavToolbar.h"
@@ -80,6 +82,25 @@ void celda(QTableWidget* t, int fila, int columna, const QString& texto) {
     t->setItem(fila, columna, c);
 }
 
+// The columns share the table's width (stretch) but never get narrower than their header or
+// widest cell: on a narrow window the tab scrolls sideways instead of cutting "IC 95 % superior".
+void anchoJusto(QTableWidget* t) {
+    int ancho = 2 * t->frameWidth();
+    const QFontMetrics fm(t->font());
+    constexpr int kRellenoCelda = 12;  // px, the cell's margins on both sides
+    int mayor = 0;
+    for (int c = 0; c < t->columnCount(); ++c) {
+        int columna = t->horizontalHeader()->sectionSizeHint(c);
+        for (int r = 0; r < t->rowCount(); ++r)
+            if (const QTableWidgetItem* i = t->item(r, c))
+                columna = std::max(columna, fm.horizontalAdvance(i->text()) + kRellenoCelda);
+        mayor = std::max(mayor, columna);
+    }
+    ancho += mayor * t->columnCount();  // stretch gives every column the same width
+    if (t->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) ancho += t->verticalScrollBar()->sizeHint().width();
+    t->setMinimumWidth(ancho);
+}
+
 // A short table shows all its rows without a scroll bar, and takes no more height than that.
 // (Rows keep their default height: measured before the tab is first shown, the columns are
 // still narrow and wrapped texts would make them tall.)
@@ -88,6 +109,7 @@ void alturaJusta(QTableWidget* t) {
     for (int r = 0; r < t->rowCount(); ++r) alto += t->rowHeight(r);
     t->setFixedHeight(alto);
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    anchoJusto(t);
 }
 
 // How a fitted parameter is named in the table: its symbol and unit (δ and max are log10 of the
@@ -118,7 +140,8 @@ void PanelDiseno::construir() {
     auto* fila = new QHBoxLayout(contenido_);
     fila->addWidget(crearColumnaTablas(contenido_), 3);
     fila->addWidget(crearColumnaFactores(contenido_), 2);
-    pila_->addWidget(contenido_);
+    desplazable_ = kvapp::desplazable(contenido_, this);
+    pila_->addWidget(desplazable_);
     connect(botonCopiar_, &QPushButton::clicked, this, &PanelDiseno::copiarTabla);
     connect(botonLibro_, &QPushButton::clicked, this, &PanelDiseno::exportarLibro);
 }
@@ -203,7 +226,7 @@ void PanelDiseno::mostrar(const Contenido& c, const QString& idioma) {
     dibujarFactores(c, idioma);
     botonLibro_->setEnabled(c.libroDisponible);
     botonLibro_->setToolTip((c.libroDisponible ? td::kAyudaLibro : td::kSinLibro).en(idioma));
-    pila_->setCurrentWidget(contenido_);
+    pila_->setCurrentWidget(desplazable_);
 }
 
 QString PanelDiseno::textoTablaDiseno() const {
@@ -252,6 +275,7 @@ void PanelDiseno::llenarFactores(const Contenido& c, const QString& idioma) {
         tablaFactores_->setItem(i, 2,
                                 new QTableWidgetItem((f.tested ? td::kEnsayada : td::kDeDiseno).en(idioma)));
     }
+    anchoJusto(tablaFactores_);
 }
 
 void PanelDiseno::llenarIncertidumbre(const Contenido& c, const QString& idioma) {

@@ -26,15 +26,22 @@ constexpr double kTamanoPunto = 5.0;     // pt
 constexpr double kTamanoFuera = 8.0;     // pt, drawn over the point it marks
 constexpr double kAnchoSerie = 360.0;    // px, the table column's preferred width
 constexpr double kHolguraLeyenda = 0.6;  // headroom of the phase plot, as a share of its span
+// px: the relaxation modulus title, centred beside the plot, needs about this much height at
+// its smallest size; a shorter tab scrolls.
+constexpr int kAltoMinimoGrafico = 175;
 
 QVector<double> vec(const std::vector<double>& v) { return QVector<double>(v.begin(), v.end()); }
 
 }  // namespace
 
 PanelVisco::PanelVisco(QWidget* parent) : QWidget(parent) {
-    auto* fila = new QHBoxLayout(this);
+    auto* contenido = new QWidget(this);
+    auto* fila = new QHBoxLayout(contenido);
     fila->addWidget(crearColumnaGraficos(), 3);
     fila->addWidget(crearColumnaSerie(), 2);
+    auto* exterior = new QVBoxLayout(this);
+    exterior->setContentsMargins(0, 0, 0, 0);
+    exterior->addWidget(kvapp::desplazable(contenido, this));
     connect(botonCsv_, &QPushButton::clicked, this, &PanelVisco::exportarCsv);
     connect(botonCopiarAbaqus_, &QPushButton::clicked, this, &PanelVisco::copiarAbaqus);
     connect(botonGuardarAbaqus_, &QPushButton::clicked, this, &PanelVisco::guardarAbaqus);
@@ -56,6 +63,7 @@ QWidget* PanelVisco::crearColumnaGraficos() {
     notaFase_->setWordWrap(true);
     figuraRelajacion_ = new Figure(columna);
     figuraRelajacion_->setObjectName(QStringLiteral("visco_figuraRelajacion"));
+    for (Figure* f : {figuraFase_, figuraRelajacion_}) f->setMinimumHeight(kAltoMinimoGrafico);
     barraRelajacion_ = new NavToolbar(figuraRelajacion_, columna);
     v->addWidget(tituloFase_);
     v->addWidget(figuraFase_, 1);

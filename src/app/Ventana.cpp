@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
@@ -17,7 +16,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -69,8 +68,8 @@ Ventana::Ventana(QWidget* parent) : QMainWindow(parent) {
     crearMenus();
     connect(comboBox, qOverload<int>(&QComboBox::currentIndexChanged), this, &Ventana::comboWill);
     connect(comboBox_2, qOverload<int>(&QComboBox::currentIndexChanged), this, &Ventana::comboUnit);
-    if (const QScreen* pantalla = QGuiApplication::primaryScreen())
-        move(posicionCentrada(pantalla->geometry().size(), frameGeometry().size()));
+    anchoCampos();
+    colocarEnPantalla();
     restaurarGeometria();
 
     for (QPushButton* boton : {compData, resButton, resButton2, saveButt}) boton->setEnabled(false);
@@ -145,6 +144,11 @@ void Ventana::cargarFormulario() {
         QWidget* central = principal->takeCentralWidget();
         if (!central) throw std::runtime_error(std::string(kFormulario) + ": has no central widget");
         setCentralWidget(central);
+        // The side panels scroll on a short screen; the tab's background shows through them.
+        for (QScrollArea* area : central->findChildren<QScrollArea*>()) {
+            area->viewport()->setAutoFillBackground(false);
+            if (QWidget* panel = area->widget()) panel->setAutoFillBackground(false);
+        }
     } else {
         setCentralWidget(forma.release());
     }

@@ -93,6 +93,16 @@ public:
     // each coordinate truncated toward zero (negative when the frame is the larger).
     static QPoint posicionCentrada(const QSize& pantalla, const QSize& marco);
 
+    // Window placement on the screens of the moment (logical pixels; Ventana_desktop.cpp).
+    // `bordes`: what the window manager adds around the client area (title bar on top).
+    // The window's minimum: the form's, lowered to what fits inside `disponible`.
+    static QSize minimoEnPantalla(const QSize& formulario, const QRect& disponible, const QMargins& bordes);
+    // The client geometry of a first start: the form's size bounded to the available area (panels
+    // excluded) and the frame centred there, never above or left of it.
+    static QRect colocacionInicial(const QSize& formulario, const QRect& disponible, const QMargins& bordes);
+    // Whether a saved frame (title bar included) still lies on one of `disponibles`.
+    static bool lugarEnPantalla(const QRect& marco, const QVector<QRect>& disponibles);
+
 public slots:
     // --- start-up and window (Ventana.cpp)
     void fileQuit();
@@ -327,6 +337,8 @@ private:
     void cambiarTraduccionQt();
     void restaurarGeometria();
     void guardarGeometria();
+    void colocarEnPantalla();
+    void anchoCampos();
     void agregarReciente(const QString& ruta);
     void llenarRecientes();
     void abrirReciente(const QString& ruta);

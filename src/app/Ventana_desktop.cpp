@@ -13,21 +13,28 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QDataStream>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTranslator>
 #include <QUndoStack>
 #include <QUrl>
+#include <algorithm>
+#include <optional>
 
 #include "Figure.h"
 #include "NavToolbar.h"
@@ -42,6 +49,26 @@ constexpr int kMensajeMs = 6000;  // how long a confirmation stays in the status
 constexpr int kLimiteDeshacer = 200;
 const QString kKeyRecientes = QStringLiteral("Recent_Files");
 const QString kKeyGeometria = QStringLiteral("Window_Geometry");
+// What the window manager adds around the client area, in logical pixels, before it says: a
+// title bar of up to 36 px (GNOME's is 37 with its shadow inside, Windows 10's 31, openbox's
+// 22) and thin borders.
+const QMargins kBordesEstimados(6, 36, 6, 6);
+// A maximised or snapped frame reaches a few pixels past the available area (its border).
+constexpr int kHolguraMarco = 10;  // px
+
+// The frame rectangle (title bar included) that Qt's saveGeometry() wrote first, after its
+// magic number and format version; nothing for a blob that is not one.
+std::optional<QRect> marcoGuardado(const QByteArray& guardada) {
+    constexpr quint32 kMagia = 0x1D9D0CB;
+    QDataStream entrada(guardada);
+    entrada.setVersion(QDataStream::Qt_4_0);
+    quint32 magia = 0;
+    quint16 mayor = 0, menor = 0;
+    QRect marco;
+    entrada >> magia >> mayor >> menor >> marco;
+    if (entrada.status() != QDataStream::Ok || magia != kMagia || !marco.isValid()) return std::nullopt;
+    return marco;
+}
 
 // The single local .csv file a drag carries, or an empty text.
 QString csvArrastrado(const QMimeData* datos) {
@@ -198,10 +225,66 @@ Ventana::ImagenesDeInicio Ventana::leerImagenesDeInicio(int altura, qreal ratio)
 
 // ---- window size
 
-// A stored size and state replace the centred first placement; nothing stored keeps it.
+QSize Ventana::minimoEnPantalla(const QSize& formulario, const QRect& disponible, const QMargins& bordes) {
+    return formulario.boundedTo(disponible.size().shrunkBy(bordes)).expandedTo(QSize(0, 0));
+}
+
+// The form's size is kept where it fits; the centring is the first-start one, on the available
+// area (a panel or dock is no place for a title bar), then pushed back inside it so the title
+// bar and the menus are never above or left of the screen.
+QRect Ventana::colocacionInicial(const QSize& formulario, const QRect& disponible, const QMargins& bordes) {
+    const QSize cliente = minimoEnPantalla(formulario, disponible, bordes);
+    const QSize marco = cliente.grownBy(bordes);
+    const QPoint centrada = disponible.topLeft() + posicionCentrada(disponible.size(), cliente);
+    const int x = std::max(disponible.left(), std::min(centrada.x(), disponible.right() + 1 - marco.width()));
+    const int y = std::max(disponible.top(), std::min(centrada.y(), disponible.bottom() + 1 - marco.height()));
+    return {QPoint(x, y), cliente};
+}
+
+bool Ventana::lugarEnPantalla(const QRect& marco, const QVector<QRect>& disponibles) {
+    return std::any_of(disponibles.begin(), disponibles.end(), [&](const QRect& r) {
+        return r.adjusted(-kHolguraMarco, -kHolguraMarco, kHolguraMarco, kHolguraMarco).contains(marco);
+    });
+}
+
+// The result fields are never narrower than their longest value: δ, max, β and γ with five
+// decimals, a sign and two integer digits; ΔEa, R² and Se/Sy as wide as a seven-digit ΔEa
+// with two decimals (which also holds "sin variación" / "no variation"). Measured in the
+// field's own font, so a larger desktop font widens them.
+void Ventana::anchoCampos() {
+    const QString parametro = QStringLiteral("-00.00000"), ancho = QStringLiteral("-0000000.00");
+    for (QLineEdit* campo : {lineEdit, lineEdit_2, lineEdit_3, lineEdit_4, lineEdit_5, le_r2, le_sesy}) {
+        const QString muestra = campo == lineEdit_5 || campo == le_r2 || campo == le_sesy ? ancho : parametro;
+        const QMargins texto = campo->textMargins();
+        // The frame on both sides and Qt's 2 px of inner margin each side, as QLineEdit pads.
+        const int marco = 2 * campo->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, campo) + 4;
+        campo->setMinimumWidth(campo->fontMetrics().horizontalAdvance(muestra) + texto.left() + texto.right() +
+                               marco + 2);
+    }
+}
+
+// Done once, before the window is first shown: a minimum that fits the primary screen and the
+// first-start place. move() places a top-level window's frame, resize() its client area.
+void Ventana::colocarEnPantalla() {
+    const QScreen* pantalla = QGuiApplication::primaryScreen();
+    if (!pantalla) return;
+    const QRect disponible = pantalla->availableGeometry();
+    setMinimumSize(minimoEnPantalla(minimumSize(), disponible, kBordesEstimados));
+    const QRect lugar = colocacionInicial(size(), disponible, kBordesEstimados);
+    resize(lugar.size());
+    move(lugar.topLeft());
+}
+
+// A stored size and state replace the first placement only while the stored frame still lies on
+// one of the screens of the moment; one left on an unplugged screen, or larger than the screen
+// now is (another resolution or scale), is forgotten and the window stays centred.
 void Ventana::restaurarGeometria() {
     const QByteArray guardada = QByteArray::fromBase64(settings.value(kKeyGeometria).toString().toLatin1());
-    if (!guardada.isEmpty()) restoreGeometry(guardada);
+    if (guardada.isEmpty()) return;
+    QVector<QRect> disponibles;
+    for (const QScreen* s : QGuiApplication::screens()) disponibles << s->availableGeometry();
+    const std::optional<QRect> marco = marcoGuardado(guardada);
+    if (marco && lugarEnPantalla(*marco, disponibles)) restoreGeometry(guardada);
 }
 
 void Ventana::guardarGeometria() {

@@ -7,11 +7,18 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
+#include <algorithm>
 
 #include "texts.h"
 
@@ -187,9 +194,56 @@ void Ventana::usBas() {
 
 void Ventana::about() { mostrarInformacion(QStringLiteral("Información"), textoAcerca()); }
 
+namespace {
+
+// A text taller than the screen leaves (the About box is some 40 lines) is shown in a scroll
+// area of a fixed size in place of the box's own label, which keeps the text but is hidden: the
+// box then fits a 1366x768 laptop or 1920x1080 at 200 % (540 logical px), OK button in view.
+constexpr int kAnchoTexto = 480;           // px, about Qt's own wrapping width for a long text
+constexpr int kReservaCaja = 150;          // px: title bar, OK button and the box's margins
+constexpr double kParteDePantalla = 0.85;  // of the available height the box may take
+
+void desplazarTextoLargo(QMessageBox& caja, const QWidget* ventana) {
+    auto* rejilla = qobject_cast<QGridLayout*>(caja.layout());
+    auto* etiqueta = caja.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QScreen* pantalla = ventana->screen();
+    if (!rejilla || !etiqueta || !pantalla) return;
+    auto* copia = new QLabel(caja.text());
+    copia->setObjectName(QStringLiteral("informacion_texto"));
+    copia->setTextFormat(etiqueta->textFormat());
+    copia->setWordWrap(true);
+    copia->setOpenExternalLinks(true);
+    copia->setTextInteractionFlags(etiqueta->textInteractionFlags());
+    const int ancho = std::min(kAnchoTexto, pantalla->availableGeometry().width() - kReservaCaja);
+    const int limite = int(pantalla->availableGeometry().height() * kParteDePantalla) - kReservaCaja;
+    const int alto = copia->heightForWidth(ancho);
+    if (alto <= limite) {
+        delete copia;
+        return;
+    }
+    int fila = 0, columna = 0, filas = 1, columnas = 1;
+    rejilla->getItemPosition(rejilla->indexOf(etiqueta), &fila, &columna, &filas, &columnas);
+    rejilla->removeWidget(etiqueta);
+    etiqueta->hide();
+    auto* area = new QScrollArea(&caja);
+    area->setObjectName(QStringLiteral("informacion_desplazable"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    area->setWidget(copia);
+    area->setFixedSize(ancho + area->verticalScrollBar()->sizeHint().width(), limite);
+    rejilla->addWidget(area, fila, columna, filas, columnas);
+}
+
+}  // namespace
+
 void Ventana::mostrarInformacion(const QString& titulo, const QString& texto) {
-    // Qt's about box takes the parent's window icon and has a single OK button.
-    QMessageBox::about(this, titulo, texto);
+    // As Qt's about box: the window's icon at 64 px, the text, a single OK button.
+    QMessageBox caja(QMessageBox::NoIcon, titulo, texto, QMessageBox::Ok, this);
+    const QIcon icono = windowIcon();
+    caja.setIconPixmap(icono.pixmap(icono.actualSize(QSize(64, 64))));
+    desplazarTextoLargo(caja, this);
+    caja.exec();
 }
 
 void Ventana::archiMan() {

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QLabel>
+#include <QScrollArea>
 #include <QString>
 
 #include "prony_export.h"
@@ -24,6 +25,20 @@ inline QLabel* tituloSeccion(QWidget* padre) {
     f.setBold(true);
     l->setFont(f);
     return l;
+}
+
+// The tab's content in a frameless scroll area: on a short screen (1920x1080 at 200 %, 540
+// logical px) the content keeps its minimum height and scrolls, where a squeezed layout would
+// draw its buttons over its tables. Wider than the minimum it fills the tab as before.
+inline QScrollArea* desplazable(QWidget* contenido, QWidget* padre) {
+    auto* area = new QScrollArea(padre);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(contenido);
+    // setWidget() paints the content's background; the tab's own shows through instead.
+    contenido->setAutoFillBackground(false);
+    area->viewport()->setAutoFillBackground(false);
+    return area;
 }
 
 }  // namespace kvapp

@@ -372,11 +372,12 @@ private slots:
         QSize centrado;
         {
             VentanaPrueba w;
-            const QSize pantalla = QGuiApplication::primaryScreen()->geometry().size();
-            QCOMPARE(w.pos(), Ventana::posicionCentrada(pantalla, w.frameGeometry().size()));  // first start
+            // First start: inside the available area (screens_test has the placement rules).
+            QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(w.frameGeometry()));
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
-            w.resize(w.width() + 37, w.height() + 23);
+            // Smaller, not larger: a frame that no longer fits the screen is not restored.
+            w.resize(w.width() - 37, w.height() - 23);
             centrado = w.size();
             w.close();  // the exit question answers yes
         }
