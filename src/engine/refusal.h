@@ -4,6 +4,8 @@
 // data row and column it concerns where there is one, and the number its wording needs.
 // The command line words a refusal in English (englishText); the window words it in its own
 // language from the same facts and selects the cell, so nothing is parsed back from text.
+// A new refusal is one Reason below, its case in englishText and its Spanish source text in
+// src/app/errorTexts.cpp; the tests walk every code up to kReasonCount.
 
 #include <cmath>
 #include <limits>
