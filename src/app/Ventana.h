@@ -59,14 +59,13 @@ class ErrorEntrada : public kv::ComputationError {
 public:
     // miles: the text ("1,234") may group thousands as well as hold a decimal comma.
     ErrorEntrada(int fila, int columna, const QString& texto, bool miles = false)
-        : kv::ComputationError("row " + std::to_string(fila + 1) + ", column " + std::to_string(columna + 1) +
-                               " is not a number"),
+        : kv::ComputationError(kv::Reason::NotANumber, fila + 1, static_cast<kv::DataColumn>(columna)),
           fila(fila),
           columna(columna),
           texto(texto),
           miles(miles) {}
     ErrorEntrada(QLineEdit* campo, const QString& texto, bool miles = false)
-        : kv::ComputationError("a field is not a number"), campo(campo), texto(texto), miles(miles) {}
+        : kv::ComputationError(kv::Reason::NotANumber), campo(campo), texto(texto), miles(miles) {}
     int fila = -1;  // table cell, 0-based; -1 for a field
     int columna = -1;
     QLineEdit* campo = nullptr;

@@ -16,6 +16,7 @@
 #include "NavToolbar.h"
 #include "PanelDiseno.h"
 #include "Ventana.h"
+#include "errorTexts.h"
 #include "texts.h"
 #include "workbook.h"
 
@@ -71,7 +72,7 @@ void Ventana::actualizarDiseno() {
     try {
         c.tabla = kv::designTable(s);
     } catch (const std::exception& e) {
-        c.sinTabla = td::kSinTabla.en(idioma).arg(textos::mensajeMotor(e.what(), idioma));
+        c.sinTabla = td::kSinTabla.en(idioma).arg(errores::textoFallo(e, idioma));
     }
     c.factores = kv::shiftFactors(s);
     const auto [menor, mayor] = std::minmax_element(

@@ -12,11 +12,10 @@
 #include <QVector>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <tuple>
 #include <utility>
 
 #include "Figure.h"
+#include "errorTexts.h"
 #include "numbers.h"
 #include "texts.h"
 
@@ -87,7 +86,7 @@ kv::SolveInput Ventana::leerEntrada() const {
         const double c2 = leerNumero(lineC2);
         in.shift = chkAjustarC->isChecked() ? kv::Shift::wlfFitted(c1, c2) : kv::Shift::wlf(c1, c2);
     } else {
-        throw kv::ComputationError("unknown method");
+        throw kv::ComputationError(kv::Reason::UnknownShift);
     }
     in.fit = metodoAjuste;
     return in;
@@ -132,23 +131,21 @@ void Ventana::solve() {
     tabWidget->setCurrentIndex(kTabSolucion);
 }
 
-namespace {
-// The table cell an engine message names ("row 12: the temperature ..."): row, column (-1 when
-// the message names the row only), or -1, -1.
-std::pair<int, int> celdaDelMensaje(const std::string& m) {
-    static const char* const columnas[] = {"the temperature", "the frequency", "the modulus"};
-    int fila = 0;
-    if (std::sscanf(m.c_str(), "row %d: ", &fila) != 1 || fila < 1) return {-1, -1};
-    for (int c = 0; c < 3; ++c)
-        if (m.find(columnas[c]) != std::string::npos) return {fila - 1, c};
-    return {fila - 1, -1};
-}
-}  // namespace
-
 // The warning names the cell or field and the text found, and the engine's reason where the
 // engine refused a value that reads as a number; the cell or field is selected so the fault
 // can be mended at once.
 void Ventana::mostrarFallo(const std::exception& e) {
+    // The field a refusal of the settings concerns: Tref, or the first WLF constant that is
+    // not a finite number.
+    const auto campoDelRechazo = [this](kv::Reason r) -> QLineEdit* {
+        switch (r) {
+        case kv::Reason::ReferenceNotFinite:
+        case kv::Reason::ReferenceBelowAbsoluteZero:
+        case kv::Reason::ReferenceNoReciprocal: return le_temp;
+        case kv::Reason::WlfConstantsNotFinite: return std::isfinite(leerNumero(lineC1)) ? lineC2 : lineC1;
+        default: return nullptr;
+        }
+    };
     int fila = -1, columna = -1;
     QLineEdit* campo = nullptr;
     QString texto, razon;
@@ -158,16 +155,20 @@ void Ventana::mostrarFallo(const std::exception& e) {
         campo = entrada->campo;
         texto = entrada->texto;
         if (entrada->miles) razon = textos::kMiles.en(idioma).arg(texto.trimmed());
-    } else {
-        razon = textos::mensajeMotor(e.what(), idioma);
-        std::tie(fila, columna) = celdaDelMensaje(e.what());
+    } else if (const auto* rechazo = dynamic_cast<const kv::ComputationError*>(&e)) {
+        const kv::Refusal& r = rechazo->refusal();
+        razon = errores::textoRechazo(r, idioma);
+        fila = r.row - 1;  // the engine's data rows are the table's rows
+        columna = static_cast<int>(r.column);
+        campo = campoDelRechazo(r.reason);
         if (fila >= 0 && columna >= 0 && fila < tableWidget->rowCount()) {
             const QTableWidgetItem* celda = tableWidget->item(fila, columna);
             texto = celda ? celda->text() : QString();
-        } else if (std::string(e.what()).find("reference temperature") != std::string::npos) {
-            campo = le_temp;
-            texto = le_temp->text();
+        } else if (campo) {
+            texto = campo->text();
         }
+    } else {
+        razon = QString::fromUtf8(e.what());
     }
     QString donde;
     if (fila >= 0 && columna >= 0)

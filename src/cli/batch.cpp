@@ -222,7 +222,7 @@ int reportingFailures(Body body) {
         complain(e.what());
         return kExitBadInput;
     } catch (const ComputationError& e) {
-        complain(std::string("the data give no result: ") + e.what());
+        complain("the data give no result: " + englishText(e.refusal()));
         return kExitBadInput;
     } catch (const WriteError& e) {
         complain(std::string("cannot write the file: ") + e.what());
@@ -297,7 +297,7 @@ FileOutcome solveFile(const std::string& path, const SolveArgs& args) {
     } catch (const InputError& e) {
         out.error = e.what();
     } catch (const ComputationError& e) {
-        out.error = inputName(path) + ": the data give no result: " + e.what();
+        out.error = inputName(path) + ": the data give no result: " + englishText(e.refusal());
     } catch (const WriteError& e) {
         out.error = std::string("cannot write the file: ") + e.what();
         out.writeFailed = true;

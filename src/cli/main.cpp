@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
     } catch (const kv::cli::InputError& e) {
         return fail(kExitBadInput, e.what());
     } catch (const kv::ComputationError& e) {
-        return fail(kExitBadInput, std::string("the data give no result: ") + e.what());
+        return fail(kExitBadInput, "the data give no result: " + kv::englishText(e.refusal()));
     } catch (const kv::WriteError& e) {
         return fail(kExitWriteFailed, std::string("cannot write the file: ") + e.what());
     } catch (const std::bad_alloc&) {

@@ -30,7 +30,7 @@ void putPhaseCheck(Json& report, const Solution& s) {
         c = phaseCheck(s);
     } catch (const ComputationError& e) {
         report["phase_check"] = nullptr;
-        report["phase_check_reason"] = e.what();
+        report["phase_check_reason"] = englishText(e.refusal());
         return;
     }
     Json out;

@@ -165,12 +165,12 @@ FitStop stopOf(const BfgsResult& r) {
 // the IEEE limit, as the table always did).
 double checkedExp(double x) {
     const double e = kv::exp(x);
-    if (std::isinf(e) && std::isfinite(x)) throw ComputationError("exponential out of range");
+    if (std::isinf(e) && std::isfinite(x)) throw ComputationError(Reason::ExponentialOutOfRange);
     return e;
 }
 double checkedPow10(double x) {
     const double e = kv::pow(10.0, x);
-    if (std::isinf(e) && std::isfinite(x)) throw ComputationError("power of ten out of range");
+    if (std::isinf(e) && std::isfinite(x)) throw ComputationError(Reason::PowerOfTenOutOfRange);
     return e;
 }
 
@@ -178,7 +178,7 @@ double checkedPow10(double x) {
 
 FitReport fitArrhenius(const DataMatrix& data, double Tref) {
     const double trefK = toKelvin(Tref);
-    if (trefK == 0.0) throw ComputationError("reference temperature -460.67 °F has no reciprocal");
+    if (trefK == 0.0) throw ComputationError(Reason::ReferenceNoReciprocal);
     PreparedData p = prepare(data);
     const double recipRef = 1.0 / trefK;
     for (std::size_t i = 0; i < data.size(); ++i) p.x[i] = 1.0 / toKelvin(data[i][0]) - recipRef;
@@ -229,7 +229,7 @@ FitReport fitCurve(const DataMatrix& data, double Tref, const Shift& shift) {
     case ShiftMethod::WLFFitted:
         return fitWLF(data, Tref, shift.C1, shift.C2);
     }
-    throw ComputationError("unknown shift model");
+    throw ComputationError(Reason::UnknownShift);
 }
 
 Theta ajuste_curva2(const DataMatrix& data, double Tref) { return fitArrhenius(data, Tref).theta; }
@@ -255,30 +255,30 @@ std::vector<double> MasterCurveTable::column(std::string_view name) const {
 MasterCurveTable calculoCurvaMaestra(const DataMatrix& data, double Tref, const Theta& theta,
                                      const Shift& shift) {
     const bool wlf = usesWlf(shift.method);
-    if (!std::isfinite(Tref)) throw ComputationError("reference temperature is not finite");
+    if (!std::isfinite(Tref)) throw ComputationError(Reason::ReferenceNotFinite);
     if (wlf && !(std::isfinite(shift.C1) && std::isfinite(shift.C2)))
-        throw ComputationError("WLF constants are not finite");
+        throw ComputationError(Reason::WlfConstantsNotFinite);
     const double trefK = toKelvin(Tref);
-    if (!wlf && trefK == 0.0) throw ComputationError("reference temperature -460.67 °F has no reciprocal");
+    if (!wlf && trefK == 0.0) throw ComputationError(Reason::ReferenceNoReciprocal);
 
     MasterCurveTable table;
     table.rows.reserve(data.size());
     for (const DataRow& d : data) {
         const double T = d[0], f = d[1], E = d[2];
         if (!std::isfinite(T) || !std::isfinite(f) || !std::isfinite(E))
-            throw ComputationError("a temperature, frequency or modulus is not finite");
-        if (f <= 0.0) throw ComputationError("a frequency is zero or negative");
-        if (E <= 0.0) throw ComputationError("a modulus is zero or negative");
+            throw ComputationError(Reason::NotFinite);
+        if (f <= 0.0) throw ComputationError(Reason::FrequencyNotPositive);
+        if (E <= 0.0) throw ComputationError(Reason::ModulusNotPositive);
 
         const double Epsi = E * 1000.0;
         const double TK = toKelvin(T);
         double loga;
         if (wlf) {
             if (shift.C2 + (TK - trefK) == 0.0)
-                throw ComputationError("WLF shift divides by zero at this temperature");
+                throw ComputationError(Reason::WlfPole);
             loga = wlfLogShift(TK, trefK, shift.C1, shift.C2);
         } else {
-            if (TK == 0.0) throw ComputationError("temperature -460.67 °F has no reciprocal");
+            if (TK == 0.0) throw ComputationError(Reason::TemperatureNoReciprocal);
             loga = (theta[4] / kArrheniusDivisor) * (1.0 / TK - 1.0 / trefK);
         }
         const double logwr = kv::log10(f) + loga;
@@ -335,7 +335,7 @@ SampledCurve datPlot(const Theta& aprox) {
 }
 
 double datFrec(const Theta& aprox, double frec) {
-    if (!(frec > 0.0)) throw ComputationError("the frequency must be above zero");
+    if (!(frec > 0.0)) throw ComputationError(Reason::FrequencyNotAboveZero);
     const double logf = kv::log10(frec);
     return kv::pow(10.0, sigmoid(aprox, kv::exp(aprox[2] + aprox[3] * logf)));
 }

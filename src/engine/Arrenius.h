@@ -13,16 +13,10 @@
 #include <vector>
 
 #include "elementary.h"
+#include "refusal.h"
 #include "shift.h"
 
 namespace kv {
-
-// A computation that cannot give a result (non-positive frequency or modulus, a value out of
-// the double range, a non-finite input). The window answers it with its generic warning.
-class ComputationError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // One row of the data matrix: temperature (°F), frequency (Hz), |E*| (ksi).
 using DataRow = std::array<double, 3>;

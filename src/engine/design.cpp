@@ -29,7 +29,7 @@ double logShiftF(const Solution& s, double tF) {
         return (-s.shift.C1 * dT) / (s.shift.C2 + dT);
     }
     }
-    throw ComputationError("unknown shift model");
+    throw ComputationError(Reason::UnknownShift);
 }
 
 // log10 |E*| of the displayed parameters (log10 psi, or log10 MPa under SI) at log10 ωr.
@@ -39,7 +39,7 @@ double logModulus(const Theta& th, double logwr) {
 
 double finitePow10(double x) {
     const double v = kv::pow(10.0, x);
-    if (!std::isfinite(v)) throw ComputationError("a modulus of the design table is out of range");
+    if (!std::isfinite(v)) throw ComputationError(Reason::DesignModulusOutOfRange);
     return v;
 }
 
@@ -188,7 +188,7 @@ double logShiftAt(const Solution& s, double temperature) {
 
 double modulusAtTemperature(const Solution& s, double temperature, double frequency) {
     if (!(frequency > 0.0) || !std::isfinite(frequency))
-        throw ComputationError("the frequency must be a finite number above zero");
+        throw ComputationError(Reason::FrequencyNotFiniteAboveZero);
     return finitePow10(logModulus(s.displayed, kv::log10(frequency) + logShiftAt(s, temperature)));
 }
 

@@ -20,8 +20,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegreesPerHalfTurn = 180.0;
 
-std::string rowText(std::size_t i) { return "data row " + std::to_string(i + 1); }
-
 struct PolyFit {
     Eigen::VectorXd coefficients;  // highest power first
     bool determined = false;       // full rank: enough distinct x for the degree
@@ -35,8 +33,9 @@ struct PolyFit {
 // distinct x than the degree needs) then gets the same minimum-norm solution, not merely
 // some solution. Singular values below n·ε of the largest count as zero.
 //
-// `what` names x in messages: a power that overflows a double is refused with its row.
-PolyFit polyfit(const std::vector<double>& x, const std::vector<double>& y, int degree, const char* what) {
+// The degree names the fit in refusals (2: Black space, 3: Cole-Cole): a power that overflows
+// a double is refused with its row.
+PolyFit polyfit(const std::vector<double>& x, const std::vector<double>& y, int degree) {
     const Eigen::Index n = static_cast<Eigen::Index>(x.size());
     const Eigen::Index m = degree + 1;
     Eigen::MatrixXd V(n, m);
@@ -47,8 +46,8 @@ PolyFit polyfit(const std::vector<double>& x, const std::vector<double>& y, int 
             power *= x[static_cast<std::size_t>(i)];
         }
         if (!V.row(i).allFinite())
-            throw ComputationError(std::string(what) + " of " + rowText(static_cast<std::size_t>(i)) +
-                                   " is too large: its power " + std::to_string(degree) + " overflows");
+            throw ComputationError(Reason::CheckPowerOverflows, rowOf(static_cast<std::size_t>(i)),
+                                   DataColumn::Modulus, degree);
     }
     Eigen::VectorXd scale = V.colwise().norm().transpose();
     for (Eigen::Index j = 0; j < m; ++j) {
@@ -64,13 +63,12 @@ PolyFit polyfit(const std::vector<double>& x, const std::vector<double>& y, int 
 
     Eigen::JacobiSVD<Eigen::MatrixXd> svd(V, Eigen::ComputeThinU | Eigen::ComputeThinV);
     if (svd.info() != Eigen::Success)
-        throw ComputationError(std::string("the fit in ") + what + " has no solution (SVD failed)");
+        throw ComputationError(Reason::CheckFitNoSolution, 0, DataColumn::None, degree);
     svd.setThreshold(static_cast<double>(n) * std::numeric_limits<double>::epsilon());
     PolyFit fit;
     fit.coefficients = svd.solve(rhs).cwiseQuotient(scale);
     if (!fit.coefficients.allFinite())
-        throw ComputationError(std::string("the polynomial in ") + what +
-                               " overflows: the values are too large");
+        throw ComputationError(Reason::CheckPolynomialOverflows, 0, DataColumn::None, degree);
     fit.determined = svd.rank() == m;
     return fit;
 }
@@ -94,17 +92,15 @@ std::vector<double> evenSamples(const std::vector<double>& v) {
     return s;
 }
 
-Curve sampledFit(const std::vector<double>& x, const std::vector<double>& y, int degree, const char* what,
-                 PolyFit& fit) {
-    fit = polyfit(x, y, degree, what);
+Curve sampledFit(const std::vector<double>& x, const std::vector<double>& y, int degree, PolyFit& fit) {
+    fit = polyfit(x, y, degree);
     Curve c;
     c.x = evenSamples(x);
     c.y.reserve(c.x.size());
     for (double xi : c.x) c.y.push_back(polyval(fit.coefficients, xi));
     for (std::size_t i = 0; i < c.x.size(); ++i)
         if (!std::isfinite(c.x[i]) || !std::isfinite(c.y[i]))
-            throw ComputationError(std::string("the fit in ") + what +
-                                   " overflows between the points: the values are too large");
+            throw ComputationError(Reason::CheckFitOverflowsBetweenPoints, 0, DataColumn::None, degree);
     return c;
 }
 
@@ -136,12 +132,13 @@ double cubicR2(const std::vector<double>& E1, const std::vector<double>& E2, con
 }  // namespace
 
 Comparison grafComp(const RawMatrix& data) {
-    if (data.empty()) throw ComputationError("no rows to check");
+    if (data.empty()) throw ComputationError(Reason::NoDataRows);
     for (std::size_t i = 0; i < data.size(); ++i) {
         const RawRow& row = data[i];
         if (!std::isfinite(row[2]) || !std::isfinite(row[3]))
-            throw ComputationError("the modulus or phase angle of " + rowText(i) + " is not a finite number");
-        if (row[2] <= 0.0) throw ComputationError("the modulus of " + rowText(i) + " is zero or negative");
+            throw ComputationError(Reason::NotFinite, rowOf(i),
+                                   std::isfinite(row[2]) ? DataColumn::PhaseAngle : DataColumn::Modulus);
+        if (row[2] <= 0.0) throw ComputationError(Reason::ModulusNotPositive, rowOf(i), DataColumn::Modulus);
     }
 
     Comparison out;
@@ -160,12 +157,12 @@ Comparison grafComp(const RawMatrix& data) {
         out.Epp.push_back(data[i][2] * kv::sin(radians));
         // A phase angle near the double range has no cosine (its radians overflow).
         if (!std::isfinite(out.Ep.back()) || !std::isfinite(out.Epp.back()))
-            throw ComputationError("the phase angle of " + rowText(i) + " is too large for E1 and E2");
+            throw ComputationError(Reason::PhaseTooLargeForE1E2, rowOf(i), DataColumn::PhaseAngle);
     }
 
     PolyFit quadratic, cubic;
-    out.quadratic = sampledFit(out.LE, out.A, 2, "log |E*| (Black space, phase angles)", quadratic);
-    out.cubic = sampledFit(out.Ep, out.Epp, 3, "E1 (Cole-Cole)", cubic);
+    out.quadratic = sampledFit(out.LE, out.A, 2, quadratic);
+    out.cubic = sampledFit(out.Ep, out.Epp, 3, cubic);
 
     out.R2 = cubicR2(out.Ep, out.Epp, cubic.coefficients);
     out.spread = quadratic.determined && cubic.determined && !std::isnan(out.R2);

@@ -65,13 +65,11 @@ struct Problem {
     mutable std::vector<double> logwr, e;
 };
 
-std::string rowText(std::size_t i) { return "row " + std::to_string(i + 1) + ": "; }
-
 Problem prepare(const DataMatrix& data, double TrefF, const Shift& shift) {
-    if (data.empty()) throw ComputationError("there are no data rows to fit");
-    if (!std::isfinite(TrefF)) throw ComputationError("the reference temperature is not finite");
+    if (data.empty()) throw ComputationError(Reason::NoDataRows);
+    if (!std::isfinite(TrefF)) throw ComputationError(Reason::ReferenceNotFinite);
     const double trefK = toKelvin(TrefF);
-    if (!(trefK > 0.0)) throw ComputationError("the reference temperature is at or below absolute zero");
+    if (!(trefK > 0.0)) throw ComputationError(Reason::ReferenceBelowAbsoluteZero);
     Problem pb;
     pb.method = shift.method;
     pb.C1 = shift.C1;
@@ -79,22 +77,22 @@ Problem prepare(const DataMatrix& data, double TrefF, const Shift& shift) {
     pb.p = static_cast<int>(fittedParameterCount(shift.method));
     const bool wlf = usesWlf(shift.method);
     if (wlf && !(std::isfinite(shift.C1) && std::isfinite(shift.C2)))
-        throw ComputationError("the WLF constants C1 and C2 are not finite");
+        throw ComputationError(Reason::WlfConstantsNotFinite);
     for (std::size_t i = 0; i < data.size(); ++i) {
         const auto [T, f, E] = data[i];
         if (!std::isfinite(T) || !std::isfinite(f) || !std::isfinite(E))
-            throw ComputationError(rowText(i) + "a temperature, frequency or modulus is not finite");
-        if (!(f > 0.0)) throw ComputationError(rowText(i) + "the frequency is zero or negative");
-        if (!(E > 0.0)) throw ComputationError(rowText(i) + "the modulus is zero or negative");
+            throw ComputationError(Reason::NotFinite, rowOf(i));
+        if (!(f > 0.0)) throw ComputationError(Reason::FrequencyNotPositive, rowOf(i), DataColumn::Frequency);
+        if (!(E > 0.0)) throw ComputationError(Reason::ModulusNotPositive, rowOf(i), DataColumn::Modulus);
         const double TK = toKelvin(T);
-        if (!(TK > 0.0)) throw ComputationError(rowText(i) + "the temperature is at or below absolute zero");
+        if (!(TK > 0.0)) throw ComputationError(Reason::TemperatureBelowAbsoluteZero, rowOf(i), DataColumn::Temperature);
         const double logE = kv::log10(E * 1000.0);
-        if (!std::isfinite(logE)) throw ComputationError(rowText(i) + "the modulus is out of range");
+        if (!std::isfinite(logE)) throw ComputationError(Reason::ModulusOutOfRange, rowOf(i), DataColumn::Modulus);
         pb.logE.push_back(logE);
         pb.logf.push_back(kv::log10(f));
         const double dT = TK - trefK;
         if (shift.method == ShiftMethod::WLF && shift.C2 + dT == 0.0)
-            throw ComputationError(rowText(i) + "the WLF shift divides by zero (C2 + T − Tref = 0)");
+            throw ComputationError(Reason::WlfPole, rowOf(i), DataColumn::Temperature);
         pb.x.push_back(wlf ? dT : (1.0 / TK - 1.0 / trefK) / kArrheniusDivisor);
     }
     return pb;
@@ -464,9 +462,9 @@ Eigen::MatrixXd jtjInverse(const Problem& pb, const Eigen::VectorXd& P) {
     residuals(pb, P, r, &J);
     const Eigen::VectorXd scale = solverScale(pb);
     const Eigen::MatrixXd Js = J * scale.asDiagonal();
-    if (!Js.allFinite()) throw ComputationError("the Jacobian at the optimum is not finite");
+    if (!Js.allFinite()) throw ComputationError(Reason::JacobianAtOptimumNotFinite);
     Eigen::JacobiSVD<Eigen::MatrixXd> svd(Js, Eigen::ComputeThinV);
-    if (svd.info() != Eigen::Success) throw ComputationError("the Jacobian's decomposition failed");
+    if (svd.info() != Eigen::Success) throw ComputationError(Reason::JacobianDecompositionFailed);
     // Singular values below √ε of the largest: JᵀJ is singular to working precision.
     svd.setThreshold(std::sqrt(std::numeric_limits<double>::epsilon()));
     if (svd.rank() < pb.p) return {};
@@ -545,7 +543,7 @@ OptimumResult fitOptimum(const DataMatrix& data, double TrefF, const Shift& shif
             best = Candidate{ref, Sref, false, 0, std::vector<bool>(static_cast<std::size_t>(pb.p), false)};
         }
     }
-    if (!std::isfinite(best.S)) throw ComputationError("no start gave a finite least-squares fit");
+    if (!std::isfinite(best.S)) throw ComputationError(Reason::NoFiniteStart);
     orient(best);
 
     OptimumResult out;
@@ -561,15 +559,15 @@ OptimumResult fitOptimum(const DataMatrix& data, double TrefF, const Shift& shif
             out.atBound.push_back(out.parameters[static_cast<std::size_t>(j)]);
     if (out.atBound.empty()) out.jtjInverse = jtjInverse(pb, best.P);
     for (double v : out.theta)
-        if (!std::isfinite(v)) throw ComputationError("the least-squares fit is not finite");
-    if (!std::isfinite(out.S)) throw ComputationError("the least-squares sum of squares is not finite");
+        if (!std::isfinite(v)) throw ComputationError(Reason::FitNotFinite);
+    if (!std::isfinite(out.S)) throw ComputationError(Reason::FitSumOfSquaresNotFinite);
     return out;
 }
 
 double sumOfSquares(const DataMatrix& data, double TrefF, const Shift& shift, const Theta& theta) {
     const Problem pb = prepare(data, TrefF, shift);
     const double S = sumOfSquares(pb, toParameters(pb, theta, shift.C1, shift.C2));
-    if (!std::isfinite(S)) throw ComputationError("the sum of squares is not finite");
+    if (!std::isfinite(S)) throw ComputationError(Reason::SumOfSquaresNotFinite);
     return S;
 }
 
@@ -579,7 +577,7 @@ Eigen::MatrixXd residualJacobian(const DataMatrix& data, double TrefF, const Shi
     Eigen::VectorXd r(static_cast<Eigen::Index>(pb.rows()));
     Eigen::MatrixXd J(static_cast<Eigen::Index>(pb.rows()), pb.p);
     residuals(pb, toParameters(pb, theta, shift.C1, shift.C2), r, &J);
-    if (!J.allFinite()) throw ComputationError("the Jacobian is not finite");
+    if (!J.allFinite()) throw ComputationError(Reason::JacobianNotFinite);
     return J;
 }
 

@@ -16,8 +16,6 @@ namespace {
 // °F → K as the model converts (460.67, kept as the program always had it).
 double kelvin(double fahrenheit) { return (fahrenheit + kRankineOffset) / kRankinePerKelvin; }
 
-std::string rowText(std::size_t i) { return "row " + std::to_string(i + 1) + ": "; }
-
 // Absolute zero, −459.67 °F (−273.15 °C). The model's own conversion adds 460.67, one degree
 // more, so its kelvin stay positive a degree below the physical limit: temperatures are judged
 // against the physical one. The slack covers the rounding of °C → °F (−273.15 °C comes out as
@@ -29,28 +27,28 @@ bool atOrBelowAbsoluteZero(double fahrenheit) { return !(fahrenheit > kAbsoluteZ
 // Everything the fits and the table need of the rows and the settings, checked once so that
 // a bad value is named instead of turning into a NaN or the start vector further on.
 void checkInput(const SolveInput& in, double trefF) {
-    if (in.data.empty()) throw ComputationError("there are no data rows");
+    if (in.data.empty()) throw ComputationError(Reason::NoDataRows);
     constexpr double kMaxKsi = std::numeric_limits<double>::max() / 1000.0;  // ksi → psi stays finite
     for (std::size_t i = 0; i < in.data.size(); ++i) {
         const DataRow& r = in.data[i];
-        if (!std::isfinite(r[0])) throw ComputationError(rowText(i) + "the temperature is not a finite number");
-        if (!std::isfinite(r[1])) throw ComputationError(rowText(i) + "the frequency is not a finite number");
-        if (!std::isfinite(r[2])) throw ComputationError(rowText(i) + "the modulus is not a finite number");
+        if (!std::isfinite(r[0])) throw ComputationError(Reason::NotFinite, rowOf(i), DataColumn::Temperature);
+        if (!std::isfinite(r[1])) throw ComputationError(Reason::NotFinite, rowOf(i), DataColumn::Frequency);
+        if (!std::isfinite(r[2])) throw ComputationError(Reason::NotFinite, rowOf(i), DataColumn::Modulus);
         if (atOrBelowAbsoluteZero(r[0]))
-            throw ComputationError(rowText(i) + "the temperature is at or below absolute zero");
-        if (!(r[1] > 0.0)) throw ComputationError(rowText(i) + "the frequency is zero or negative");
-        if (!(r[2] > 0.0)) throw ComputationError(rowText(i) + "the modulus is zero or negative");
-        if (r[2] > kMaxKsi) throw ComputationError(rowText(i) + "the modulus is too large to convert to psi");
+            throw ComputationError(Reason::TemperatureBelowAbsoluteZero, rowOf(i), DataColumn::Temperature);
+        if (!(r[1] > 0.0)) throw ComputationError(Reason::FrequencyNotPositive, rowOf(i), DataColumn::Frequency);
+        if (!(r[2] > 0.0)) throw ComputationError(Reason::ModulusNotPositive, rowOf(i), DataColumn::Modulus);
+        if (r[2] > kMaxKsi) throw ComputationError(Reason::ModulusTooLargeForPsi, rowOf(i), DataColumn::Modulus);
     }
-    if (!std::isfinite(trefF)) throw ComputationError("the reference temperature is not a finite number");
+    if (!std::isfinite(trefF)) throw ComputationError(Reason::ReferenceNotFinite);
     if (atOrBelowAbsoluteZero(trefF))
-        throw ComputationError("the reference temperature is at or below absolute zero");
+        throw ComputationError(Reason::ReferenceBelowAbsoluteZero);
     switch (in.shift.method) {
     case ShiftMethod::Arrhenius: return;
     case ShiftMethod::WLF:
     case ShiftMethod::WLFFitted:
         if (!std::isfinite(in.shift.C1) || !std::isfinite(in.shift.C2))
-            throw ComputationError("the WLF constants C1 and C2 must be finite numbers");
+            throw ComputationError(Reason::WlfConstantsNotFinite);
         return;
     }
 }
@@ -131,7 +129,7 @@ std::pair<Fit, Theta> fits(const SolveInput& in, double trefF) {
         return {std::move(best), theta70};
     }
     }
-    throw ComputationError("unknown fit method");
+    throw ComputationError(Reason::UnknownFitMethod);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ std::pair<double, double> span(const std::vector<double>& wr) {
     double lo = std::numeric_limits<double>::infinity(), hi = 0.0;
     for (double f : wr)
         if (std::isfinite(f) && f > 0.0) lo = std::min(lo, f), hi = std::max(hi, f);
-    if (!(hi > 0.0)) throw ComputationError("no laboratory point has a positive reduced frequency");
+    if (!(hi > 0.0)) throw ComputationError(Reason::NoPositiveReducedFrequency);
     return {lo, hi};
 }
 
@@ -58,7 +58,7 @@ double predictedPhase(const Theta& th, double logf) { return kDegPerSlope * sigm
 
 PhaseCheck phaseCheck(const Theta& theta, const std::vector<double>& wr, const std::vector<double>& phase) {
     if (!phase.empty() && phase.size() != wr.size())
-        throw ComputationError("the phase angles and the laboratory points differ in number");
+        throw ComputationError(Reason::PhaseCountMismatch);
     const auto [lo, hi] = span(wr);
     PhaseCheck c;
     for (double x :
@@ -115,12 +115,11 @@ double pronyRelaxation(const PronySeries& p, double t) {
 PronySeries fitPronyStorage(const std::vector<double>& omega, const std::vector<double>& storage,
                             const std::vector<double>& tau) {
     if (omega.size() != storage.size() || omega.empty() || tau.empty())
-        throw ComputationError(
-            "the Prony fit needs storage moduli at as many frequencies, and relaxation times");
+        throw ComputationError(Reason::PronySizesDiffer);
     for (std::size_t j = 0; j < omega.size(); ++j)
         if (!(storage[j] > 0.0) || !std::isfinite(storage[j]) || !(omega[j] > 0.0) ||
             !std::isfinite(omega[j]))
-            throw ComputationError("the Prony fit needs positive finite frequencies and storage moduli");
+            throw ComputationError(Reason::PronyValuesNotPositive);
     PronySeries p;
     for (double t : tau) p.terms.push_back({t, 0.0, 0.0});
     // Each row divided by its target: the residuals are relative errors, to first order the
@@ -174,8 +173,7 @@ PronySeries fitProny(const Theta& theta, const std::vector<double>& wr) {
         omega.push_back(2.0 * kPi * kv::pow(10.0, logf));
         storage.push_back(kv::pow(10.0, logModulus(theta, logf)) * cosd);
         if (!(storage.back() > 0.0) || !std::isfinite(storage.back()))
-            throw ComputationError("the master curve is too steep for a storage modulus above zero near " +
-                                   formatReal(kv::pow(10.0, logf)) + " Hz");
+            throw ComputationError(Reason::CurveTooSteep, 0, DataColumn::None, kv::pow(10.0, logf));
     }
     PronySeries p = fitPronyStorage(omega, storage, tau);
     p.spanLo = lo;
