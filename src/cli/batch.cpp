@@ -493,8 +493,6 @@ CLI::App* addPronyCommand(CLI::App& app, PronyArgs& a) {
 int runProny(const PronyArgs& a) {
     return reportingFailures([&] {
         const CsvDialect dialect = csvDialectOf(a.csvDialect, a.format == "csv");
-        checkCall({a.file}, {});
-        const SolveResult r = solveNamed(a.file, loadInput(a.file, a.fit.first999), optionsOf(a.fit));
         PronyRequest q;
         q.format = a.format;
         q.terms = a.terms;
@@ -502,6 +500,9 @@ int runProny(const PronyArgs& a) {
         q.fitComponents = a.fitComponents;
         q.compliance = a.compliance;
         q.poisson = a.poisson;
+        checkPronyRequest(q);
+        checkCall({a.file}, {});
+        const SolveResult r = solveNamed(a.file, loadInput(a.file, a.fit.first999), optionsOf(a.fit));
         std::cout << pronyOutput(r.solution, q, dialect);
         return printed();
     });

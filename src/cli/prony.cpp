@@ -69,8 +69,10 @@ Json poissonJson(const PronySeries& p, double nu) {
     return out;
 }
 
-// The options that do not go with the format, or each other, refused before the fit.
-void checkRequest(const PronyRequest& r, const std::string& format) {
+}  // namespace
+
+void checkPronyRequest(const PronyRequest& r) {
+    const std::string format = choice(r.format);
     if (r.terms && r.maxError) throw InputError("give --terms or --max-error, not both");
     if (r.terms && (*r.terms < 1 || *r.terms > kMaxPronyTerms))
         throw InputError("--terms must be 1 to " + std::to_string(kMaxPronyTerms) + ", not " +
@@ -85,8 +87,6 @@ void checkRequest(const PronyRequest& r, const std::string& format) {
     if (format == "lsdyna" && !r.poisson)
         throw InputError("--format lsdyna needs --poisson: LS-DYNA takes shear and bulk moduli");
 }
-
-}  // namespace
 
 void putPhaseCheck(Json& report, const Solution& s) {
     PhaseCheck c;
@@ -116,7 +116,7 @@ std::string pronyOutput(const Solution& s, const PronyRequest& request, CsvDiale
     const std::string format = choice(request.format);
     if (format != "json" && format != "csv" && format != "abaqus" && format != "ansys" && format != "lsdyna")
         throw InputError("unknown format \"" + request.format + "\": use json, csv, abaqus, ansys or lsdyna");
-    checkRequest(request, format);
+    checkPronyRequest(request);
     PronyOptions o;
     o.terms = request.terms.value_or(0);
     o.maxError = request.maxError.value_or(0.0);

@@ -31,6 +31,11 @@ struct PronyRequest {
 // gets the series of 1 to this many relaxation times with the lowest error.
 inline constexpr int kLsDynaDefaultTerms = 5;
 
+// InputError for options that do not go with the format or with each other (--terms with
+// --max-error, --compliance in a card, lsdyna without --poisson) or out of range; checked
+// before any file is read.
+void checkPronyRequest(const PronyRequest& request);
+
 // What `prony --format FORMAT` prints for a solve: json (default), csv (in the given dialect),
 // abaqus, ansys or lsdyna; the cards carry the solve's shift function. InputError for another
 // format or options that do not go together; ComputationError when the curve gives no series.
