@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelVisco.h"
 
+#include <QCheckBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QVector>
@@ -12,6 +16,7 @@
 #include <cmath>
 
 #include "Figure.h"
+#include "numbers.h"
 #include "NavToolbar.h"
 #include "paneles.h"
 #include "prony_export.h"
@@ -47,6 +52,15 @@ PanelVisco::PanelVisco(QWidget* parent) : QWidget(parent) {
     connect(botonGuardarAbaqus_, &QPushButton::clicked, this, &PanelVisco::guardarAbaqus);
     connect(botonCopiarAnsys_, &QPushButton::clicked, this, &PanelVisco::copiarAnsys);
     connect(botonGuardarAnsys_, &QPushButton::clicked, this, &PanelVisco::guardarAnsys);
+    connect(botonCopiarLsdyna_, &QPushButton::clicked, this, &PanelVisco::copiarLsdyna);
+    connect(botonGuardarLsdyna_, &QPushButton::clicked, this, &PanelVisco::guardarLsdyna);
+    connect(terminos_, QOverload<int>::of(&QSpinBox::valueChanged), this, [this](int n) {
+        errorMax_->setEnabled(n == 0);  // a count given leaves nothing to search
+        emit opcionesCambiadas();
+    });
+    connect(errorMax_, &QLineEdit::editingFinished, this, &PanelVisco::opcionesCambiadas);
+    connect(poisson_, &QLineEdit::editingFinished, this, &PanelVisco::opcionesCambiadas);
+    connect(componentes_, &QCheckBox::toggled, this, &PanelVisco::opcionesCambiadas);
 }
 
 QWidget* PanelVisco::crearColumnaGraficos() {
@@ -65,12 +79,17 @@ QWidget* PanelVisco::crearColumnaGraficos() {
     figuraRelajacion_->setObjectName(QStringLiteral("visco_figuraRelajacion"));
     for (Figure* f : {figuraFase_, figuraRelajacion_}) f->setMinimumHeight(kAltoMinimoGrafico);
     barraRelajacion_ = new NavToolbar(figuraRelajacion_, columna);
+    figuraFluencia_ = new Figure(columna);
+    figuraFluencia_->setObjectName(QStringLiteral("visco_figuraFluencia"));
+    barraFluencia_ = new NavToolbar(figuraFluencia_, columna);
     v->addWidget(tituloFase_);
     v->addWidget(figuraFase_, 1);
     v->addWidget(barraFase_);
     v->addWidget(notaFase_);
     v->addWidget(figuraRelajacion_, 1);
     v->addWidget(barraRelajacion_);
+    v->addWidget(figuraFluencia_, 1);
+    v->addWidget(barraFluencia_);
     return columna;
 }
 
@@ -93,6 +112,7 @@ QWidget* PanelVisco::crearColumnaSerie() {
     v->addWidget(tituloProny_);
     v->addWidget(tabla_, 1);
     v->addWidget(resumen_);
+    v->addLayout(crearOpciones(columna));
     auto boton = [columna](QPushButton*& b, const char* nombre) {
         b = new QPushButton(columna);
         b->setObjectName(QString::fromLatin1(nombre));
@@ -107,11 +127,68 @@ QWidget* PanelVisco::crearColumnaSerie() {
     ansys->addWidget(boton(botonCopiarAnsys_, "visco_copiarAnsys"));
     ansys->addWidget(boton(botonGuardarAnsys_, "visco_guardarAnsys"));
     v->addLayout(ansys);
+    auto* lsdyna = new QHBoxLayout;
+    lsdyna->addWidget(boton(botonCopiarLsdyna_, "visco_copiarLsdyna"));
+    lsdyna->addWidget(boton(botonGuardarLsdyna_, "visco_guardarLsdyna"));
+    v->addLayout(lsdyna);
     aviso_ = new QLabel(columna);
     aviso_->setObjectName(QStringLiteral("visco_aviso"));
     aviso_->setWordWrap(true);
     v->addWidget(aviso_);
     return columna;
+}
+
+QLayout* PanelVisco::crearOpciones(QWidget* columna) {
+    auto* form = new QFormLayout;
+    terminos_ = new QSpinBox(columna);
+    terminos_->setObjectName(QStringLiteral("visco_terminos"));
+    terminos_->setRange(0, kv::kMaxPronyTerms);
+    errorMax_ = new QLineEdit(columna);
+    errorMax_->setObjectName(QStringLiteral("visco_errorMax"));
+    poisson_ = new QLineEdit(columna);
+    poisson_->setObjectName(QStringLiteral("visco_poisson"));
+    componentes_ = new QCheckBox(columna);
+    componentes_->setObjectName(QStringLiteral("visco_componentes"));
+    etiquetaTerminos_ = new QLabel(columna);
+    etiquetaErrorMax_ = new QLabel(columna);
+    etiquetaPoisson_ = new QLabel(columna);
+    form->addRow(etiquetaTerminos_, terminos_);
+    form->addRow(etiquetaErrorMax_, errorMax_);
+    form->addRow(etiquetaPoisson_, poisson_);
+    form->addRow(componentes_);
+    return form;
+}
+
+namespace {
+
+// A number typed in a field, with a decimal point or comma; nullopt when it is not one.
+std::optional<double> numeroCampo(const QLineEdit* campo) {
+    return kv::readTypedNumber(campo->text().trimmed().toStdString()).value;
+}
+
+}  // namespace
+
+PanelVisco::Opciones PanelVisco::opciones() const {
+    Opciones o;
+    o.serie.terms = terminos_->value();
+    o.serie.fitComponents = componentes_->isChecked();
+    const QString error = errorMax_->text().trimmed(), nu = poisson_->text().trimmed();
+    if (o.serie.terms == 0 && !error.isEmpty()) {
+        const std::optional<double> e = numeroCampo(errorMax_);
+        if (e && *e > 0.0 && std::isfinite(*e))
+            o.serie.maxError = *e / 100.0;  // typed in %
+        else
+            o.error = tr("Error máximo: «%1» no es un porcentaje mayor que 0.").arg(error);
+    }
+    if (!nu.isEmpty()) {
+        const std::optional<double> v = numeroCampo(poisson_);
+        if (v && kv::validPoisson(*v))
+            o.poisson = *v;
+        else if (o.error.isEmpty())
+            o.error = tr("Coeficiente de Poisson: «%1» no está entre −1 y 0,5 (ambos excluidos).").arg(nu);
+    }
+    if (!o.error.isEmpty()) o.serie = {};
+    return o;
 }
 
 void PanelVisco::escribirTextos(const QString& idioma) {
@@ -122,6 +199,16 @@ void PanelVisco::escribirTextos(const QString& idioma) {
     botonGuardarAbaqus_->setText(tv::kBotonGuardarAbaqus.en(idioma));
     botonCopiarAnsys_->setText(tv::kBotonCopiarAnsys.en(idioma));
     botonGuardarAnsys_->setText(tv::kBotonGuardarAnsys.en(idioma));
+    botonCopiarLsdyna_->setText(tr("Copiar tarjeta LS-DYNA"));
+    botonGuardarLsdyna_->setText(tr("Guardar tarjeta LS-DYNA"));
+    etiquetaTerminos_->setText(tr("Términos de la serie"));
+    terminos_->setSpecialValueText(tr("uno por década"));
+    etiquetaErrorMax_->setText(tr("Error máximo de |E*| (%)"));
+    errorMax_->setPlaceholderText(tr("sin límite"));
+    etiquetaPoisson_->setText(tr("Coeficiente de Poisson ν"));
+    poisson_->setPlaceholderText(tr("sin ν: solo E"));
+    poisson_->setToolTip(tr("Constante en el tiempo: da G y K para ANSYS y LS-DYNA y *Elastic para Abaqus."));
+    componentes_->setText(tr("Ajustar E′ y E″ juntos"));
     aviso_->clear();
 }
 
@@ -131,13 +218,15 @@ void PanelVisco::vaciar(const QString& idioma) {
     figuraFase_->redraw();
     figuraRelajacion_->clear();
     figuraRelajacion_->redraw();
+    figuraFluencia_->clear();
+    figuraFluencia_->redraw();
     tabla_->setRowCount(0);
     tabla_->setHorizontalHeaderLabels(
         {tv::kColumnaTau.en(idioma), tv::kColumnaE.en(idioma).arg(QString()), tv::kColumnaG.en(idioma)});
     notaFase_->setText(tv::kVacio.en(idioma));
     resumen_->clear();
-    for (QPushButton* b :
-         {botonCsv_, botonCopiarAbaqus_, botonGuardarAbaqus_, botonCopiarAnsys_, botonGuardarAnsys_})
+    for (QPushButton* b : {botonCsv_, botonCopiarAbaqus_, botonGuardarAbaqus_, botonCopiarAnsys_,
+                           botonGuardarAnsys_, botonCopiarLsdyna_, botonGuardarLsdyna_})
         b->setEnabled(false);
 }
 
@@ -158,9 +247,19 @@ void PanelVisco::mostrar(const Contenido& c, const QString& idioma) {
     }
     llenarTabla(*c.prony, c.unidades, idioma);
     dibujarRelajacion(*c.prony, c.unidades, idioma);
+    if (c.fluencia) dibujarFluencia(*c.fluencia, c.unidades, idioma);
     for (QPushButton* b :
          {botonCsv_, botonCopiarAbaqus_, botonGuardarAbaqus_, botonCopiarAnsys_, botonGuardarAnsys_})
         b->setEnabled(true);
+    // LS-DYNA takes shear and bulk moduli, and five terms besides the long-term ones.
+    const bool cabe = c.prony->terms.size() < kv::kLsDynaMaxCards;
+    botonCopiarLsdyna_->setEnabled(c.conPoisson && cabe);
+    botonGuardarLsdyna_->setEnabled(c.conPoisson && cabe);
+    const QString porque = !c.conPoisson ? tr("Dé el coeficiente de Poisson ν: LS-DYNA toma G y K.")
+                           : !cabe       ? tr("LS-DYNA toma hasta %1 términos: elija menos.").arg(kv::kLsDynaMaxCards - 1)
+                                         : QString();
+    botonCopiarLsdyna_->setToolTip(porque);
+    botonGuardarLsdyna_->setToolTip(porque);
 }
 
 void PanelVisco::avisar(const QString& texto) { aviso_->setText(texto); }
@@ -204,6 +303,35 @@ void PanelVisco::dibujarRelajacion(const kv::PronySeries& p, kv::Units unidades,
     f->redraw();
 }
 
+void PanelVisco::dibujarFluencia(const kv::CreepCompliance& d, kv::Units unidades, const QString& idioma) {
+    Figure* f = figuraFluencia_;
+    f->setAxesFractions(0.97, 0.2, 0.12);
+    f->plotLine(vec(d.t), vec(d.Dt), tr("D(t), de la serie de Prony"), QColor(44, 160, 44));
+    f->setLogX(true);
+    f->setLogY(true);
+    f->setLabels(tv::kEjeTiempo.en(idioma), tr("Fluencia D(t) (1/%1)").arg(kvapp::unidadModulo(unidades)),
+                 kTamanoEtiquetas);
+    f->setGrid(0.5, 0.2);
+    f->showLegend();
+    f->redraw();
+}
+
+QString PanelVisco::notaSerie(const kv::PronySeries& p) const {
+    QString nota = tr("%1 términos. Mayor diferencia de E′: %2 %; de E″: %3 %.")
+                       .arg(p.terms.size())
+                       .arg(QString::number(100.0 * p.maxRelStorage, 'f', 1))
+                       .arg(QString::number(100.0 * p.maxRelLoss, 'f', 1));
+    if (p.fitComponents) nota += QLatin1Char(' ') + tr("E′ y E″ ajustados juntos.");
+    if (p.targetError > 0.0) {
+        const QString objetivo = QString::number(100.0 * p.targetError, 'g', 4);
+        nota += QLatin1Char(' ') + (p.targetReached ? tr("Por debajo del %1 % pedido.").arg(objetivo)
+                                                    : tr("Ningún número de términos queda por debajo del %1 %: "
+                                                         "se muestra la serie más próxima.")
+                                                          .arg(objetivo));
+    }
+    return nota;
+}
+
 void PanelVisco::llenarTabla(const kv::PronySeries& p, kv::Units unidades, const QString& idioma) {
     tabla_->setHorizontalHeaderLabels({tv::kColumnaTau.en(idioma),
                                        tv::kColumnaE.en(idioma).arg(kvapp::unidadModulo(unidades)),
@@ -221,5 +349,6 @@ void PanelVisco::llenarTabla(const kv::PronySeries& p, kv::Units unidades, const
     resumen_->setText(
         tv::kResumen.en(idioma)
             .arg(kvapp::numeroCorto(p.E0), kvapp::numeroCorto(p.Einf), kvapp::unidadModulo(unidades))
-            .arg(QString::number(100.0 * p.maxRelDiff, 'f', 1)));
+            .arg(QString::number(100.0 * p.maxRelDiff, 'f', 1)) +
+        QLatin1Char('\n') + notaSerie(p));
 }

@@ -14,8 +14,12 @@
 
 class Figure;
 class NavToolbar;
+class QCheckBox;
 class QLabel;
+class QLayout;
+class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QTableWidget;
 
 class PanelVisco final : public QWidget {
@@ -29,8 +33,18 @@ public:
     struct Contenido {
         kv::PhaseCheck fase;
         std::optional<kv::PronySeries> prony;
+        std::optional<kv::CreepCompliance> fluencia;  // D(t) of the same series
         kv::Units unidades = kv::Units::US;
+        bool conPoisson = false;  // ν given: the LS-DYNA card can be written
     };
+    // What the fields under the table ask of the series. `error` names the first field whose
+    // text is not a valid value (the series is then the default one); empty when all are.
+    struct Opciones {
+        kv::PronyOptions serie;
+        std::optional<double> poisson;
+        QString error;
+    };
+    Opciones opciones() const;
     // Draws everything in the given language ("Es" or "In").
     void mostrar(const Contenido& c, const QString& idioma);
     // The state before the first solve: empty plots and table, a hint, no export.
@@ -38,6 +52,7 @@ public:
 
     Figure* figuraFase() const { return figuraFase_; }
     Figure* figuraRelajacion() const { return figuraRelajacion_; }
+    Figure* figuraFluencia() const { return figuraFluencia_; }
     QTableWidget* tabla() const { return tabla_; }
     QLabel* notaFase() const { return notaFase_; }
     QLabel* resumen() const { return resumen_; }
@@ -50,12 +65,19 @@ signals:
     void guardarAbaqus();
     void copiarAnsys();
     void guardarAnsys();
+    void copiarLsdyna();
+    void guardarLsdyna();
+    // The number of terms, the largest error, ν or the fit of both moduli changed.
+    void opcionesCambiadas();
 
 private:
     QWidget* crearColumnaGraficos();
     QWidget* crearColumnaSerie();
     void dibujarFase(const kv::PhaseCheck& fase, const QString& idioma);
     void dibujarRelajacion(const kv::PronySeries& p, kv::Units unidades, const QString& idioma);
+    void dibujarFluencia(const kv::CreepCompliance& d, kv::Units unidades, const QString& idioma);
+    QLayout* crearOpciones(QWidget* columna);
+    QString notaSerie(const kv::PronySeries& p) const;
     void llenarTabla(const kv::PronySeries& p, kv::Units unidades, const QString& idioma);
     void escribirTextos(const QString& idioma);
 
@@ -74,4 +96,15 @@ private:
     QPushButton* botonGuardarAbaqus_ = nullptr;
     QPushButton* botonCopiarAnsys_ = nullptr;
     QPushButton* botonGuardarAnsys_ = nullptr;
+    QPushButton* botonCopiarLsdyna_ = nullptr;
+    QPushButton* botonGuardarLsdyna_ = nullptr;
+    Figure* figuraFluencia_ = nullptr;
+    NavToolbar* barraFluencia_ = nullptr;
+    QLabel* etiquetaTerminos_ = nullptr;
+    QLabel* etiquetaErrorMax_ = nullptr;
+    QLabel* etiquetaPoisson_ = nullptr;
+    QSpinBox* terminos_ = nullptr;    // 0: one relaxation time per decade
+    QLineEdit* errorMax_ = nullptr;   // %, empty: none
+    QLineEdit* poisson_ = nullptr;    // ν, empty: none
+    QCheckBox* componentes_ = nullptr;
 };

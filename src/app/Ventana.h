@@ -400,7 +400,7 @@ private:
     void dibujarColeCole(const kv::Comparison& c, const QString& leyenda, const QString& ejeX,
                          const QString& ejeY);
     // -- Ventana_visco.cpp
-    enum class BloqueFem { Csv, Abaqus, Ansys };
+    enum class BloqueFem { Csv, Abaqus, Ansys, LsDyna };
     void crearPestanaVisco();
     void actualizarVisco();  // after every solve and language switch
     // The phase-angle column of the rows in use (degrees); NaN for a cell that is not a number,

@@ -22,6 +22,7 @@ namespace tv = textos::visco;
 
 const QString kFiltroAbaqus = QStringLiteral("Abaqus input (*.inp);;All Files (*)");
 const QString kFiltroAnsys = QStringLiteral("ANSYS APDL input (*.inp *.mac *.txt);;All Files (*)");
+const QString kFiltroLsdyna = QStringLiteral("LS-DYNA keyword file (*.k *.key *.dyn);;All Files (*)");
 // The exports share the folder of the results export and its settings key.
 const QString kKeyResultados = QStringLiteral("R_Directory");
 
@@ -35,6 +36,9 @@ void Ventana::crearPestanaVisco() {
     connect(panelVisco, &PanelVisco::copiarAnsys, this, [this] { copiarBloque(BloqueFem::Ansys); });
     connect(panelVisco, &PanelVisco::guardarAbaqus, this, [this] { guardarBloque(BloqueFem::Abaqus); });
     connect(panelVisco, &PanelVisco::guardarAnsys, this, [this] { guardarBloque(BloqueFem::Ansys); });
+    connect(panelVisco, &PanelVisco::copiarLsdyna, this, [this] { copiarBloque(BloqueFem::LsDyna); });
+    connect(panelVisco, &PanelVisco::guardarLsdyna, this, [this] { guardarBloque(BloqueFem::LsDyna); });
+    connect(panelVisco, &PanelVisco::opcionesCambiadas, this, &Ventana::actualizarVisco);
 }
 
 std::vector<double> Ventana::fasesTabla() const {
@@ -64,14 +68,25 @@ void Ventana::actualizarVisco() {
         return;
     }
     c.prony = serieProny();
+    const PanelVisco::Opciones o = panelVisco->opciones();
+    c.conPoisson = o.poisson.has_value();
+    if (c.prony) {
+        try {
+            c.fluencia = kv::creepCompliance(*c.prony);
+        } catch (const kv::ComputationError&) {
+            c.fluencia.reset();  // a series without terms has no D(t) to draw
+        }
+    }
     panelVisco->mostrar(c, idioma);
+    if (!o.error.isEmpty()) panelVisco->avisar(o.error);
 }
 
-// The series of the last solve; none before a solve or for a curve too steep to have one.
+// The series of the last solve as the tab's fields ask; none before a solve or for a curve
+// too steep to have one.
 std::optional<kv::PronySeries> Ventana::serieProny() const {
     if (!solucion) return std::nullopt;
     try {
-        return kv::fitProny(*solucion);
+        return kv::fitProny(*solucion, panelVisco->opciones().serie);
     } catch (const kv::ComputationError&) {
         return std::nullopt;
     }
@@ -84,13 +99,23 @@ std::optional<std::string> Ventana::textoBloque(BloqueFem bloque) {
         return std::nullopt;
     }
     const kv::Units u = solucion->input.units;
+    // The cards carry the solve's shift function, and ν where the tab gives one.
+    const kv::CardOptions tarjeta{kv::shiftForCard(*solucion), panelVisco->opciones().poisson};
     switch (bloque) {
     case BloqueFem::Csv:
         return kv::pronyCsv(*p, u);
     case BloqueFem::Abaqus:
-        return kv::abaqusBlock(*p, u);
+        return kv::abaqusBlock(*p, u, tarjeta);
     case BloqueFem::Ansys:
-        return kv::ansysBlock(*p, u);
+        return kv::ansysBlock(*p, u, tarjeta);
+    case BloqueFem::LsDyna:
+        if (!tarjeta.poisson || p->terms.size() >= kv::kLsDynaMaxCards) {
+            avisoArchivo(textos::kErrorTitulo.en(idioma),
+                         tr("La tarjeta LS-DYNA necesita el coeficiente de Poisson ν y como mucho %1 términos.")
+                             .arg(kv::kLsDynaMaxCards - 1));
+            return std::nullopt;
+        }
+        return kv::lsdynaBlock(*p, u, tarjeta);
     }
     return std::nullopt;
 }
@@ -112,17 +137,21 @@ void Ventana::copiarBloque(BloqueFem bloque) {
     const std::optional<std::string> texto = textoBloque(bloque);
     if (!texto) return;
     QGuiApplication::clipboard()->setText(QString::fromStdString(*texto));
-    panelVisco->avisar(tv::kCopiado.en(idioma).arg(bloque == BloqueFem::Abaqus ? QStringLiteral("Abaqus")
-                                                                               : QStringLiteral("ANSYS")));
+    const QString programa = bloque == BloqueFem::Abaqus   ? QStringLiteral("Abaqus")
+                             : bloque == BloqueFem::LsDyna ? QStringLiteral("LS-DYNA")
+                                                           : QStringLiteral("ANSYS");
+    panelVisco->avisar(tv::kCopiado.en(idioma).arg(programa));
 }
 
 void Ventana::guardarBloque(BloqueFem bloque) {
     const std::optional<std::string> texto = textoBloque(bloque);
     if (!texto) return;
-    const bool abaqus = bloque == BloqueFem::Abaqus;
-    const QString nombre = abaqus ? QStringLiteral("Prony_Abaqus.inp") : QStringLiteral("Prony_ANSYS.inp");
-    const QString ruta =
-        _guardarArchivo(rutaSugerida(dirResultadosCSV, nombre), abaqus ? kFiltroAbaqus : kFiltroAnsys);
+    const bool abaqus = bloque == BloqueFem::Abaqus, dyna = bloque == BloqueFem::LsDyna;
+    const QString nombre = abaqus ? QStringLiteral("Prony_Abaqus.inp")
+                           : dyna ? QStringLiteral("Prony_LSDYNA.k")
+                                  : QStringLiteral("Prony_ANSYS.inp");
+    const QString ruta = _guardarArchivo(rutaSugerida(dirResultadosCSV, nombre),
+                                         abaqus ? kFiltroAbaqus : dyna ? kFiltroLsdyna : kFiltroAnsys);
     if (ruta.isEmpty()) return;
     recordarDirectorio(dirResultadosCSV, kKeyResultados, ruta);
     escribirArchivo(ruta, *texto);

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "numbers.h"
+#include "prony_export.h"
 #include "texts.h"
 
 namespace errores {
@@ -166,6 +167,36 @@ QString deAjusteYDiseno(const kv::Refusal& r) {
                                            "almacenamiento mayor que cero cerca "
                                            "de %1 Hz")
             .arg(QString::fromStdString(kv::formatReal(r.number)));
+    case Reason::PronyComponentSizesDiffer:
+        return QCoreApplication::translate(
+            "Errores",
+            "la serie de Prony necesita módulos de almacenamiento y de pérdida en igual número de "
+            "frecuencias, y tiempos de relajación");
+    case Reason::PronyLossNotValid:
+        return QCoreApplication::translate("Errores",
+                                           "la serie de Prony necesita módulos de pérdida finitos de 0 o más");
+    case Reason::PronyTermCountOutOfRange:
+        return QCoreApplication::translate("Errores", "el número de términos de Prony debe ser de 1 a %1")
+            .arg(static_cast<long long>(r.number));
+    case Reason::PronyMaxErrorInvalid:
+        return QCoreApplication::translate(
+            "Errores", "el mayor error relativo de la serie de Prony debe ser un número mayor que 0");
+    case Reason::PronyTermsAndMaxError:
+        return QCoreApplication::translate(
+            "Errores", "indique el número de términos de Prony o el mayor error, no ambos");
+    case Reason::ComplianceNeedsSeries:
+        return QCoreApplication::translate(
+            "Errores", "la fluencia necesita una serie de Prony con términos y E0 mayor que 0");
+    case Reason::LsDynaNeedsPoisson:
+        return QCoreApplication::translate(
+            "Errores",
+            "la tarjeta de LS-DYNA necesita el coeficiente de Poisson: toma módulos de corte y volumétrico");
+    case Reason::LsDynaTooManyTerms:
+        return QCoreApplication::translate("Errores",
+                                           "la tarjeta de LS-DYNA admite como máximo %1 términos de Prony "
+                                           "además del módulo a largo plazo; esta serie tiene %2")
+            .arg(static_cast<long long>(kv::kLsDynaMaxCards - 1))
+            .arg(static_cast<long long>(r.number));
     default:
         return {};
     }

@@ -465,23 +465,45 @@ CLI::App* addPronyCommand(CLI::App& app, PronyArgs& a) {
     auto* cmd = app.add_subcommand(
         "prony",
         "Fit the master curve as solve does, then print the Prony series of its relaxation modulus\n"
-        "(tau in s; moduli in psi for US files, MPa for SI files) as JSON, CSV, or an Abaqus or\n"
-        "ANSYS block");
+        "(tau in s; moduli in psi for US files, MPa for SI files) as JSON, CSV, or an Abaqus, ANSYS\n"
+        "or LS-DYNA card with the fit's shift function");
     cmd->add_option("FILE", a.file, "Input data CSV (US or SI layout), or - for standard input")->required();
     addFitOptions(cmd, a.fit);
-    cmd->add_option("--format", a.format, "json (default), csv, abaqus or ansys")
-        ->type_name("json|csv|abaqus|ansys")
-        ->check(CLI::IsMember({"json", "csv", "abaqus", "ansys"}, CLI::ignore_case));
+    cmd->add_option("--format", a.format, "json (default), csv, abaqus, ansys or lsdyna (needs --poisson)")
+        ->type_name("json|csv|abaqus|ansys|lsdyna")
+        ->check(CLI::IsMember({"json", "csv", "abaqus", "ansys", "lsdyna"}, CLI::ignore_case));
     addCsvDialectOption(cmd, a.csvDialect, "--format csv");
+    cmd->add_option("--terms", a.terms,
+                    "Relaxation times to fit, evenly spaced in log tau over the default range (1 to 60; terms "
+                    "fitted to 0 are left out). Default: one per decade (5 for lsdyna)");
+    cmd->add_option("--max-error", a.maxError,
+                    "The fewest terms whose largest relative |E*| difference over the data is under this "
+                    "(0.05 = 5 %); the best series found if none is");
+    cmd->add_flag("--fit-components", a.fitComponents,
+                  "Fit the storage and loss moduli together (default: the storage modulus alone)");
+    cmd->add_flag("--compliance", a.compliance,
+                  "Add the creep compliance D(t) interconverted from the series (json: \"compliance\"; csv: "
+                  "its table instead of the series)");
+    cmd->add_option("--poisson", a.poisson,
+                    "Poisson's ratio, constant in time (-1 < nu < 0.5): G and K series, *Elastic for Abaqus, "
+                    "MP,PRXY for ANSYS; json gains \"poisson\"");
     return cmd;
 }
 
 int runProny(const PronyArgs& a) {
     return reportingFailures([&] {
         const CsvDialect dialect = csvDialectOf(a.csvDialect, a.format == "csv");
+        PronyRequest q;
+        q.format = a.format;
+        q.terms = a.terms;
+        q.maxError = a.maxError;
+        q.fitComponents = a.fitComponents;
+        q.compliance = a.compliance;
+        q.poisson = a.poisson;
+        checkPronyRequest(q);
         checkCall({a.file}, {});
         const SolveResult r = solveNamed(a.file, loadInput(a.file, a.fit.first999), optionsOf(a.fit));
-        std::cout << pronyOutput(r.solution, a.format, dialect);
+        std::cout << pronyOutput(r.solution, q, dialect);
         return printed();
     });
 }

@@ -42,8 +42,11 @@ struct TableArgs {
 struct PronyArgs {
     std::string file;
     FitArgs fit;
-    std::string format = "json";  // json, csv, abaqus or ansys
+    std::string format = "json";  // json, csv, abaqus, ansys or lsdyna
     std::optional<std::string> csvDialect;
+    std::optional<int> terms;
+    std::optional<double> maxError, poisson;
+    bool fitComponents = false, compliance = false;
 };
 
 // The subcommands with their options; run*() after parsing. Both return the exit status:

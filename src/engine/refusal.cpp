@@ -2,6 +2,7 @@
 #include "refusal.h"
 
 #include "numbers.h"
+#include "prony_export.h"
 
 namespace kv {
 namespace {
@@ -25,6 +26,9 @@ const char* columnName(DataColumn c) {
     }
     return "";
 }
+
+// A count carried in Refusal::number, as an integer.
+std::string count(double n) { return std::to_string(static_cast<long long>(n)); }
 
 // The data check's two fits, told apart by their degree.
 std::string checkFitName(const Refusal& r) {
@@ -127,6 +131,23 @@ std::string englishText(const Refusal& r) {
     case Reason::CurveTooSteep:
         return "the master curve is too steep for a storage modulus above zero near " + formatReal(r.number) +
                " Hz";
+    case Reason::PronyComponentSizesDiffer:
+        return "the Prony fit needs storage and loss moduli at as many frequencies, and relaxation times";
+    case Reason::PronyLossNotValid:
+        return "the Prony fit needs finite loss moduli of 0 or more";
+    case Reason::PronyTermCountOutOfRange:
+        return "the number of Prony terms must be 1 to " + count(r.number);
+    case Reason::PronyMaxErrorInvalid:
+        return "the largest relative error of the Prony series must be a number above 0";
+    case Reason::PronyTermsAndMaxError:
+        return "give either the number of Prony terms or the largest error, not both";
+    case Reason::ComplianceNeedsSeries:
+        return "the creep compliance needs a Prony series with terms and E0 above 0";
+    case Reason::LsDynaNeedsPoisson:
+        return "the LS-DYNA card needs Poisson's ratio: it takes shear and bulk moduli";
+    case Reason::LsDynaTooManyTerms:
+        return "the LS-DYNA card takes at most " + std::to_string(kLsDynaMaxCards - 1) +
+               " Prony terms besides the long-term modulus; this series has " + count(r.number);
     default:
         break;
     }

@@ -60,9 +60,19 @@ enum class Reason {
     PronySizesDiffer,
     PronyValuesNotPositive,
     CurveTooSteep,
+    // The Prony series' options and outputs; number is the largest term count for
+    // PronyTermCountOutOfRange and the series' term count for LsDynaTooManyTerms.
+    PronyComponentSizesDiffer,
+    PronyLossNotValid,
+    PronyTermCountOutOfRange,
+    PronyMaxErrorInvalid,
+    PronyTermsAndMaxError,
+    ComplianceNeedsSeries,
+    LsDynaNeedsPoisson,
+    LsDynaTooManyTerms,
 };
 // One past the last reason: tests walk [0, kReasonCount).
-constexpr int kReasonCount = static_cast<int>(Reason::CurveTooSteep) + 1;
+constexpr int kReasonCount = static_cast<int>(Reason::LsDynaTooManyTerms) + 1;
 
 // The columns of the data table, in its order.
 enum class DataColumn { None = -1, Temperature = 0, Frequency = 1, Modulus = 2, PhaseAngle = 3 };

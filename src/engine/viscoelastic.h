@@ -61,24 +61,49 @@ struct PronyTerm {
 };
 
 struct PronySeries {
-    std::vector<PronyTerm> terms;       // τ ascending, one per decade
+    std::vector<PronyTerm> terms;       // τ ascending, every Eᵢ > 0 (terms fitted to 0 are dropped)
     double Einf = 0.0;                  // long-time modulus E∞
     double E0 = 0.0;                    // instantaneous modulus E∞ + Σ Eᵢ
     double spanLo = 0.0, spanHi = 0.0;  // reduced-frequency span fitted (Hz)
     // Largest |(|E*|series − |E*|curve)| / |E*|curve over the fitted span (0.02 = 2 %).
     double maxRelDiff = 0.0;
+    // The same for the storage modulus E′ = |E*| cos δ and the loss modulus E″ = |E*| sin δ.
+    double maxRelStorage = 0.0, maxRelLoss = 0.0;
+    // The options it was fitted with, and under maxError whether the error was reached.
+    double targetError = 0.0;
+    bool targetReached = true;
+    bool fitComponents = false;
     // E(t) sampled for plotting, t from τmin/10 to τmax×10 (s).
     std::vector<double> t;
     std::vector<double> Et;
 };
 
+// The most relaxation times a series may ask for: far more than the decades any master curve
+// spans (a finite-element program slows with every term, and NNLS leaves most of them at 0).
+inline constexpr int kMaxPronyTerms = 60;
+
+// How the series is chosen. By default one relaxation time per decade over the data's span
+// plus one decade each side, fitted to the storage modulus.
+struct PronyOptions {
+    // 1 … kMaxPronyTerms: that many relaxation times, evenly spaced in log τ over the same
+    // range (terms fitted to 0 are still dropped, so the series may hold fewer). 0: the default.
+    int terms = 0;
+    // Above 0: the fewest evenly spaced times (1, 2, … up to kMaxPronyTerms) whose largest
+    // relative |E*| difference over the data's span is under it (0.05 = 5 %); where none
+    // reaches it, the best of them, with targetReached false. Not together with terms.
+    double maxError = 0.0;
+    // Fit the storage and the loss modulus together, each row relative to |E*| (a relative
+    // error per component would blow up where δ, and so E″, nears 0 on the plateaus).
+    bool fitComponents = false;
+};
+
 // theta: the sigmoid in the unit wanted for the moduli (log10 psi, or log10 MPa for SI);
 // wr: the laboratory points' reduced frequencies (Hz). Throws ComputationError when no
-// frequency is positive and finite, or when the curve is so steep that its storage modulus
-// |E*| cos δ is not positive.
-PronySeries fitProny(const Theta& theta, const std::vector<double>& wr);
+// frequency is positive and finite, when the curve is so steep that its storage modulus
+// |E*| cos δ is not positive, or for options out of range.
+PronySeries fitProny(const Theta& theta, const std::vector<double>& wr, const PronyOptions& options = {});
 // From a solve: its displayed parameters (psi for US, MPa for SI) and its points.
-PronySeries fitProny(const Solution& solution);
+PronySeries fitProny(const Solution& solution, const PronyOptions& options = {});
 
 // The core of the fit: relaxation times tau (s) given, storage moduli given at angular
 // frequencies omega (rad/s); fills the terms, E∞, E0 and E(t), not the span or maxRelDiff.
@@ -86,11 +111,49 @@ PronySeries fitProny(const Solution& solution);
 PronySeries fitPronyStorage(const std::vector<double>& omega, const std::vector<double>& storage,
                             const std::vector<double>& tau);
 
+// The same core fitting storage and loss moduli together (each row divided by |E*| at its
+// frequency); loss has the size of storage.
+PronySeries fitPronyComponents(const std::vector<double>& omega, const std::vector<double>& storage,
+                               const std::vector<double>& loss, const std::vector<double>& tau);
+
 // The series' storage and loss moduli and |E*| at angular frequency ω (rad/s).
 double pronyStorage(const PronySeries& p, double omega);
 double pronyLoss(const PronySeries& p, double omega);
 double pronyModulus(const PronySeries& p, double omega);
 // E(t) at time t (s).
 double pronyRelaxation(const PronySeries& p, double t);
+
+// Creep compliance D(t) of the same material, interconverted exactly from the Prony series:
+// the Carson transform of E(t) is F(s) = E∞ + Σ Eᵢ s/(s + 1/τᵢ), that of D(t) is 1/F(s), so
+// the retardation times λⱼ are −1/sⱼ at the roots sⱼ of F (one between each pair of poles
+// −1/τᵢ, and one between the slowest pole and 0 when E∞ > 0), and
+//   D(t) = D0 + Σ Dⱼ (1 − exp(−t/λⱼ)) + t/η,  Dⱼ = λⱼ / F′(sⱼ) > 0,
+// with D0 = 1/E0. With E∞ > 0 the material is a solid: D(∞) = 1/E∞ and no flow term (η = ∞,
+// stored as 0 in inverseEta). With E∞ = 0 it flows: η = Σ Eᵢτᵢ and one retardation term fewer.
+struct RetardationTerm {
+    double tau = 0.0;  // retardation time λ (s)
+    double D = 0.0;    // compliance of the term, 1/psi or 1/MPa
+};
+struct CreepCompliance {
+    double D0 = 0.0;    // 1/E0, the instantaneous compliance
+    double Dinf = 0.0;  // 1/E∞, the long-time compliance; 0 when the series flows (E∞ = 0)
+    double eta = 0.0;   // flow viscosity Σ Eᵢτᵢ (modulus unit × s) when E∞ = 0; else 0
+    std::vector<RetardationTerm> terms;  // λ ascending
+    // D(t) sampled for plotting, t from λmin/10 to λmax×10 (s).
+    std::vector<double> t;
+    std::vector<double> Dt;
+};
+// Throws ComputationError for a series without terms or with E0 not above 0.
+CreepCompliance creepCompliance(const PronySeries& p);
+// D(t) at time t (s).
+double complianceAt(const CreepCompliance& c, double t);
+
+// Poisson's ratio taken constant in time: the shear and bulk relaxation moduli are E(t) scaled,
+// G = E / (2(1 + ν)) and K = E / (3(1 − 2ν)), so their relative terms gᵢ equal E's.
+inline constexpr double kPoissonLow = -1.0, kPoissonHigh = 0.5;  // open interval of valid ν
+double shearFromYoung(double E, double nu);
+double bulkFromYoung(double E, double nu);
+// True for a finite ν strictly between −1 and 0.5.
+bool validPoisson(double nu);
 
 }  // namespace kv

@@ -269,6 +269,29 @@ void pronySheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {
     for (const PronyTerm& t : p.terms) sh.number(t.tau).number(t.E).number(t.g).next();
 }
 
+// The creep compliance D(t) interconverted from the same series: D0, the long-time behaviour
+// and the retardation terms (λ in s, D in 1/psi or 1/MPa).
+void complianceSheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {
+    Sheet sh(wb, c.w("Fluencia", "Creep compliance"), bold);
+    CreepCompliance d;
+    try {
+        d = creepCompliance(fitProny(c.s));
+    } catch (const ComputationError& e) {
+        sh.text(c.w("Sin función de fluencia: ", "No creep compliance: ") + std::string(e.what())).next();
+        return;
+    }
+    const std::string unit = "1/" + c.eUnit;
+    sh.text(std::string("D(t) = D0 + Σ Dj (1 − exp(−t/λj))") + (d.eta > 0.0 ? " + t/eta" : "")).next();
+    sh.heading("D0 (" + unit + ")").number(d.D0).next();
+    if (d.eta > 0.0)
+        sh.heading("eta (" + c.eUnit + "·s)").number(d.eta).next();
+    else
+        sh.heading("D_inf (" + unit + ")").number(d.Dinf).next();
+    sh.next();
+    sh.heading(c.w("lambda (s), retardación", "lambda (s), retardation")).heading("D (" + unit + ")").next();
+    for (const RetardationTerm& t : d.terms) sh.number(t.tau).number(t.D).next();
+}
+
 // libxlsxwriter prints every number, and every column width, with printf, which takes its
 // decimal separator from LC_NUMERIC: in a program running with a decimal-comma locale (es_ES,
 // de_DE) the sheets would hold "15,48" and a spreadsheet would read 15. While it lives, this
@@ -334,6 +357,7 @@ void fillWorkbook(const Solution& s, Language language, const std::string& sourc
     designSheet(owner.wb, bold, c);
     shiftSheet(owner.wb, bold, c);
     pronySheet(owner.wb, bold, c);
+    complianceSheet(owner.wb, bold, c);
     errno = 0;
     const lxw_error err = workbook_close(owner.wb);  // frees the workbook whatever it returns
     const int cause = errno;

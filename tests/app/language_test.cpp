@@ -166,7 +166,7 @@ private slots:
         for (bool ingles : {true, false}) {
             ingles ? w.idIng() : w.idEsp();
             const QList<NavToolbar*> barras = w.findChildren<NavToolbar*>();
-            QCOMPARE(barras.size(), 6);  // Checkup ×2, Solution, Design, Viscoelastic ×2
+            QCOMPARE(barras.size(), 7);  // Checkup ×2, Solution, Design, Viscoelastic ×3 (phase, E(t), D(t))
             for (NavToolbar* barra : barras) {
                 QAction* copiar = barra->actions().value(2);
                 QVERIFY(copiar);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -70,6 +71,7 @@ private slots:
         // Predicted curve, measured points, and the flagged ones over them.
         QCOMPARE(panel->figuraFase()->seriesCount(), c.flaggedCount > 0 ? 3 : 2);
         QCOMPARE(panel->figuraRelajacion()->seriesCount(), 1);
+        QCOMPARE(panel->figuraFluencia()->seriesCount(), 1);  // D(t) of the same series
         QVERIFY(panel->notaFase()->text().contains(QString::number(c.rms, 'f', 2) + QStringLiteral("°")));
         QVERIFY(panel->resumen()->text().contains(QString::number(100 * p.maxRelDiff, 'f', 1) +
                                                   QStringLiteral(" %")));
@@ -108,13 +110,16 @@ private slots:
         QCOMPARE(leer(w.rutaGuardar), QString::fromStdString(kv::pronyCsv(p, kv::Units::US, kv::CsvDialect::Semicolon)));
         w.tipoGuardar.clear();
 
+        // The cards carry the solve's shift function.
+        const kv::CardOptions tarjeta{kv::shiftForCard(*w.solucion), std::nullopt};
         w.rutaGuardar = dir.filePath(QStringLiteral("ansys.inp"));
         hijo<QPushButton>(w, "visco_guardarAnsys")->click();
-        QCOMPARE(leer(w.rutaGuardar), QString::fromStdString(kv::ansysBlock(p, kv::Units::US)));
+        QCOMPARE(leer(w.rutaGuardar), QString::fromStdString(kv::ansysBlock(p, kv::Units::US, tarjeta)));
+        QVERIFY(leer(w.rutaGuardar).contains(QStringLiteral("TB,SHIFT,1,,2,TN")));
 
         hijo<QPushButton>(w, "visco_copiarAbaqus")->click();
         QCOMPARE(QGuiApplication::clipboard()->text(),
-                 QString::fromStdString(kv::abaqusBlock(p, kv::Units::US)));
+                 QString::fromStdString(kv::abaqusBlock(p, kv::Units::US, tarjeta)));
         QVERIFY(hijo<QLabel>(w, "visco_aviso")->text().contains(QStringLiteral("Abaqus")));
 
         w.rutaGuardar.clear();  // cancelled: nothing written, nothing said
@@ -126,6 +131,43 @@ private slots:
         w.rutaGuardar = dir.filePath(QStringLiteral("gone/abaqus.inp"));
         hijo<QPushButton>(w, "visco_guardarAbaqus")->click();
         QCOMPARE(w.avisos.size(), 1);
+    }
+
+    void theFieldsChooseTheSeriesAndPoissonsRatioOpensTheLsDynaCard() {
+        VentanaPrueba w;
+        resolverEjemplo(w);
+        QVERIFY(w.solucion.has_value());
+        PanelVisco* panel = w.panelVisco;
+        auto* dynaGuardar = hijo<QPushButton>(w, "visco_guardarLsdyna");
+        QVERIFY(!dynaGuardar->isEnabled());  // no ν yet
+
+        // Fewest terms under 5 %: the table and the note follow.
+        hijo<QLineEdit>(w, "visco_errorMax")->setText(QStringLiteral("5"));
+        emit hijo<QLineEdit>(w, "visco_errorMax")->editingFinished();
+        const kv::PronySeries lean = kv::fitProny(*w.solucion, {0, 0.05});
+        QCOMPARE(panel->tabla()->rowCount(), int(lean.terms.size()));
+        QVERIFY(panel->resumen()->text().contains(QStringLiteral("5 %")));
+
+        // Five terms and ν: the LS-DYNA card is written with both.
+        hijo<QSpinBox>(w, "visco_terminos")->setValue(5);
+        QVERIFY(!hijo<QLineEdit>(w, "visco_errorMax")->isEnabled());
+        hijo<QLineEdit>(w, "visco_poisson")->setText(QStringLiteral("0,35"));  // decimal comma too
+        emit hijo<QLineEdit>(w, "visco_poisson")->editingFinished();
+        QVERIFY(dynaGuardar->isEnabled());
+        const kv::PronySeries five = kv::fitProny(*w.solucion, {5});
+        QTemporaryDir dir;
+        w.rutaGuardar = dir.filePath(QStringLiteral("dyna.k"));
+        dynaGuardar->click();
+        QCOMPARE(leer(w.rutaGuardar),
+                 QString::fromStdString(kv::lsdynaBlock(five, kv::Units::US, {kv::shiftForCard(*w.solucion), 0.35})));
+        QVERIFY(w.sugerencias.last().endsWith(QStringLiteral("Prony_LSDYNA.k")));
+
+        // A ν out of range is named where it was typed; the card is not offered.
+        hijo<QLineEdit>(w, "visco_poisson")->setText(QStringLiteral("0.5"));
+        emit hijo<QLineEdit>(w, "visco_poisson")->editingFinished();
+        QVERIFY(hijo<QLabel>(w, "visco_aviso")->text().contains(QStringLiteral("«0.5»")));
+        QVERIFY(!dynaGuardar->isEnabled());
+        QVERIFY(w.avisos.isEmpty());
     }
 };
 

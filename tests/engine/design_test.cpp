@@ -20,14 +20,7 @@ const Case kCases[] = {
 };
 
 kv::Solution referenceSolve(const char* name, kv::Shift shift) {
-    const fixtures::InputFile f = fixtures::readInput(name);
-    kv::SolveInput in;
-    in.data = f.data;
-    in.units = f.si ? kv::Units::SI : kv::Units::US;
-    in.tref = f.tref;
-    in.shift = shift;
-    in.fit = kv::FitMethod::Reference;
-    return kv::solve(in);
+    return fixtures::solveFile(name, shift, kv::FitMethod::Reference);
 }
 
 std::vector<double> flat(const std::vector<std::vector<double>>& m) {

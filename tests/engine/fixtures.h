@@ -4,6 +4,7 @@
 // files as bytes, input files as matrices, and the reference outputs (JSON) with their numbers.
 
 #include "Arrenius.h"
+#include "solve.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -91,6 +92,18 @@ inline void expectRelative(const std::vector<double>& got, const nlohmann::json&
         const double w = num(want[i]);
         EXPECT_NEAR(got[i], w, tol * std::fabs(w)) << what << " [" << i << "]";
     }
+}
+
+// A fixture input file solved with the given shift and fit, Tref from its first row.
+inline kv::Solution solveFile(const std::string& name, kv::Shift shift, kv::FitMethod fit = kv::FitMethod::Optimum) {
+    const InputFile f = readInput(name);
+    kv::SolveInput in;
+    in.data = f.data;
+    in.units = f.si ? kv::Units::SI : kv::Units::US;
+    in.tref = f.tref;
+    in.shift = shift;
+    in.fit = fit;
+    return kv::solve(in);
 }
 
 }  // namespace fixtures

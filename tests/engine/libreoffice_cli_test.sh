@@ -30,11 +30,11 @@ example="$fixtures/fit_example.csv"
 
 # 1. The workbook: each sheet becomes book-NAME.csv.
 (cd "$work" && office --convert-to "$export_all" book.xlsx)
-for sheet in Summary Data "Master curve" Design "Shift factors" Prony; do
+for sheet in Summary Data "Master curve" Design "Shift factors" Prony "Creep compliance"; do
   [ -s "$work/book-$sheet.csv" ] || fail "workbook: sheet $sheet missing ($(cat "$work/office.log"))"
 done
 # Outside the header rows, a cell is a quoted text or a number with a decimal comma.
-for sheet in Data "Master curve" Design "Shift factors" Prony; do
+for sheet in Data "Master curve" Design "Shift factors" Prony "Creep compliance"; do
   LC_ALL=C awk -F';' -v sheet="$sheet" 'NR > 1 || sheet == "Design" {
       for (i = 1; i <= NF; i++) if ($i != "" && $i !~ /^"/ && $i !~ /^-?[0-9]+(,[0-9]+)?(E[-+]?[0-9]+)?$/) {
         print sheet ": line " NR " field " i ": " $i; bad = 1 } }
@@ -78,9 +78,12 @@ grep -q ';2322,6;' "$work/saved/input.csv" || fail "LibreOffice did not save dec
 "$cli" prony "$example" --fit reference --format csv >"$work/p-comma.csv" &&
   "$cli" prony "$example" --fit reference --format csv --csv-dialect semicolon >"$work/p-semi.csv" ||
   fail "prony --csv-dialect semicolon: exit $?"
+"$cli" prony "$example" --fit reference --format csv --compliance >"$work/d-comma.csv" &&
+  "$cli" prony "$example" --fit reference --format csv --compliance --csv-dialect semicolon >"$work/d-semi.csv" ||
+  fail "prony --compliance --csv-dialect semicolon: exit $?"
 for loc in es_ES de_DE; do
   if ! locale -a 2>/dev/null | grep -qi "^$loc\.utf-\?8$"; then echo "no $loc.UTF-8 locale: $loc skipped"; continue; fi
-  for f in r s t p; do
+  for f in r s t p d; do
     (cd "$work" && LC_ALL=$loc.UTF-8 LANG=$loc.UTF-8 office --infilter='Text - txt - csv (StarCalc):59,34,76,1' \
       --convert-to "$export_all" --outdir "$work/$loc" "$f-semi.csv")
     python3 - "$work/$f-comma.csv" "$work/$loc/$f-semi-$f-semi.csv" <<'PY' || fail "$loc: $f-semi.csv does not read back as $f-comma.csv"

@@ -12,6 +12,7 @@
 
 #include <Eigen/Core>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -140,29 +141,42 @@ TEST(Prony, RecoversAKnownSeriesFromItsStorageModulus) {
         storage.push_back(kv::pronyStorage(known, omega.back()));
     }
     for (const auto& t : known.terms) tau.push_back(t.tau);
-    const kv::PronySeries p = kv::fitPronyStorage(omega, storage, tau);
-    ASSERT_EQ(p.terms.size(), known.terms.size());
+    std::vector<double> loss;
+    for (double w : omega) loss.push_back(kv::pronyLoss(known, w));
+    // From the storage modulus alone, and from storage and loss together.
+    for (const kv::PronySeries& p :
+         {kv::fitPronyStorage(omega, storage, tau), kv::fitPronyComponents(omega, storage, loss, tau)}) {
+    // The two terms of modulus 0 are left out.
+    ASSERT_EQ(p.terms.size(), known.terms.size() - 2);
     EXPECT_NEAR(p.Einf, known.Einf, 1e-6 * 1.93e6);
-    for (std::size_t i = 0; i < p.terms.size(); ++i) {
-        EXPECT_NEAR(p.terms[i].E, known.terms[i].E, 1e-6 * 1.93e6) << i;
-        EXPECT_GE(p.terms[i].E, 0.0);
+    for (const kv::PronyTerm& t : p.terms) {
+        const auto k = std::find_if(known.terms.begin(), known.terms.end(),
+                                    [&](const kv::PronyTerm& x) { return x.tau == t.tau; });
+        ASSERT_NE(k, known.terms.end());
+        EXPECT_NEAR(t.E, k->E, 1e-6 * 1.93e6) << t.tau;
+        EXPECT_GT(t.E, 0.0);
     }
     for (double w : omega)
         EXPECT_NEAR(kv::pronyModulus(p, w), kv::pronyModulus(known, w), 1e-8 * kv::pronyModulus(known, w))
             << w;
     EXPECT_NEAR(p.E0, 1928000.0, 1e-3);
-    EXPECT_NEAR(p.terms[3].g, 900000.0 / 1928000.0, 1e-9);
+    EXPECT_NEAR(p.terms[2].g, 900000.0 / 1928000.0, 1e-9);
     // E(t) from E0 down to E∞.
     EXPECT_NEAR(p.Et.front(), kv::pronyRelaxation(p, 1e-5), 1e-9);
     EXPECT_GT(p.Et.front(), 0.95 * p.E0);
     EXPECT_LT(p.Et.back(), 1.01 * p.Einf);
+    }
 }
 
 TEST(Prony, ExampleMasterCurveAgainstSciPy) {
     const Example ex;
     const kv::PronySeries p = kv::fitProny(ex.theta, ex.wr);
-    const auto tau = ex.want["tau"].get<std::vector<double>>();
-    const auto E = ex.want["E"].get<std::vector<double>>();
+    // SciPy's terms fitted to 0 are left out of the series.
+    std::vector<double> tau, E;
+    for (std::size_t i = 0; i < ex.want["E"].size(); ++i)
+        if (ex.want["E"][i].get<double>() > 0.0)
+            tau.push_back(ex.want["tau"][i].get<double>()), E.push_back(ex.want["E"][i].get<double>());
+    ASSERT_LT(tau.size(), ex.want["tau"].size());
     ASSERT_EQ(p.terms.size(), tau.size());
     // Both solve the same well-posed problem; SciPy's nnls and ours differ only in rounding.
     const double tol = 1e-7 * p.E0;
@@ -188,7 +202,7 @@ TEST(Prony, RefusesCurvesWithoutAStorageModulusAndDataWithoutFrequencies) {
     EXPECT_THROW(kv::fitPronyStorage({1.0}, {-5.0}, {1.0}), kv::ComputationError);
     // One point: a span of no width still gives a series.
     const kv::PronySeries one = kv::fitProny(kv::Theta{4.33, 6.34, -0.8, -0.73, 0.0}, {10.0});
-    EXPECT_EQ(one.terms.size(), 4u);
+    EXPECT_LE(one.terms.size(), 4u);
     EXPECT_LT(one.maxRelDiff, 0.05);
 }
 
@@ -202,34 +216,36 @@ kv::PronySeries smallSeries(double Einf) {
 }
 
 TEST(PronyExport, CsvAbaqusAndAnsysTexts) {
+    // The term of modulus 0 is written nowhere.
     const kv::PronySeries p = smallSeries(25.0);
     EXPECT_EQ(kv::pronyCsv(p, kv::Units::SI),
               "term,tau(s),E(MPa),g\r\n"
               "1,0.001,600,0.6\r\n"  // whole moduli: an integer column, as in every CSV written
-              "2,0.01,0,0.0\r\n"
-              "3,0.1,250,0.25\r\n"
-              "4,1.0,125,0.125\r\n"
+              "2,0.1,250,0.25\r\n"
+              "3,1.0,125,0.125\r\n"
               "E_inf,,25,0.025\r\n"
               "E0,,1000,1.0\r\n");
     EXPECT_EQ(kv::abaqusBlock(p, kv::Units::US),
               "** Prony series of the relaxation modulus from the Korvel-Vistrel master curve\n"
               "** E0 = 1000.0 psi (instantaneous), E_inf = 25.0 psi (long-term); tau in s\n"
+              "** 3 terms; largest relative |E*| difference over the data 0.0\n"
               "** Give E0 under *Elastic, moduli=INSTANTANEOUS; k_i = g_i\n"
               "*Viscoelastic, time=PRONY\n"
               "0.6, 0.6, 0.001\n"
-              "0.0, 0.0, 0.01\n"
               "0.25, 0.25, 0.1\n"
               "0.125, 0.125, 1.0\n");
+    // Three constants to a TBDATA line, as ANSYS writes them.
     EXPECT_EQ(kv::ansysBlock(p, kv::Units::SI),
               "! Prony series of the relaxation modulus from the Korvel-Vistrel master curve\n"
               "! E0 = 1000.0 MPa (instantaneous), E_inf = 25.0 MPa (long-term); tau in s\n"
+              "! 3 terms; largest relative |E*| difference over the data 0.0\n"
               "! Material 1; give E0 as its elastic modulus (MP,EX); bulk terms equal to the shear terms\n"
-              "TB,PRONY,1,,4,SHEAR\n"
-              "TBDATA,1,0.6,0.001,0.0,0.01,0.25,0.1\n"
-              "TBDATA,7,0.125,1.0\n"
-              "TB,PRONY,1,,4,BULK\n"
-              "TBDATA,1,0.6,0.001,0.0,0.01,0.25,0.1\n"
-              "TBDATA,7,0.125,1.0\n");
+              "TB,PRONY,1,,3,SHEAR\n"
+              "TBDATA,1,0.6,0.001,0.25\n"
+              "TBDATA,4,0.1,0.125,1.0\n"
+              "TB,PRONY,1,,3,BULK\n"
+              "TBDATA,1,0.6,0.001,0.25\n"
+              "TBDATA,4,0.1,0.125,1.0\n");
 }
 
 TEST(PronyExport, ASeriesWithoutLongTermModulusIsFlagged) {
@@ -237,6 +253,108 @@ TEST(PronyExport, ASeriesWithoutLongTermModulusIsFlagged) {
     for (const std::string& text : {kv::abaqusBlock(p, kv::Units::US), kv::ansysBlock(p, kv::Units::US)})
         EXPECT_NE(text.find("Warning: E_inf is 0"), std::string::npos) << text;
     EXPECT_EQ(kv::abaqusBlock(smallSeries(25.0), kv::Units::US).find("Warning"), std::string::npos);
+}
+
+TEST(PronyTerms, TheSearchFindsTheFewestTermsABruteForceScanFinds) {
+    const Example ex;
+    // Every count's error, once.
+    std::vector<double> err{0.0};
+    std::vector<std::size_t> count{0};
+    for (int n = 1; n <= kv::kMaxPronyTerms; ++n) {
+        const kv::PronySeries p = kv::fitProny(ex.theta, ex.wr, {n});
+        err.push_back(p.maxRelDiff);
+        count.push_back(p.terms.size());
+        EXPECT_LE(p.terms.size(), static_cast<std::size_t>(n));
+    }
+    for (double target : {0.3, 0.1, 0.05, 0.03, 0.01, 1e-9}) {
+        const kv::PronySeries p = kv::fitProny(ex.theta, ex.wr, {0, target});
+        std::size_t want = 0;
+        for (std::size_t n = 1; n < err.size() && want == 0; ++n)
+            if (err[n] < target) want = n;
+        SCOPED_TRACE(target);
+        EXPECT_EQ(p.targetError, target);
+        if (want == 0) {  // unreachable: the best of all counts, said so
+            EXPECT_FALSE(p.targetReached);
+            EXPECT_EQ(p.maxRelDiff, *std::min_element(err.begin() + 1, err.end()));
+        } else {
+            EXPECT_TRUE(p.targetReached);
+            EXPECT_EQ(p.maxRelDiff, err[want]);
+            EXPECT_EQ(p.terms.size(), count[want]);
+            EXPECT_LT(p.maxRelDiff, target);
+        }
+    }
+    // Fewer terms than the default grid for the default grid's error.
+    const kv::PronySeries full = kv::fitProny(ex.theta, ex.wr);
+    EXPECT_LT(kv::fitProny(ex.theta, ex.wr, {0, full.maxRelDiff}).terms.size(), full.terms.size());
+    EXPECT_THROW(kv::fitProny(ex.theta, ex.wr, {3, 0.05}), kv::ComputationError);
+    EXPECT_THROW(kv::fitProny(ex.theta, ex.wr, {kv::kMaxPronyTerms + 1}), kv::ComputationError);
+}
+
+TEST(PronyTerms, FittingStorageAndLossTogetherReportsBothErrors) {
+    const Example ex;
+    const kv::PronySeries storage = kv::fitProny(ex.theta, ex.wr);
+    const kv::PronySeries both = kv::fitProny(ex.theta, ex.wr, {0, 0.0, true});
+    EXPECT_TRUE(both.fitComponents);
+    EXPECT_FALSE(storage.fitComponents);
+    for (const auto* p : {&storage, &both}) {
+        EXPECT_GT(p->maxRelStorage, 0.0);
+        EXPECT_GT(p->maxRelLoss, 0.0);
+        EXPECT_LT(p->maxRelDiff, 0.06);
+    }
+    // Fitted to it, the loss modulus comes closer than when left out of the fit.
+    EXPECT_LT(both.maxRelLoss, storage.maxRelLoss);
+}
+
+TEST(Compliance, MatchesATimeDomainInterconversionWithSciPy) {
+    // compliance_example.ref.json: D(t) of the example's series by a numerical solution of the
+    // creep equation in the time domain (compliance_example.py, SciPy 1.10), piecewise linear at
+    // 160 points per decade: good to about 1e-5 relative.
+    const nlohmann::json want = fixtures::readJson("compliance_example.ref.json");
+    kv::PronySeries p;
+    p.Einf = want["E_inf"].get<double>();
+    p.E0 = p.Einf;
+    for (std::size_t i = 0; i < want["tau"].size(); ++i) {
+        p.terms.push_back({want["tau"][i].get<double>(), want["E"][i].get<double>(), 0.0});
+        p.E0 += p.terms.back().E;
+    }
+    const kv::CreepCompliance c = kv::creepCompliance(p);
+    ASSERT_EQ(c.terms.size(), p.terms.size());
+    EXPECT_EQ(c.D0, 1.0 / p.E0);
+    EXPECT_EQ(c.Dinf, 1.0 / p.Einf);
+    double sum = c.D0;
+    for (const auto& t : c.terms) {
+        sum += t.D;
+        EXPECT_GT(t.D, 0.0);
+    }
+    EXPECT_NEAR(sum, c.Dinf, 1e-10 * c.Dinf);  // D(∞) = 1/E∞
+    for (std::size_t i = 0; i < want["t"].size(); ++i) {
+        const double t = want["t"][i].get<double>(), d = want["D"][i].get<double>();
+        EXPECT_NEAR(kv::complianceAt(c, t), d, 1e-4 * d) << t;
+    }
+    // Retardation times interleave the relaxation times, each beyond its own.
+    for (std::size_t i = 0; i < c.terms.size(); ++i) EXPECT_GT(c.terms[i].tau, p.terms[i].tau);
+}
+
+TEST(Compliance, OneTermSolidAndFluidAgreeWithTheirClosedForms) {
+    // Standard solid E(t) = 400 + 600 e^(−t/2): λ = τ E0/E∞ = 5 s, D1 = 1/400 − 1/1000.
+    kv::PronySeries solid;
+    solid.Einf = 400.0;
+    solid.E0 = 1000.0;
+    solid.terms = {{2.0, 600.0, 0.6}};
+    const kv::CreepCompliance s = kv::creepCompliance(solid);
+    ASSERT_EQ(s.terms.size(), 1u);
+    EXPECT_NEAR(s.terms[0].tau, 5.0, 1e-13);
+    EXPECT_NEAR(s.terms[0].D, 1.0 / 400 - 1.0 / 1000, 1e-16);
+    EXPECT_EQ(s.eta, 0.0);
+    // Maxwell fluid E(t) = 600 e^(−t/2): D(t) = 1/600 + t/1200, no retardation term.
+    kv::PronySeries fluid;
+    fluid.E0 = 600.0;
+    fluid.terms = {{2.0, 600.0, 1.0}};
+    const kv::CreepCompliance f = kv::creepCompliance(fluid);
+    EXPECT_TRUE(f.terms.empty());
+    EXPECT_EQ(f.eta, 1200.0);
+    EXPECT_NEAR(kv::complianceAt(f, 30.0), 1.0 / 600 + 30.0 / 1200, 1e-15);
+    EXPECT_THROW(kv::creepCompliance(kv::PronySeries{}), kv::ComputationError);
 }
 
 }  // namespace
