@@ -134,9 +134,6 @@ int main(int argc, char** argv) {
     kv::cli::PronyArgs p;
     auto* pronyCmd = kv::cli::addPronyCommand(app, p);
 
-    kv::cli::ProjectArgs projectArgs;
-    auto* projectCmd = kv::cli::addProjectCommand(app, projectArgs);
-
     std::string checkFile;
     auto* checkCmd = app.add_subcommand(
         "check",
@@ -156,6 +153,9 @@ int main(int argc, char** argv) {
                      "or example (30 measurements, ksi and F)")
         ->required();
     templateCmd->add_option("OUT", templateOut, "File to write (replaced if present)")->required();
+
+    kv::cli::ProjectArgs projectArgs;
+    auto* projectCmd = kv::cli::addProjectCommand(app, projectArgs);
 
     std::string helpTopic;
     auto* helpCmd = app.add_subcommand("help", "Print this help, or with COMMAND that command's options");
