@@ -156,10 +156,12 @@ int main(int argc, char** argv) {
 
     kv::cli::ProjectArgs projectArgs;
     auto* projectCmd = kv::cli::addProjectCommand(app, projectArgs);
+    kv::cli::ReportArgs reportArgs;
+    auto* reportCmd = kv::cli::addReportCommand(app, reportArgs);
 
     std::string helpTopic;
     auto* helpCmd = app.add_subcommand("help", "Print this help, or with COMMAND that command's options");
-    helpCmd->add_option("COMMAND", helpTopic, "solve, table, prony, check, template or project");
+    helpCmd->add_option("COMMAND", helpTopic, "solve, table, prony, check, template, project or report");
 
     try {
         app.parse(arguments.argc(), arguments.argv());
@@ -184,6 +186,7 @@ int main(int argc, char** argv) {
     s.fit.given = kv::cli::givenFitOption(solveCmd);
     t.fit.given = kv::cli::givenFitOption(tableCmd);
     p.fit.given = kv::cli::givenFitOption(pronyCmd);
+    reportArgs.fit.given = kv::cli::givenFitOption(reportCmd);
 
 #ifdef SIGPIPE
     // A write to a closed pipe then fails with EPIPE, which ends the run quietly with status 0
@@ -197,6 +200,7 @@ int main(int argc, char** argv) {
         if (*pronyCmd) return kv::cli::runProny(p);
         if (*checkCmd) return runCheck(checkFile, checkFirst999);
         if (*projectCmd) return kv::cli::runProjectNew(projectArgs);
+        if (*reportCmd) return kv::cli::runReport(reportArgs, argv[0]);
         return runTemplate(templateKind, templateOut);
     } catch (const kv::cli::StdoutClosed&) {
         return 0;

@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include "batch.h"
+#include "mixture_input.h"
 #include "project.h"
 
 namespace kv::cli {
@@ -28,11 +29,6 @@ struct InputItem {
 // options typed on the command line (`givenFitOption`), which its saved settings replace.
 std::vector<InputItem> inputItems(const std::vector<std::string>& paths, const std::string& givenFitOption);
 
-// The table and solve options of an item: a mixture's rows and saved settings, with the
-// frequencies and the CV limit of `base` (not fit settings); a file's table with `base`.
-LoadedTable tableOf(const Mixture& mixture);
-SolveOptions optionsOf(const Mixture& mixture, const SolveOptions& base);
-
 struct ProjectArgs {
     std::string out;
     std::vector<std::string> files;
@@ -41,5 +37,17 @@ struct ProjectArgs {
 };
 CLI::App* addProjectCommand(CLI::App& app, ProjectArgs& args);
 int runProjectNew(const ProjectArgs& args);
+
+struct ReportArgs {
+    std::vector<std::string> inputs;
+    std::string out;
+    FitArgs fit;
+    std::optional<std::string> language, paper;
+};
+// `report INPUT... -o OUT.pdf`: the inputs made into one project (data files with the fit
+// options typed, projects with their saved settings), handed to korvel-vistrel-report, which
+// draws the PDF with Qt; the command-line tool links no Qt. `self` is argv[0].
+CLI::App* addReportCommand(CLI::App& app, ReportArgs& args);
+int runReport(const ReportArgs& args, const std::string& self);
 
 }  // namespace kv::cli
