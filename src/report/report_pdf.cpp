@@ -173,6 +173,8 @@ void logAxes(QCustomPlot& p, bool logX, bool logY) {
     }
     p.legend->setVisible(true);
     p.legend->setFont(QFont("DejaVu Sans", 7));
+    p.legend->setIconSize(14, 8);
+    p.legend->setRowSpacing(0);
 }
 
 QCPGraph* markers(QCustomPlot& p, const QVector<double>& x, const QVector<double>& y, QColor c, bool hollow,
@@ -212,6 +214,8 @@ void masterCurvePlot(Writer& w, const Solution& s) {
     curve->setPen(QPen(Qt::black, 1.2));
     curve->setName(w.t({"Curva maestra", "Master curve"}));
     p.rescaleAxes();
+    // The curve rises to the right: the lower right stays empty.
+    p.axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignRight);
     p.xAxis->setLabel(w.t({"Frecuencia reducida (Hz)", "Reduced frequency (Hz)"}));
     p.yAxis->setLabel("|E*| (" + modulusUnit(s) + ")");
     w.plot(p);
@@ -392,55 +396,63 @@ void pronySection(Writer& w, const Solution& s) {
     w.table(rows, {0.08, 0.2, 0.25, 0.2});
 }
 
+// |E*| of a mixture at a temperature and frequency given in another mixture's units (°F and
+// psi, or °C and MPa), in those units: mixtures of either system compare on one scale.
+double modulusIn(const Solution& s, Units units, double temperature, double frequency) {
+    const Units own = s.input.units;
+    if (own == units) return modulusAtTemperature(s, temperature, frequency);
+    if (own == Units::SI) return modulusAtTemperature(s, (temperature - 32.0) / 1.8, frequency) * kPsiPerMPa;
+    return modulusAtTemperature(s, 1.8 * temperature + 32.0, frequency) / kPsiPerMPa;
+}
+
 void comparison(Writer& w, const std::vector<ReportMixture>& mixtures) {
     w.newPage();
     w.title(w.t({"Comparación de mezclas", "Comparison of mixtures"}), 14);
-    const Units units = mixtures.front().solution.input.units;
-    bool sameUnits = true;
-    for (const auto& m : mixtures) sameUnits = sameUnits && m.solution.input.units == units;
     const Solution& first = mixtures.front().solution;
+    const Units units = first.input.units;
+    const auto& temperatures = units == Units::SI ? kDesignTemperaturesC : kDesignTemperaturesF;
     // A common reference temperature: the middle design temperature (70 °F, 21.1 °C).
-    const double common = units == Units::SI ? kDesignTemperaturesC[2] : kDesignTemperaturesF[2];
-    if (sameUnits) {
-        QCustomPlot p;
-        logAxes(p, true, true);
-        for (std::size_t k = 0; k < mixtures.size(); ++k) {
-            const Solution& s = mixtures[k].solution;
-            QVector<double> x, y;
-            for (int i = -60; i <= 60; ++i) {
-                const double f = std::pow(10.0, i / 10.0);
-                const double e = modulusAtTemperature(s, common, f);
-                if (std::isfinite(e)) {
-                    x << f;
-                    y << e;
-                }
+    const double common = temperatures[2];
+    constexpr double kFrequency = 10.0;  // Hz, the ratios' frequency
+    QCustomPlot p;
+    logAxes(p, true, true);
+    p.axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignRight);
+    for (std::size_t k = 0; k < mixtures.size(); ++k) {
+        QVector<double> x, y;
+        for (int i = -60; i <= 60; ++i) {
+            const double f = std::pow(10.0, i / 10.0);
+            const double e = modulusIn(mixtures[k].solution, units, common, f);
+            if (std::isfinite(e)) {
+                x << f;
+                y << e;
             }
-            QCPGraph* g = p.addGraph();
-            g->setData(x, y);
-            g->setPen(QPen(temperatureColor(k, mixtures.size()), 1.5));
-            g->setName(q(mixtures[k].name));
         }
-        p.rescaleAxes();
-        p.xAxis->setLabel(w.t({"Frecuencia (Hz) a ", "Frequency (Hz) at "}) + num(common, 1) + " " + temperatureUnit(first));
-        p.yAxis->setLabel("|E*| (" + modulusUnit(first) + ")");
-        w.plot(p);
-    } else {
-        w.line(w.t({"Las mezclas tienen unidades distintas: sus curvas no se superponen.",
-                    "The mixtures are in different units: their curves are not overlaid."}));
+        QCPGraph* g = p.addGraph();
+        g->setData(x, y);
+        g->setPen(QPen(temperatureColor(k, mixtures.size()), 1.5));
+        g->setName(q(mixtures[k].name));
     }
-    std::vector<QStringList> rows{{w.t({"Mezcla", "Mixture"}), "Tref", QString::fromUtf8("R²"), "Se/Sy", "AASHTO R 62",
-                                   "|E*| " + num(common, 1) + " " + temperatureUnit(first) + ", 10 Hz",
-                                   w.t({"Relación con ", "Ratio to "}) + q(mixtures.front().name)}};
-    const double control = modulusAtTemperature(first, common, 10.0);
+    p.rescaleAxes();
+    p.xAxis->setLabel(w.t({"Frecuencia (Hz) a ", "Frequency (Hz) at "}) + num(common, 1) + " " + temperatureUnit(first));
+    p.yAxis->setLabel("|E*| (" + modulusUnit(first) + ")");
+    w.plot(p);
+    QStringList head{w.t({"Mezcla", "Mixture"}), "Tref", QString::fromUtf8("R²"), "Se/Sy", "AASHTO R 62"};
+    for (double t : temperatures) head << num(t, 1) + " " + temperatureUnit(first);
+    std::vector<QStringList> rows{head};
     for (const auto& m : mixtures) {
         const Solution& s = m.solution;
-        const double e = sameUnits ? modulusAtTemperature(s, common, 10.0) : std::nan("");
         const bool pass = !s.flagR2 && !s.flagSeSy;
-        rows.push_back({q(m.name), real(s.input.tref) + " " + temperatureUnit(s), num(s.stats.R2, kStatisticDecimals),
-                        num(s.stats.SeSy, kStatisticDecimals), pass ? w.t({"cumple", "meets"}) : w.t({"no cumple", "fails"}),
-                        sameUnits ? num(e, kModulusDecimals) : QString("-"), sameUnits ? num(e / control, 3) : QString("-")});
+        QStringList r{q(m.name), real(s.input.tref) + " " + temperatureUnit(s),
+                      s.stats.noVariation ? QString("-") : num(s.stats.R2, kStatisticDecimals),
+                      s.stats.noVariation ? QString("-") : num(s.stats.SeSy, kStatisticDecimals),
+                      pass ? w.t({"cumple", "meets"}) : w.t({"no cumple", "fails"})};
+        for (double t : temperatures)
+            r << num(modulusIn(s, units, t, kFrequency) / modulusIn(first, units, t, kFrequency), 3);
+        rows.push_back(r);
     }
-    w.table(rows, {0.2, 0.12, 0.1, 0.1, 0.12, 0.2, 0.16});
+    w.table(rows, {0.2, 0.1, 0.08, 0.08, 0.12, 0.084, 0.084, 0.084, 0.084, 0.084});
+    w.line(w.t({"Relación |E*| / |E*| de ", "Ratio |E*| / |E*| of "}) + q(mixtures.front().name) +
+           w.t({" a 10 Hz en las temperaturas de diseño.", " at 10 Hz at the design temperatures."}));
 }
 
 }  // namespace
