@@ -383,6 +383,7 @@ private:
     void crearAccionInforme();
     void informePdf();
     QAction* aInforme = nullptr;
+    QString archivoDatos;  // the data file loaded last, named in the report's header
     void cambiarComaDecimal(bool coma);
     // The CSV save dialog: the program's own type first, the semicolon/decimal-comma type
     // second, the last choice preselected and remembered. Empty when cancelled.

@@ -67,8 +67,12 @@ void Ventana::informePdf() {
     opciones.page = kv::report::pageSizeFor(QLocale::system());
     opciones.program = std::string("Korvel-Vistrel ") + KV_VERSION;
     try {
-        kv::report::writeReport(ruta.toStdString(), {mezclaDelInforme(*solucion, QFileInfo(ruta).completeBaseName())},
-                                opciones);
+        // The mixture is named after the data file loaded, else after the report.
+        const QFileInfo datos(archivoDatos);
+        auto mezcla = mezclaDelInforme(*solucion, archivoDatos.isEmpty() ? QFileInfo(ruta).completeBaseName()
+                                                                         : datos.completeBaseName());
+        mezcla.source = datos.fileName().toStdString();
+        kv::report::writeReport(ruta.toStdString(), {mezcla}, opciones);
         confirmarEnEstado(tr("Informe guardado en %1").arg(ruta));
     } catch (const kv::WriteError& e) {
         avisoArchivo(tr("Informe PDF"), tr("No se pudo escribir el informe: %1").arg(QString::fromStdString(e.what())));

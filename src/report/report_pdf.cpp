@@ -214,6 +214,7 @@ void masterCurvePlot(Writer& w, const Solution& s) {
     curve->setPen(QPen(Qt::black, 1.2));
     curve->setName(w.t({"Curva maestra", "Master curve"}));
     p.rescaleAxes();
+    p.yAxis->scaleRange(1.15);  // markers at the extremes drawn whole
     // The curve rises to the right: the lower right stays empty.
     p.axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignRight);
     p.xAxis->setLabel(w.t({"Frecuencia reducida (Hz)", "Reduced frequency (Hz)"}));
@@ -237,6 +238,8 @@ void blackSpacePlot(Writer& w, const Solution& s) {
         markers(p, x, y, temperatureColor(k, temps.size()), false, num(ownTemperature(s, temps[k]), 1) + " " + temperatureUnit(s));
     }
     p.rescaleAxes();
+    p.yAxis->scaleRange(1.15);
+    p.xAxis->scaleRange(1.08);
     // Stiff points sit at small phase angles, soft ones at large: the lower left stays empty.
     p.axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignLeft);
     p.xAxis->setLabel(w.t({"Ángulo de fase (°)", "Phase angle (°)"}));
