@@ -20,6 +20,8 @@ PACKAGES=(
   unzip
   # reading the command-line tool's JSON in its shell test
   jq
+  # the PDF report read back as text (pdftotext) and pages (pdftoppm) in its test
+  poppler-utils
   # install and package: manual pages, dependency list, desktop entry and metainfo checks
   help2man dpkg-dev desktop-file-utils appstream
   # the packages checked by lintian at --pedantic; the manuals' text read back (pdftotext)

@@ -94,6 +94,7 @@ Ventana::Ventana(QWidget* parent) : QMainWindow(parent) {
     crearAccionesEscritorio();
     crearControlesSolucion();
     crearAccionComaDecimal();
+    crearAccionInforme();
     for (QWidget* w : std::initializer_list<QWidget*>{labC1, lineC1, labC2, lineC2, chkAjustarC}) w->hide();
     _checkLanguage(idioma);
 }

@@ -390,6 +390,11 @@ private:
     void avisoFilasOmitidas(std::size_t omitidas);
     // -- Ventana_csv.cpp: the CSV dialect of exports and table copies
     void crearAccionComaDecimal();
+    // File > "Informe PDF…" (Ctrl+P), Ventana_report.cpp: the last solve as a PDF report.
+    void crearAccionInforme();
+    void informePdf();
+    QAction* aInforme = nullptr;
+    QString archivoDatos;  // the data file loaded last, named in the report's header
     void cambiarComaDecimal(bool coma);
     // The CSV save dialog: the program's own type first, the semicolon/decimal-comma type
     // second, the last choice preselected and remembered. Empty when cancelled.

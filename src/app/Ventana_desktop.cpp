@@ -298,6 +298,7 @@ void Ventana::confirmarEnEstado(const QString& texto) { statusBar()->showMessage
 
 void Ventana::cargaTerminada(const QString& ruta) {
     agregarReciente(ruta);
+    archivoDatos = ruta;
     confirmarEnEstado(textos::kEstadoCargado.en(idioma).arg(QDir::toNativeSeparators(ruta)));
     pilaDeshacer->clear();  // the table was replaced as a whole
     recuerdoConversion.reset();

@@ -122,6 +122,7 @@ void Ventana::solve() {
     solucionDesactualizada = false;
     btnCopiarParametros->setEnabled(true);
     aCopiarParametros->setEnabled(true);
+    aInforme->setEnabled(true);
     valueFrec();
     escribirTextosUnidades(false);  // the modulus captions follow the new results' units
     escribirEstado();

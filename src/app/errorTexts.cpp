@@ -100,6 +100,13 @@ QString deDatos(const kv::Refusal& r) {
             .arg(r.row)
             .arg(ajusteComprobacion(r.number))
             .arg(static_cast<int>(r.number));
+    case Reason::ExclusionFlagsMismatch:
+        return QCoreApplication::translate("Errores",
+                                           "las marcas de exclusión no corresponden a las filas de datos "
+                                           "(%1 marcas)")
+            .arg(static_cast<long long>(r.number));
+    case Reason::EveryRowExcluded:
+        return QCoreApplication::translate("Errores", "todas las filas de datos están excluidas");
     default:
         return {};
     }

@@ -16,6 +16,7 @@
 #include "ordered.h"
 #include "outputs.h"
 #include "prony.h"
+#include "project_command.h"
 #include "report.h"
 #include "savefile.h"
 #include "workbook.h"
@@ -81,6 +82,16 @@ SolveOptions optionsOf(const FitArgs& a) {
         if (!f || !std::isfinite(*f) || *f <= 0.0)
             throw UsageError("--frequency " + quotedText(text) + " is not a finite frequency above 0 Hz");
     }
+    const std::string replicates = choice(a.replicates);
+    if (replicates != "all" && replicates != "means")
+        throw UsageError("unknown replicates choice \"" + a.replicates + "\": use all or means");
+    o.fitMeans = replicates == "means";
+    if (a.cvLimit) {
+        const auto limit = parseNumber(*a.cvLimit);
+        if (!limit || !std::isfinite(*limit) || !(*limit > 0.0))
+            throw UsageError("--cv-limit " + quotedText(*a.cvLimit) + " is not a percentage above 0");
+        o.cvLimitPercent = *limit;
+    }
     o.fitConstants = a.fitConstants;
     o.tref = a.tref;
     o.c1 = a.c1;
@@ -90,6 +101,8 @@ SolveOptions optionsOf(const FitArgs& a) {
 }
 
 }  // namespace
+
+SolveOptions fitOptionsOf(const FitArgs& a) { return optionsOf(a); }
 
 LoadedTable loadInput(const std::string& path, bool first999) {
     if (path != kStdio) return loadTable(path, first999);
@@ -233,6 +246,38 @@ int reportingFailures(Body body) {
     }
 }
 
+// The solve of one loaded file; a bad cell or option is named with the file it came from.
+SolveResult solveNamed(const std::string& path, const LoadedTable& table, const SolveOptions& options) {
+    try {
+        return solve(table, options);
+    } catch (const InputError& e) {
+        throw InputError(inputName(path) + ": " + e.what());
+    }
+}
+
+// How messages and the summary name an item: its file, and a project's mixture after "#".
+std::string itemName(const InputItem& item) {
+    const Mixture* m = item.mixtureOf();
+    return m ? item.path + "#" + m->name : item.path;
+}
+
+// The solve of an item: a data file with the typed options, a mixture with its saved ones.
+SolveResult solveOf(const InputItem& item, const FitArgs& fit) {
+    const SolveOptions options = optionsOf(fit);
+    if (const Mixture* m = item.mixtureOf()) {
+        SolveOptions saved;
+        try {
+            saved = optionsOf(*m, options);
+        } catch (const InputError& e) {
+            throw InputError(itemName(item) + ": " + e.what());
+        }
+        return solveNamed(itemName(item), tableOf(*m), saved);
+    }
+    return solveNamed(item.path, loadInput(item.path, fit.first999), options);
+}
+
+}  // namespace
+
 void addFitOptions(CLI::App* cmd, FitArgs& a) {
     cmd->add_option("--tref", a.tref,
                     "Reference temperature in the file's unit (F or C); default: the Tref of the file's "
@@ -254,18 +299,22 @@ void addFitOptions(CLI::App* cmd, FitArgs& a) {
         "--first-999", a.first999,
         "Take the first 999 data rows of a longer file, as the window does; without it more than 999 "
         "rows are refused");
+    cmd->add_option("--replicates", a.replicates,
+                    "With replicate specimens (a Probeta/Specimen column): fit all rows (default) or the "
+                    "means per temperature and frequency")
+        ->type_name("all|means");
+    cmd->add_option("--cv-limit", a.cvLimit,
+                    "Coefficient of variation of |E*| (percent) above which a replicate condition is "
+                    "flagged; default 15")
+        ->type_name("PERCENT");
 }
 
-// The solve of one loaded file; a bad cell or option is named with the file it came from.
-SolveResult solveNamed(const std::string& path, const LoadedTable& table, const SolveOptions& options) {
-    try {
-        return solve(table, options);
-    } catch (const InputError& e) {
-        throw InputError(inputName(path) + ": " + e.what());
-    }
+std::string givenFitOption(const CLI::App* cmd) {
+    for (const char* name : {"--tref", "--method", "--c1", "--c2", "--fit", "--fit-wlf-constants", "--replicates"})
+        if (cmd->count(name) > 0) return name;
+    return {};
 }
 
-}  // namespace
 
 std::vector<std::string> summaryHeader() {
     return {"file", "units", "method", "fit", "tref", "delta",   "max",       "beta",   "gamma",
@@ -280,18 +329,23 @@ std::string choice(std::string typed) {
 
 std::string inputName(const std::string& path) { return path == kStdio ? "standard input" : path; }
 
-FileOutcome solveFile(const std::string& path, const SolveArgs& args) {
+FileOutcome solveFile(const std::string& path, const SolveArgs& args) { return solveItem({path, nullptr, 0}, args); }
+
+FileOutcome solveItem(const InputItem& item, const SolveArgs& args) {
     FileOutcome out;
+    const Mixture* mixture = item.mixtureOf();
+    const std::string path = mixture ? itemName(item) : item.path;
     try {
-        const SolveResult r = solveNamed(path, loadInput(path, args.fit.first999), optionsOf(args.fit));
+        const SolveResult r = solveOf(item, args.fit);
         Json json = solveReport(r);
-        json["file"] = path;
+        json["file"] = item.path;
+        if (mixture) json["mixture"] = mixture->name;
         if (!args.fit.frequencies.empty())
             json["moduli"] = moduliAt(r.solution, args.fit.frequencies, out.notes);
         out.summaryRow = summaryOf(path, r.solution);
         if (args.results)
             noteTo(out.notes, writeOut(*args.results, resultsFile(resultsInput(r), csvDialectOf(args.csvDialect))));
-        if (args.xlsx) noteTo(out.notes, writeWorkbookOut(*args.xlsx, r.solution, path));
+        if (args.xlsx) noteTo(out.notes, writeWorkbookOut(*args.xlsx, r.solution, mixture ? mixture->source : path));
         if (goesToStdout(args.results) || goesToStdout(args.xlsx)) return out;
         out.jsonLine = json.dump();
     } catch (const InputError& e) {
@@ -352,6 +406,7 @@ CLI::App* addSolveCommand(CLI::App& app, SolveArgs& a) {
 }
 
 int runSolve(const SolveArgs& a) {
+    std::vector<InputItem> items;
     try {
         optionsOf(a.fit);
         csvDialectOf(a.csvDialect, a.results || a.summary);
@@ -359,6 +414,10 @@ int runSolve(const SolveArgs& a) {
             throw UsageError("--results and --xlsx take one input file; give them per file");
         checkCall(a.files,
                   outputsOf({{"--results", a.results}, {"--xlsx", a.xlsx}, {"--summary", a.summary}}));
+        items = inputItems(a.files, a.fit.given);
+        if (items.size() > 1 && (a.results || a.xlsx))
+            throw UsageError("--results and --xlsx take one mixture; " + a.files.front() + " has " +
+                             std::to_string(items.size()));
     } catch (const InputError& e) {
         complain(e.what());
         return kExitBadInput;
@@ -368,7 +427,7 @@ int runSolve(const SolveArgs& a) {
     bool bad = false, writeFailed = false, internal = false;
     // Files are solved on every core and printed in input order as each is ready.
     const bool completed = forEachInOrder<FileOutcome>(
-        a.files.size(), [&](std::size_t i) { return solveFile(a.files[i], a); },
+        items.size(), [&](std::size_t i) { return solveItem(items[i], a); },
         [&](FileOutcome&& o) {
             for (const auto& note : o.notes) complain(note);
             if (!o.error.empty()) complain(o.error);
@@ -436,10 +495,15 @@ int runTable(const TableArgs& a) {
             fit.frequencies.clear();
         }
         checkCall({a.file}, outputsOf({{"--xlsx", a.xlsx}}));
-        const SolveResult r = solveNamed(a.file, loadInput(a.file, fit.first999), optionsOf(fit));
+        const auto items = inputItems({a.file}, a.fit.given);
+        if (items.size() > 1 && (format != "json" || a.xlsx))
+            throw UsageError(a.file + " has " + std::to_string(items.size()) +
+                             " mixtures: --format csv and --xlsx take one (JSON prints a line per mixture)");
+        for (const InputItem& item : items) {
+        const SolveResult r = solveOf(item, fit);
         const DesignTable t = designTable(r.solution, frequencies);
         if (a.xlsx) {
-            const std::string note = writeWorkbookOut(*a.xlsx, r.solution, a.file);
+            const std::string note = writeWorkbookOut(*a.xlsx, r.solution, item.mixtureOf() ? item.mixtureOf()->source : a.file);
             if (!note.empty()) complain(note);
             if (goesToStdout(a.xlsx)) return 0;  // the workbook is standard output's one output
         }
@@ -456,8 +520,11 @@ int runTable(const TableArgs& a) {
         for (const auto& row : t.modulus) modulus.push_back(numbers(row));
         putNumbers(json, "modulus", modulus);
         putNumbers(json, "log_aT", numbers({t.logAT.begin(), t.logAT.end()}));
+        if (const Mixture* m = item.mixtureOf()) json["mixture"] = m->name;
         std::cout << json.dump() << '\n';
-        return printed();
+        if (printed() != 0) return kExitWriteFailed;
+        }
+        return 0;
     });
 }
 
@@ -502,9 +569,23 @@ int runProny(const PronyArgs& a) {
         q.poisson = a.poisson;
         checkPronyRequest(q);
         checkCall({a.file}, {});
-        const SolveResult r = solveNamed(a.file, loadInput(a.file, a.fit.first999), optionsOf(a.fit));
-        std::cout << pronyOutput(r.solution, q, dialect);
-        return printed();
+        const auto items = inputItems({a.file}, a.fit.given);
+        const bool json = choice(a.format) == "json";
+        if (items.size() > 1 && !json)
+            throw UsageError(a.file + " has " + std::to_string(items.size()) + " mixtures: --format " + a.format +
+                             " takes one (JSON prints a line per mixture)");
+        for (const InputItem& item : items) {
+            const SolveResult r = solveOf(item, a.fit);
+            std::string text = pronyOutput(r.solution, q, dialect);
+            if (const Mixture* m = item.mixtureOf(); m && json) {
+                Json line = Json::parse(text);
+                line["mixture"] = m->name;
+                text = line.dump() + "\n";
+            }
+            std::cout << text;
+            if (printed() != 0) return kExitWriteFailed;
+        }
+        return 0;
     });
 }
 

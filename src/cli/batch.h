@@ -22,6 +22,9 @@ struct FitArgs {
     std::optional<std::string> tref, c1, c2;
     std::vector<std::string> frequencies;  // --frequency, any number of times
     bool first999 = false;                 // take the first 999 rows of a longer file
+    std::string replicates = "all";        // all rows, or the means per temperature and frequency
+    std::optional<std::string> cvLimit;    // percent; flags replicate conditions above it
+    std::string given;                     // the first fit setting typed (refused with a project)
 };
 
 struct SolveArgs {
@@ -58,6 +61,14 @@ int runTable(const TableArgs& args);
 CLI::App* addPronyCommand(CLI::App& app, PronyArgs& args);
 int runProny(const PronyArgs& args);
 
+// The fit options' checked values; InputError for a bad one.
+SolveOptions fitOptionsOf(const FitArgs& args);
+// The fit options (--tref, --method, --c1, --c2, --fit, --fit-wlf-constants, --replicates,
+// --first-999) and --cv-limit on a command; after parsing, the first fit setting typed there
+// (not --first-999 or --cv-limit, which are not saved settings), or "".
+void addFitOptions(CLI::App* cmd, FitArgs& args);
+std::string givenFitOption(const CLI::App* cmd);
+
 // One file solved into what it prints: its JSON line (empty when it failed), its summary
 // row, and the one-line error. Independent of every other file, so files may later be solved
 // in parallel and printed in input order.
@@ -70,6 +81,8 @@ struct FileOutcome {
     bool internal = false;  // out of memory or a fault of this program: exit status 3
 };
 FileOutcome solveFile(const std::string& path, const SolveArgs& args);
+struct InputItem;
+FileOutcome solveItem(const InputItem& item, const SolveArgs& args);
 
 // An input file's table, "-" being standard input (read once, at most 50 MiB).
 LoadedTable loadInput(const std::string& path, bool first999);

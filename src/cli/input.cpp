@@ -110,6 +110,7 @@ LoadedTable layOutFile(const InputFile& file) {
         table.cells.resize(static_cast<std::size_t>(plan.rowCount));
     const auto& names = units == Units::SI ? kHeaderSI : kHeaderUS;
     for (std::size_t c = 0; c < 4; ++c) table.columnNames[c] = std::string(names[c]);
+    readOptionalColumns(file, table);
     return table;
 }
 
@@ -118,6 +119,37 @@ InputError unreadable(const CsvError& e) {
 }
 
 }  // namespace
+
+void readOptionalColumns(const InputFile& file, LoadedTable& table) {
+    const std::size_t n = table.cells.size();
+    table.excluded.assign(n, false);
+    table.reasons.assign(n, {});
+    table.specimens.assign(n, {});
+    const OptionalColumns optional = optionalColumns(file);
+    const auto cellOf = [&](std::size_t column, std::size_t row) -> const std::optional<std::string>& {
+        static const std::optional<std::string> kNone;
+        const auto& cells = file.columns[column].cells;
+        return row < cells.size() ? cells[row] : kNone;
+    };
+    if (optional.exclude) {
+        const std::string& name = file.columns[*optional.exclude].name;
+        for (std::size_t r = 0; r < n; ++r) {
+            const auto& cell = cellOf(*optional.exclude, r);
+            if (!cell) continue;
+            const auto mark = excludeMark(*cell);
+            if (!mark)
+                throw InputError(cellName(r, name) + ": " + quotedText(*cell) +
+                                 " is no exclusion mark (1, x, s\xC3\xAD, si, yes or true excludes the row; "
+                                 "leave it empty to keep it)");
+            table.excluded[r] = *mark;
+        }
+    }
+    if (optional.specimen) {
+        table.hasSpecimens = true;
+        for (std::size_t r = 0; r < n; ++r)
+            if (const auto& cell = cellOf(*optional.specimen, r)) table.specimens[r] = *cell;
+    }
+}
 
 double readNumber(std::string_view text, const std::string& what) {
     if (auto value = parseNumber(text)) return *value;

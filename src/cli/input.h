@@ -32,6 +32,10 @@ struct LoadedTable {
     std::vector<std::array<bool, 4>> empty;  // the file left that cell empty (cells shows "nan")
     std::array<std::string, 4> columnNames;  // for messages
     std::size_t rowsLeftOut = 0;             // data rows beyond the 999th, not in cells
+    std::vector<bool> excluded;              // per row: the file's Excluir/Exclude column marks it
+    std::vector<std::string> reasons;        // per row: why it is excluded (projects only)
+    std::vector<std::string> specimens;      // per row: the Probeta/Specimen column's label
+    bool hasSpecimens = false;               // the file has a specimen column
 };
 
 // Reads and lays out FILE. A file whose header holds the five US names (any order, extra
@@ -58,6 +62,10 @@ DataMatrix solveMatrix(const LoadedTable& table);
 // The raw matrix of a data check, in the file's own units, never converted. All four cells
 // must be numbers; modulus and phase angle finite, modulus above zero.
 RawMatrix checkMatrix(const LoadedTable& table);
+
+// The optional columns' values of the rows loaded: an Exclude cell that is no exclusion mark
+// is refused naming its row and column.
+void readOptionalColumns(const InputFile& file, LoadedTable& table);
 
 // A temperature typed in the file's unit, in °F.
 double toFahrenheit(double t, Units units);

@@ -23,6 +23,7 @@
 #include "solve_command.h"
 #include "batch.h"
 #include "outputs.h"
+#include "project_command.h"
 
 namespace {
 
@@ -153,9 +154,14 @@ int main(int argc, char** argv) {
         ->required();
     templateCmd->add_option("OUT", templateOut, "File to write (replaced if present)")->required();
 
+    kv::cli::ProjectArgs projectArgs;
+    auto* projectCmd = kv::cli::addProjectCommand(app, projectArgs);
+    kv::cli::ReportArgs reportArgs;
+    auto* reportCmd = kv::cli::addReportCommand(app, reportArgs);
+
     std::string helpTopic;
     auto* helpCmd = app.add_subcommand("help", "Print this help, or with COMMAND that command's options");
-    helpCmd->add_option("COMMAND", helpTopic, "solve, table, prony, check or template");
+    helpCmd->add_option("COMMAND", helpTopic, "solve, table, prony, check, template, project or report");
 
     try {
         app.parse(arguments.argc(), arguments.argv());
@@ -176,6 +182,12 @@ int main(int argc, char** argv) {
         return fail(kExitBadInput, std::string(e.what()) + " (see --help)");
     }
 
+    // A project's mixtures carry their own fit settings: the ones typed are named if given.
+    s.fit.given = kv::cli::givenFitOption(solveCmd);
+    t.fit.given = kv::cli::givenFitOption(tableCmd);
+    p.fit.given = kv::cli::givenFitOption(pronyCmd);
+    reportArgs.fit.given = kv::cli::givenFitOption(reportCmd);
+
 #ifdef SIGPIPE
     // A write to a closed pipe then fails with EPIPE, which ends the run quietly with status 0
     // (as coreutils do) where a signal would give 141; every other write failure still gives 1.
@@ -187,6 +199,8 @@ int main(int argc, char** argv) {
         if (*tableCmd) return kv::cli::runTable(t);
         if (*pronyCmd) return kv::cli::runProny(p);
         if (*checkCmd) return runCheck(checkFile, checkFirst999);
+        if (*projectCmd) return kv::cli::runProjectNew(projectArgs);
+        if (*reportCmd) return kv::cli::runReport(reportArgs, argv[0]);
         return runTemplate(templateKind, templateOut);
     } catch (const kv::cli::StdoutClosed&) {
         return 0;

@@ -59,6 +59,50 @@ void putNumbers(Json& out, const std::string& key, const Json& array) {
         out[key + "_reason"] = std::to_string(n) + (n == 1 ? " value is" : " values are") + " not a finite number";
 }
 
+// A cell's number, or null where the file left none.
+Json cellNumber(const std::string& text) {
+    const auto v = parseNumber(text);
+    return v && std::isfinite(*v) ? Json(*v) : Json(nullptr);
+}
+
+// Rows left out of the fit as the file has them (its units), and with replicate specimens the
+// statistics per temperature and frequency (moduli in psi for US files, MPa for SI files).
+void putExclusionsAndReplicates(Json& out, const SolveResult& r) {
+    Json excluded = Json::array();
+    for (const auto& e : r.excluded) {
+        Json row;
+        row["row"] = e.row + 1;
+        static constexpr const char* kNames[4] = {"temperature", "frequency", "modulus", "phase"};
+        for (std::size_t c = 0; c < 4; ++c) row[kNames[c]] = cellNumber(e.cells[c]);
+        row["reason"] = e.reason;
+        excluded.push_back(row);
+    }
+    out["excluded"] = excluded;
+    if (!r.replicated) {
+        out["replicates"] = nullptr;
+        return;
+    }
+    const double toOutput = r.solution.input.units == Units::SI ? 1.0 : 1000.0;  // ksi → psi
+    Json groups = Json::array();
+    for (const auto& g : r.replicates) {
+        Json group;
+        group["temperature"] = g.temperature;
+        group["frequency"] = g.frequency;
+        group["n"] = g.rows.size();
+        group["specimens"] = g.specimens;
+        putNumber(group, "mean_modulus", g.meanModulus * toOutput);
+        putNumber(group, "mean_phase", g.meanPhase, "no phase angles");
+        putNumber(group, "cv_percent", g.cvPercent, "one specimen");
+        group["flagged"] = g.flagged;
+        groups.push_back(group);
+    }
+    Json replicates;
+    replicates["fit"] = r.fitMeans ? "means" : "all";
+    replicates["cv_limit_percent"] = r.cvLimitPercent;
+    replicates["groups"] = groups;
+    out["replicates"] = replicates;
+}
+
 Json fitReport(const Solution& s) {
     Json fit;
     fit["method"] = s.fit.method == FitMethod::Reference ? "reference" : "optimum";
@@ -118,6 +162,7 @@ Json solveReport(const SolveResult& r) {
         out["modulus"] = nullptr;
     if (!r.modulus && !r.frequencyText.empty()) out["modulus_reason"] = "no modulus at this frequency";
     putPhaseCheck(out, s);
+    putExclusionsAndReplicates(out, r);
     return out;
 }
 

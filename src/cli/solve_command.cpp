@@ -31,12 +31,59 @@ Shift shiftOf(const SolveOptions& options) {
     throw InputError("unknown method");
 }
 
+// The rows as the replicate statistics take them, in the file's units; solveMatrix has
+// checked the numbers first.
+std::vector<ReplicateRow> replicateRows(const LoadedTable& table) {
+    std::vector<ReplicateRow> rows(table.cells.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& cells = table.cells[i];
+        const auto number = [](const std::string& text) { return parseNumber(text).value_or(std::nan("")); };
+        rows[i] = {number(cells[0]), number(cells[1]), number(cells[2]), number(cells[3]),
+                   i < table.specimens.size() ? table.specimens[i] : std::string(),
+                   i < table.excluded.size() && table.excluded[i]};
+    }
+    return rows;
+}
+
+// One row per temperature and frequency holding the means, nothing excluded (excluded rows
+// took no part in the means).
+LoadedTable meansTable(const LoadedTable& table, const std::vector<ReplicateGroup>& groups) {
+    LoadedTable means = table;
+    means.cells.clear();
+    means.empty.clear();
+    for (const auto& g : groups) {
+        means.cells.push_back({formatReal(g.temperature), formatReal(g.frequency), formatReal(g.meanModulus),
+                               formatReal(g.meanPhase)});
+        means.empty.push_back({false, false, false, !std::isfinite(g.meanPhase)});
+    }
+    means.excluded.assign(means.cells.size(), false);
+    means.reasons.assign(means.cells.size(), {});
+    means.specimens.assign(means.cells.size(), {});
+    return means;
+}
+
 }  // namespace
 
-SolveResult solve(const LoadedTable& table, const SolveOptions& options) {
+SolveResult solve(const LoadedTable& given, const SolveOptions& options) {
+    if (!std::isfinite(options.cvLimitPercent) || !(options.cvLimitPercent > 0.0))
+        throw InputError("the coefficient-of-variation limit must be a number above 0 %");
+    SolveResult r;
+    DataMatrix data = solveMatrix(given);  // every row's numbers checked, excluded ones too
+    r.replicated = given.hasSpecimens || options.fitMeans;
+    r.fitMeans = options.fitMeans;
+    r.cvLimitPercent = options.cvLimitPercent;
+    for (std::size_t i = 0; i < given.excluded.size(); ++i)
+        if (given.excluded[i])
+            r.excluded.push_back({i, given.cells[i], i < given.reasons.size() ? given.reasons[i] : std::string()});
+    if (r.replicated) r.replicates = replicateGroups(replicateRows(given), options.cvLimitPercent);
+    if (options.fitMeans && r.replicates.empty()) throw InputError("every data row is excluded");
+    const LoadedTable table = options.fitMeans ? meansTable(given, r.replicates) : given;
+    if (options.fitMeans) data = solveMatrix(table);
     SolveInput in;
     in.units = table.units;
-    in.data = solveMatrix(table);
+    in.data = std::move(data);
+    if (std::find(table.excluded.begin(), table.excluded.end(), true) != table.excluded.end())
+        in.excluded = table.excluded;
     in.tref = options.tref ? finiteOption(*options.tref, "--tref")
                            : finiteOption(table.trefText, "the reference temperature of the first data row");
     in.shift = shiftOf(options);
@@ -46,7 +93,6 @@ SolveResult solve(const LoadedTable& table, const SolveOptions& options) {
         in.phase.push_back(phase ? *phase : std::nan(""));
     }
 
-    SolveResult r;
     r.solution = kv::solve(in);
     const Solution& s = r.solution;
     const auto parameters = shownParameters(s);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "datafiles.h"
+#include "replicates.h"
 #include "input.h"
 #include "solve.h"
 
@@ -19,6 +20,8 @@ struct SolveOptions {
     bool fitConstants = false;             // WLF: fit C1 and C2, starting from the given ones
     FitMethod fit = FitMethod::Optimum;    // the least-squares optimum, or the reference BFGS
     std::optional<std::string> frequency;  // Hz, the modulus-at-a-frequency query
+    bool fitMeans = false;                 // replicates: fit the means per temperature and frequency
+    double cvLimitPercent = kReplicateCvLimitPercent;
 };
 
 struct SolveResult {
@@ -26,6 +29,16 @@ struct SolveResult {
     std::array<std::string, 7> shown;  // delta, max, beta, gamma, dEa, R2, Se/Sy texts
     std::string frequencyText;         // as given, empty without --frequency
     std::optional<double> modulus;     // from the full-precision parameters
+    bool replicated = false;           // the file has specimens, or the means were fitted
+    std::vector<ReplicateGroup> replicates;  // in the file's units
+    bool fitMeans = false;
+    double cvLimitPercent = kReplicateCvLimitPercent;
+    struct Excluded {
+        std::size_t row = 0;  // 0-based data row of the file
+        std::array<std::string, 4> cells;
+        std::string reason;
+    };
+    std::vector<Excluded> excluded;    // rows left out of the fit, as the file has them
 };
 
 // Runs the solve. InputError for a bad option value, ComputationError from the engine.

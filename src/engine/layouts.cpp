@@ -81,6 +81,20 @@ CsvError thousandsError(const CellPlace& at) {
 // Reads an input file field by field (see readInputFile): the header's names, then for the
 // kept columns the first 999 rows' cells and, over every row, the typing and the last present
 // cell; for the others only whether they hold anything.
+bool sameName(std::string_view a, std::string_view b) {
+    a = trimmed(a);
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return lower(x) == lower(y);
+           });
+}
+
+template <std::size_t N>
+bool isOneOf(std::string_view name, const std::array<std::string_view, N>& names) {
+    return std::any_of(names.begin(), names.end(), [&](std::string_view n) { return sameName(name, n); });
+}
+
+bool isOptionalName(std::string_view name) { return isOneOf(name, kExcludeNames) || isOneOf(name, kSpecimenNames); }
+
 class InputReader final : public CsvVisitor {
 public:
     void begin(char separator) override { semicolon_ = separator == ';'; }
@@ -156,10 +170,19 @@ void InputReader::endHeader(std::size_t fieldCount) {
             std::find(kept.begin(), kept.end(), it->first) == kept.end())
             kept.push_back(it->first);
     }
+    // The optional columns are kept wherever they stand; they hold marks and labels, not numbers.
+    std::vector<std::size_t> optional;
+    for (const auto& [column, name] : names_)
+        if (isOptionalName(name) && column >= kKeptPositions &&
+            std::find(kept.begin(), kept.end(), column) == kept.end()) {
+            kept.push_back(column);
+            optional.push_back(column);
+        }
     slots_.resize(kept.size());
     for (std::size_t s = 0; s < kept.size(); ++s) {
         slots_[s].column = kept[s];
-        slots_[s].checked = kept[s] < 5 || s >= kKeptPositions;
+        const bool mark = std::find(optional.begin(), optional.end(), kept[s]) != optional.end();
+        slots_[s].checked = kept[s] < 5 || (s >= kKeptPositions && !mark);
         slots_[s].data.kept = true;
     }
 }
@@ -283,6 +306,25 @@ std::string quotedText(std::string_view text, std::size_t limit) {
     }
     out += cut ? "...\"" : "\"";
     return out;
+}
+
+OptionalColumns optionalColumns(const InputFile& file) {
+    OptionalColumns found;
+    for (std::size_t c = 0; c < file.columns.size(); ++c) {
+        const std::string& name = file.columns[c].name;
+        if (!found.exclude && isOneOf(name, kExcludeNames)) found.exclude = c;
+        if (!found.specimen && isOneOf(name, kSpecimenNames)) found.specimen = c;
+    }
+    return found;
+}
+
+std::optional<bool> excludeMark(std::string_view cell) {
+    cell = trimmed(cell);
+    if (cell.empty()) return false;
+    // "sí" and "SÍ": the accented letter in UTF-8, either case.
+    for (std::string_view yes : {"1", "x", "si", "s\xC3\xAD", "S\xC3\x8D", "yes", "true"})
+        if (sameName(cell, yes)) return true;
+    return std::nullopt;
 }
 
 std::string headerFound(const InputFile& file) {

@@ -111,6 +111,19 @@ struct LoadPlan {
 // Throws std::out_of_range when a column index is not one of the file's.
 LoadPlan planLoad(const InputFile& file, const std::array<std::size_t, 5>& columns);
 
+// Optional columns beside a layout's five, found by name in any letter case wherever they
+// stand: "Excluir"/"Exclude" marks rows left out of the fit (kept in the table), and
+// "Probeta"/"Specimen" labels the replicate specimen of each row.
+inline constexpr std::array<std::string_view, 2> kExcludeNames{"Excluir", "Exclude"};
+inline constexpr std::array<std::string_view, 2> kSpecimenNames{"Probeta", "Specimen"};
+struct OptionalColumns {
+    std::optional<std::size_t> exclude, specimen;  // column index in the file
+};
+OptionalColumns optionalColumns(const InputFile& file);
+// An Exclude cell: empty (or blank) keeps the row; 1, x, sí, si, yes or true (any letter case)
+// excludes it; anything else gives no value, to be refused: a "no" or "0" there is not guessed.
+std::optional<bool> excludeMark(std::string_view cell);
+
 // The folder of a path chosen in a file dialog, as remembered: everything before the last
 // '/' or '\\'; a root folder keeps its separator ("C:\\x.csv" -> "C:\\", "/x.csv" -> "/");
 // a bare file name gives "".

@@ -148,6 +148,10 @@ std::string englishText(const Refusal& r) {
     case Reason::LsDynaTooManyTerms:
         return "the LS-DYNA card takes at most " + std::to_string(kLsDynaMaxCards - 1) +
                " Prony terms besides the long-term modulus; this series has " + count(r.number);
+    case Reason::ExclusionFlagsMismatch:
+        return "the exclusion flags do not match the data rows (" + count(r.number) + " flags)";
+    case Reason::EveryRowExcluded:
+        return "every data row is excluded";
     default:
         break;
     }

@@ -70,9 +70,12 @@ enum class Reason {
     ComplianceNeedsSeries,
     LsDynaNeedsPoisson,
     LsDynaTooManyTerms,
+    // Excluded rows; number is the count of exclusion flags for ExclusionFlagsMismatch.
+    ExclusionFlagsMismatch,
+    EveryRowExcluded,
 };
 // One past the last reason: tests walk [0, kReasonCount).
-constexpr int kReasonCount = static_cast<int>(Reason::LsDynaTooManyTerms) + 1;
+constexpr int kReasonCount = static_cast<int>(Reason::EveryRowExcluded) + 1;
 
 // The columns of the data table, in its order.
 enum class DataColumn { None = -1, Temperature = 0, Frequency = 1, Modulus = 2, PhaseAngle = 3 };

@@ -148,7 +148,41 @@ Theta toDisplayed(Theta theta, Units units) {
     return theta;
 }
 
+namespace {
+
+// The rows of the input that take part in the fit, and the ones left out.
+std::pair<SolveInput, std::vector<ExcludedRow>> withoutExcluded(const SolveInput& input) {
+    if (input.excluded.size() != input.data.size())
+        throw ComputationError(Reason::ExclusionFlagsMismatch, 0, DataColumn::None,
+                               static_cast<double>(input.excluded.size()));
+    SolveInput kept = input;
+    kept.data.clear();
+    kept.phase.clear();
+    kept.excluded.clear();
+    std::vector<ExcludedRow> left;
+    const bool phases = input.phase.size() == input.data.size();
+    for (std::size_t i = 0; i < input.data.size(); ++i) {
+        const double phase = phases ? input.phase[i] : std::nan("");
+        if (input.excluded[i]) {
+            left.push_back({i, input.data[i], phase});
+            continue;
+        }
+        kept.data.push_back(input.data[i]);
+        if (phases) kept.phase.push_back(phase);
+    }
+    if (kept.data.empty()) throw ComputationError(Reason::EveryRowExcluded);
+    return {std::move(kept), std::move(left)};
+}
+
+}  // namespace
+
 Solution solve(const SolveInput& input) {
+    if (!input.excluded.empty()) {
+        auto [kept, left] = withoutExcluded(input);
+        Solution s = solve(kept);
+        s.excluded = std::move(left);
+        return s;
+    }
     Solution s;
     s.input = input;
     s.trefF = toFahrenheit(input.tref, input.units);

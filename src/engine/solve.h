@@ -48,6 +48,16 @@ struct SolveInput {
     double tref = 0.0;         // in the unit system's temperature (°F or °C), as typed
     Shift shift;               // model; C1, C2 (K) given, or the first guess under WLFFitted
     FitMethod fit = FitMethod::Optimum;
+    // Rows left out of the fit and the statistics but kept (an outlier with its reason in a
+    // project); empty or one flag per row of data.
+    std::vector<bool> excluded;
+};
+
+// A row the solve left out, as it was given: its 0-based row in the input and its values.
+struct ExcludedRow {
+    std::size_t row = 0;
+    DataRow data{};        // °F, Hz, ksi
+    double phase = 0.0;    // degrees; NaN when the row has none
 };
 
 // How the fit went, for the status line and the command line's "fit" object.
@@ -80,6 +90,9 @@ struct Solution {
     MasterCurveTable table;    // per laboratory point, from theta (psi columns in psi)
     std::vector<double> pointsWr;  // reduced frequencies (Hz) of the laboratory points
     std::vector<double> pointsE;   // their moduli, psi (US) or MPa (SI)
+    // With excluded rows, `input` holds the rows fitted (the solve is exactly the solve of
+    // those rows alone) and these the rows left out, in input order.
+    std::vector<ExcludedRow> excluded;
 };
 
 // Throws ComputationError for data or settings that give no result (non-finite or

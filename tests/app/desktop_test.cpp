@@ -137,7 +137,7 @@ private slots:
                        : a->menu()      ? a->menu()->objectName()
                                         : a->objectName());
         QCOMPARE(vistos, (QStringList{"aCargar", "aExportar", "|", "menuRecientes", "|", "aCopiarParametros",
-                                      "aAjusteReferencia", "aComaDecimal", "|", "salir"}));
+                                      "aAjusteReferencia", "aComaDecimal", "|", "aInforme", "salir"}));
         QCOMPARE(hijo<QMenu>(w, "menuRecientes")->title(), QStringLiteral("Archivos recientes"));
         QCOMPARE(w.findChild<QAction*>("salir")->text(), QStringLiteral("Salir"));
         QCOMPARE(w.findChild<QAction*>("salir")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "mixture_input.h"
+
+namespace kv::cli {
+
+LoadedTable tableOf(const Mixture& m) {
+    LoadedTable t;
+    t.units = m.units;
+    t.trefText = m.settings.tref;
+    const auto& names = m.units == Units::SI ? kHeaderSI : kHeaderUS;
+    for (std::size_t c = 0; c < 4; ++c) t.columnNames[c] = std::string(names[c]);
+    for (const auto& row : m.rows) {
+        t.cells.push_back(row.cells);
+        std::array<bool, 4> empty{};
+        for (std::size_t c = 0; c < 4; ++c) empty[c] = row.cells[c].find_first_not_of(" \t") == std::string::npos;
+        t.empty.push_back(empty);
+        t.excluded.push_back(row.excluded);
+        t.reasons.push_back(row.reason);
+        t.specimens.push_back(row.specimen);
+        t.hasSpecimens = t.hasSpecimens || !row.specimen.empty();
+    }
+    return t;
+}
+
+SolveOptions optionsOf(const Mixture& m, const SolveOptions& base) {
+    const SolveSettings& s = m.settings;
+    if (s.model != "sigmoid")
+        throw InputError("the model \"" + s.model + "\" is not available in this version (sigmoid is)");
+    SolveOptions o = base;
+    if (s.shift == "arrhenius")
+        o.method = ShiftMethod::Arrhenius;
+    else if (s.shift == "wlf")
+        o.method = ShiftMethod::WLF;
+    else
+        throw InputError("the shift function \"" + s.shift + "\" is not available in this version (arrhenius and wlf are)");
+    o.tref = s.tref.empty() ? std::nullopt : std::optional<std::string>(s.tref);
+    o.c1 = s.c1.empty() ? std::nullopt : std::optional<std::string>(s.c1);
+    o.c2 = s.c2.empty() ? std::nullopt : std::optional<std::string>(s.c2);
+    o.fitConstants = s.fitConstants;
+    o.fit = s.fit;
+    o.fitMeans = s.fitMeans;
+    return o;
+}
+
+}  // namespace kv::cli

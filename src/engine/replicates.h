@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Replicate specimens: rows measured at the same temperature and frequency on different
+// specimens, summarised per condition (mean |E*|, mean phase angle, coefficient of variation)
+// and, on request, fitted through their means.
+
+#include <string>
+#include <vector>
+
+namespace kv {
+
+// Coefficient of variation of |E*| above which a condition is flagged, in percent. Replicate
+// specimens of one mixture usually agree within about 10 %; 15 % leaves room for that scatter
+// and still flags two specimens that differ by more than about a fifth (for two values the
+// CV is |a − b| / (√2 × mean), so 15 % is a 21 % difference), which is one specimen to look at.
+inline constexpr double kReplicateCvLimitPercent = 15.0;
+
+// One measured row, in the file's own units (°F or °C, Hz, ksi or MPa, degrees).
+struct ReplicateRow {
+    double temperature = 0.0, frequency = 0.0, modulus = 0.0;
+    double phase = 0.0;  // NaN when the row has none
+    std::string specimen;
+    bool excluded = false;  // left out of the means as it is left out of the fit
+};
+
+// The rows of one temperature and frequency (equal as numbers).
+struct ReplicateGroup {
+    double temperature = 0.0, frequency = 0.0;
+    std::vector<std::size_t> rows;       // 0-based rows of the input, in input order
+    std::vector<std::string> specimens;  // their labels
+    double meanModulus = 0.0;            // arithmetic mean of |E*|
+    double meanPhase = 0.0;              // of the rows that have one; NaN when none has
+    double cvPercent = 0.0;              // sample standard deviation / mean × 100; NaN for one row
+    bool flagged = false;                // cvPercent above the limit
+};
+
+// The groups in the order of their first row; excluded rows take no part. `cvLimitPercent`
+// must be a finite number above zero (std::invalid_argument otherwise).
+std::vector<ReplicateGroup> replicateGroups(const std::vector<ReplicateRow>& rows,
+                                            double cvLimitPercent = kReplicateCvLimitPercent);
+
+}  // namespace kv

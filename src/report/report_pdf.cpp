@@ -1,0 +1,499 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report_pdf.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <qcustomplot.h>
+
+#include <cmath>
+#include <functional>
+
+#include "design.h"
+#include "numbers.h"
+#include "savefile.h"
+#include "viscoelastic.h"
+
+namespace kv::report {
+namespace {
+
+// One text in both languages: the report is a file written in the language asked for,
+// as the workbook is.
+struct Text {
+    const char* es;
+    const char* en;
+};
+
+// Page geometry in points (the writer runs at 72 dpi, so one device unit is 1/72 in).
+constexpr int kDpi = 72;
+constexpr double kMargin = 42.0;  // about 15 mm
+constexpr double kLine = 12.0;    // body line height
+constexpr double kPlotHeight = 230.0;
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+class Writer {
+public:
+    Writer(const QString& file, const ReportOptions& o) : options_(o), pdf_(file) {
+        pdf_.setResolution(kDpi);
+        pdf_.setPageSize(QPageSize(o.page));
+        pdf_.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf_.setTitle(t({"Informe de curva maestra", "Master-curve report"}));
+        pdf_.setCreator(q(o.program));
+        painter_.begin(&pdf_);
+        painter_.setMode(QCPPainter::pmVectorized);
+        painter_.setMode(QCPPainter::pmNoCaching);
+        if (!painter_.isActive()) throw WriteError(WriteError::Kind::Other, file.toStdString() + ": cannot write the PDF");
+        width_ = pdf_.width() - 2 * kMargin;
+        y_ = kMargin;
+    }
+    ~Writer() { painter_.end(); }
+
+    QString t(Text text) const { return QString::fromUtf8(options_.language == Language::Spanish ? text.es : text.en); }
+    bool spanish() const { return options_.language == Language::Spanish; }
+
+    void newPage() {
+        pdf_.newPage();
+        y_ = kMargin;
+    }
+    void room(double h) {
+        if (y_ + h > pdf_.height() - kMargin) newPage();
+    }
+    void title(const QString& s, int size = 15) {
+        room(size * 2.5);
+        y_ += size * 0.6;
+        draw(s, size, true);
+        y_ += size * 0.5;
+    }
+    void line(const QString& s, bool bold = false, QColor color = Qt::black) {
+        room(kLine);
+        painter_.setPen(color);
+        draw(s, 9, bold);
+        painter_.setPen(Qt::black);
+    }
+    void gap(double h = 6.0) { y_ += h; }
+
+    // A table: the first row is the header; column widths as fractions of the text width.
+    void table(const std::vector<QStringList>& rows, const std::vector<double>& widths,
+               const std::function<QColor(int)>& rowColor = {}) {
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            room(kLine);
+            if (r > 0 && y_ == kMargin) header(rows.front(), widths);  // repeated on a new page
+            painter_.setPen(rowColor && r > 0 ? rowColor(static_cast<int>(r) - 1) : QColor(Qt::black));
+            cells(rows[r], widths, r == 0);
+            painter_.setPen(Qt::black);
+        }
+        gap();
+    }
+
+    // Draws the plot at the full text width.
+    void plot(QCustomPlot& p, double height = kPlotHeight) {
+        room(height + 4);
+        painter_.save();
+        painter_.translate(kMargin, y_);
+        p.resize(static_cast<int>(width_), static_cast<int>(height));
+        p.replot(QCustomPlot::rpImmediateRefresh);
+        p.toPainter(&painter_, static_cast<int>(width_), static_cast<int>(height));
+        painter_.restore();
+        y_ += height + 6;
+    }
+
+private:
+    void draw(const QString& s, int size, bool bold) {
+        QFont f("DejaVu Sans", size);
+        f.setBold(bold);
+        painter_.setFont(f);
+        const QRectF box(kMargin, y_, width_, 1000);
+        QRectF used;
+        painter_.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, s, &used);
+        y_ += std::max(used.height(), double(size) * 1.3);
+    }
+    void header(const QStringList& h, const std::vector<double>& widths) { cells(h, widths, true); }
+    void cells(const QStringList& row, const std::vector<double>& widths, bool bold) {
+        QFont f("DejaVu Sans", 7);
+        f.setBold(bold);
+        painter_.setFont(f);
+        double x = kMargin;
+        for (int c = 0; c < row.size() && c < static_cast<int>(widths.size()); ++c) {
+            const double w = widths[static_cast<std::size_t>(c)] * width_;
+            painter_.drawText(QRectF(x + 2, y_, w - 4, kLine), Qt::AlignLeft | Qt::AlignVCenter,
+                              painter_.fontMetrics().elidedText(row[c], Qt::ElideRight, static_cast<int>(w - 4)));
+            x += w;
+        }
+        if (bold) painter_.drawLine(QPointF(kMargin, y_ + kLine), QPointF(kMargin + width_, y_ + kLine));
+        y_ += kLine;
+    }
+
+    const ReportOptions& options_;
+    QPdfWriter pdf_;
+    QCPPainter painter_;  // QCustomPlot draws its plots through its own painter
+    double width_ = 0.0, y_ = 0.0;
+};
+
+QString num(double v, int decimals) { return q(formatFixed(v, decimals)); }
+QString real(double v) { return q(formatReal(v)); }
+
+bool si(const Solution& s) { return s.input.units == Units::SI; }
+QString modulusUnit(const Solution& s) { return si(s) ? "MPa" : "psi"; }
+QString temperatureUnit(const Solution& s) { return si(s) ? QString::fromUtf8("°C") : QString::fromUtf8("°F"); }
+// A °F temperature of the solve in its own unit.
+double ownTemperature(const Solution& s, double f) { return si(s) ? (f - 32.0) / 1.8 : f; }
+// A ksi modulus of the solve in its output unit (psi or MPa).
+double ownModulus(const Solution& s, double ksi) { return si(s) ? ksi / kKsiPerMPa : ksi * 1000.0; }
+
+// Colours of the test temperatures, cold (blue) to hot (red).
+QColor temperatureColor(std::size_t k, std::size_t n) {
+    const double x = n > 1 ? double(k) / double(n - 1) : 0.0;
+    return QColor::fromHsvF((1.0 - x) * 0.66, 0.85, 0.8);
+}
+
+std::vector<double> testedTemperatures(const Solution& s) {
+    std::vector<double> out;
+    const auto add = [&](double f) {
+        if (std::find(out.begin(), out.end(), f) == out.end()) out.push_back(f);
+    };
+    for (const auto& r : s.input.data) add(r[0]);
+    for (const auto& e : s.excluded) add(e.data[0]);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void logAxes(QCustomPlot& p, bool logX, bool logY) {
+    const auto ticker = QSharedPointer<QCPAxisTickerLog>(new QCPAxisTickerLog);
+    if (logX) {
+        p.xAxis->setScaleType(QCPAxis::stLogarithmic);
+        p.xAxis->setTicker(ticker);
+        p.xAxis->setNumberFormat("eb");
+        p.xAxis->setNumberPrecision(0);
+    }
+    if (logY) {
+        p.yAxis->setScaleType(QCPAxis::stLogarithmic);
+        p.yAxis->setTicker(ticker);
+        p.yAxis->setNumberFormat("eb");
+        p.yAxis->setNumberPrecision(0);
+    }
+    p.legend->setVisible(true);
+    p.legend->setFont(QFont("DejaVu Sans", 7));
+    p.legend->setIconSize(14, 8);
+    p.legend->setRowSpacing(0);
+}
+
+QCPGraph* markers(QCustomPlot& p, const QVector<double>& x, const QVector<double>& y, QColor c, bool hollow,
+                  const QString& name) {
+    QCPGraph* g = p.addGraph();
+    g->setData(x, y);
+    g->setLineStyle(QCPGraph::lsNone);
+    g->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, c, hollow ? QColor(Qt::white) : c, 5));
+    g->setName(name);
+    if (name.isEmpty()) p.legend->removeItem(p.legend->itemCount() - 1);
+    return g;
+}
+
+void masterCurvePlot(Writer& w, const Solution& s) {
+    QCustomPlot p;
+    logAxes(p, true, true);
+    const auto temps = testedTemperatures(s);
+    for (std::size_t k = 0; k < temps.size(); ++k) {
+        QVector<double> x, y, hx, hy;
+        for (std::size_t i = 0; i < s.input.data.size(); ++i)
+            if (s.input.data[i][0] == temps[k]) {
+                x << s.pointsWr[i];
+                y << s.pointsE[i];
+            }
+        for (const auto& e : s.excluded)
+            if (e.data[0] == temps[k]) {
+                hx << e.data[1] * std::pow(10.0, logShiftAt(s, ownTemperature(s, e.data[0])));
+                hy << ownModulus(s, e.data[2]);
+            }
+        const QColor c = temperatureColor(k, temps.size());
+        markers(p, x, y, c, false, num(ownTemperature(s, temps[k]), 1) + " " + temperatureUnit(s));
+        if (!hx.isEmpty()) markers(p, hx, hy, c, true, {});
+    }
+    QCPGraph* curve = p.addGraph();
+    const SampledCurve dense = denseCurve(s);
+    curve->setData(QVector<double>(dense.xC.begin(), dense.xC.end()), QVector<double>(dense.EC.begin(), dense.EC.end()));
+    curve->setPen(QPen(Qt::black, 1.2));
+    curve->setName(w.t({"Curva maestra", "Master curve"}));
+    p.rescaleAxes();
+    p.yAxis->scaleRange(1.15);  // markers at the extremes drawn whole
+    // The curve rises to the right: the lower right stays empty.
+    p.axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignRight);
+    p.xAxis->setLabel(w.t({"Frecuencia reducida (Hz)", "Reduced frequency (Hz)"}));
+    p.yAxis->setLabel("|E*| (" + modulusUnit(s) + ")");
+    w.plot(p);
+    if (!s.excluded.empty())
+        w.line(w.t({"Círculos huecos: puntos excluidos del ajuste.", "Hollow circles: points excluded from the fit."}));
+}
+
+void blackSpacePlot(Writer& w, const Solution& s) {
+    QCustomPlot p;
+    logAxes(p, false, true);
+    const auto temps = testedTemperatures(s);
+    for (std::size_t k = 0; k < temps.size(); ++k) {
+        QVector<double> x, y;
+        for (std::size_t i = 0; i < s.input.data.size(); ++i)
+            if (s.input.data[i][0] == temps[k] && i < s.input.phase.size() && std::isfinite(s.input.phase[i])) {
+                x << s.input.phase[i];
+                y << s.pointsE[i];
+            }
+        markers(p, x, y, temperatureColor(k, temps.size()), false, num(ownTemperature(s, temps[k]), 1) + " " + temperatureUnit(s));
+    }
+    p.rescaleAxes();
+    p.yAxis->scaleRange(1.15);
+    p.xAxis->scaleRange(1.08);
+    // Stiff points sit at small phase angles, soft ones at large: the lower left stays empty.
+    p.axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignLeft);
+    p.xAxis->setLabel(w.t({"Ángulo de fase (°)", "Phase angle (°)"}));
+    p.yAxis->setLabel("|E*| (" + modulusUnit(s) + ")");
+    w.plot(p, 190);
+}
+
+void header(Writer& w, const ReportMixture& m, const ReportOptions& o) {
+    const Solution& s = m.solution;
+    w.title(w.t({"Informe de curva maestra", "Master-curve report"}) + QString::fromUtf8(" — ") + q(m.name), 14);
+    if (!o.project.empty()) w.line(w.t({"Proyecto: ", "Project: "}) + q(o.project));
+    w.line(w.t({"Mezcla: ", "Mixture: "}) + q(m.name));
+    w.line(w.t({"Archivo de entrada: ", "Input file: "}) + (m.source.empty() ? QString("-") : q(m.source)));
+    w.line(w.t({"Fecha: ", "Date: "}) + o.date.toString(Qt::ISODate));
+    w.line(w.t({"Versión del programa: ", "Program version: "}) + q(o.program));
+    w.line(w.t({"Unidades: ", "Units: "}) + (si(s) ? QString::fromUtf8("MPa, °C") : w.t({"ksi (tabla), psi (resultados), °F", "ksi (table), psi (results), °F"})));
+    w.line(w.t({"Idioma: español", "Language: English"}));
+    if (!m.notes.empty()) w.line(w.t({"Notas: ", "Notes: "}) + q(m.notes));
+}
+
+void inputTable(Writer& w, const ReportMixture& m) {
+    const Solution& s = m.solution;
+    w.title(w.t({"Datos de entrada", "Input data"}), 11);
+    std::vector<QStringList> rows{{"#", "T (" + temperatureUnit(s) + ")", w.t({"Frecuencia (Hz)", "Frequency (Hz)"}),
+                                   QString("|E*| (") + (si(s) ? "MPa" : "ksi") + ")", w.t({"Fase (°)", "Phase (°)"}),
+                                   w.t({"Probeta", "Specimen"}), w.t({"Excluido (motivo)", "Excluded (reason)"})}};
+    for (std::size_t i = 0; i < m.rows.size(); ++i) {
+        const bool out = i < m.excluded.size() && m.excluded[i];
+        const QString reason = i < m.reasons.size() ? q(m.reasons[i]) : QString();
+        rows.push_back({QString::number(i + 1), q(m.rows[i][0]), q(m.rows[i][1]), q(m.rows[i][2]), q(m.rows[i][3]),
+                        i < m.specimens.size() ? q(m.specimens[i]) : QString(),
+                        out ? w.t({"sí", "yes"}) + (reason.isEmpty() ? QString() : " (" + reason + ")") : QString()});
+    }
+    w.table(rows, {0.06, 0.12, 0.16, 0.14, 0.1, 0.14, 0.28}, [&](int r) {
+        return r < static_cast<int>(m.excluded.size()) && m.excluded[static_cast<std::size_t>(r)] ? QColor(150, 150, 150)
+                                                                                                  : QColor(Qt::black);
+    });
+}
+
+void shiftFactorTable(Writer& w, const Solution& s) {
+    w.title(w.t({"Factores de desplazamiento", "Shift factors"}), 11);
+    std::vector<QStringList> rows{{"T (" + temperatureUnit(s) + ")", "log a(T)", w.t({"Origen", "Source"})}};
+    for (const auto& f : shiftFactors(s))
+        rows.push_back({num(f.temperature, 1), num(f.logAT, 4),
+                        f.tested ? w.t({"ensayada", "tested"}) : w.t({"de diseño", "design"})});
+    w.table(rows, {0.2, 0.2, 0.3});
+}
+
+void parameterTable(Writer& w, const Solution& s) {
+    w.title(w.t({"Parámetros", "Parameters"}), 11);
+    const Uncertainty u = uncertainty(s);
+    const auto shown = shownParameters(s);
+    std::vector<QStringList> rows{{w.t({"Parámetro", "Parameter"}), w.t({"Valor", "Value"}),
+                                   w.t({"Error estándar", "Standard error"}), w.t({"IC 95 % inferior", "95 % CI lower"}),
+                                   w.t({"IC 95 % superior", "95 % CI upper"})}};
+    const char* names[5] = {"delta", "max", "beta", "gamma", "dEa"};
+    for (std::size_t k = 0; k < u.names.size() || (!u.available && k < 5); ++k) {
+        const std::string name = u.available ? u.names[k] : names[k];
+        if (!u.available && k == 4 && usesWlf(s.shift.method)) break;
+        QString value;
+        // δ and max are shown in log10 MPa under SI; the interval moves with them.
+        const double offset = (k < 2 && si(s)) ? kLogPsiToLogMPa : 0.0;
+        if (k < 5 && name != "C1" && name != "C2")
+            value = q(shown[k]);
+        else
+            value = num(name == "C1" ? s.shift.C1 : s.shift.C2, name == "C1" ? kC1Decimals : kC2Decimals);
+        // The error and the interval to the value's own decimals.
+        const int decimals = name == "C1" ? kC1Decimals : name == "C2" ? kC2Decimals : kParameterDecimals[std::min<std::size_t>(k, 4)];
+        if (u.available)
+            rows.push_back({q(name), value, num(u.standardErrors[k], decimals), num(u.lower[k] + offset, decimals),
+                            num(u.upper[k] + offset, decimals)});
+        else
+            rows.push_back({q(name), value, "-", "-", "-"});
+    }
+    w.table(rows, {0.16, 0.2, 0.2, 0.2, 0.2});
+    if (!u.available) w.line(w.t({"Sin errores estándar: ", "No standard errors: "}) + q(u.reason));
+    w.line(si(s) ? w.t({"δ y max en log10 MPa; ΔEa en J/mol; C2 en K.", "δ and max in log10 MPa; ΔEa in J/mol; C2 in K."})
+                 : w.t({"δ y max en log10 psi; ΔEa en J/mol; C2 en K.", "δ and max in log10 psi; ΔEa in J/mol; C2 in K."}));
+}
+
+void statistics(Writer& w, const Solution& s) {
+    w.title(w.t({"Estadísticos y ajuste", "Statistics and fit"}), 11);
+    const QString none = w.t({"sin variación", "no variation"});
+    const QString r2 = s.stats.noVariation ? none : num(s.stats.R2, kStatisticDecimals);
+    const QString sesy = s.stats.noVariation ? none : num(s.stats.SeSy, kStatisticDecimals);
+    w.line(QString::fromUtf8("R² = ") + r2 + "    Se/Sy = " + sesy);
+    const bool pass = !s.flagR2 && !s.flagSeSy;
+    w.line(pass ? w.t({"Cumple AASHTO R 62 (R² > 0.99 y Se/Sy ≤ 0.05)", "Meets AASHTO R 62 (R² > 0.99 and Se/Sy ≤ 0.05)"})
+                : w.t({"No cumple AASHTO R 62 (R² > 0.99 y Se/Sy ≤ 0.05)",
+                       "Does not meet AASHTO R 62 (R² > 0.99 and Se/Sy ≤ 0.05)"}),
+           true, pass ? QColor(0, 110, 0) : QColor(180, 0, 0));
+    const bool reference = s.fit.method == FitMethod::Reference;
+    w.line(w.t({"Ajuste: ", "Fit: "}) +
+           (reference ? w.t({"de referencia (BFGS)", "reference (BFGS)"}) : w.t({"óptimo de mínimos cuadrados", "least-squares optimum"})) +
+           ", " + q(std::string(methodName(s.shift.method))) + ", Tref = " + real(s.input.tref) + " " + temperatureUnit(s));
+    QString status = (s.fit.converged ? w.t({"convergió", "converged"}) : w.t({"no convergió", "did not converge"})) +
+                     ", " + QString::number(s.fit.iterations) + w.t({" iteraciones", " iterations"}) + ", S = " + real(s.fit.S);
+    if (!s.fit.atBound.empty()) {
+        status += w.t({"; en su límite: ", "; held at a bound: "});
+        for (std::size_t i = 0; i < s.fit.atBound.size(); ++i) status += (i ? ", " : "") + q(s.fit.atBound[i]);
+    }
+    w.line(w.t({"Estado: ", "Status: "}) + status);
+    w.line(w.t({"Puntos ajustados: ", "Points fitted: "}) + QString::number(s.input.data.size()) +
+           w.t({"; excluidos: ", "; excluded: "}) + QString::number(s.excluded.size()));
+}
+
+void designTableSection(Writer& w, const Solution& s) {
+    w.title(w.t({"Tabla de diseño |E*|", "|E*| design table"}) + " (" + modulusUnit(s) + ")", 11);
+    DesignTable t;
+    try {
+        t = designTable(s);
+    } catch (const ComputationError& e) {
+        w.line(q(e.what()));
+        return;
+    }
+    QStringList head{"T (" + temperatureUnit(s) + ")"};
+    for (double f : t.frequencies) head << real(f) + " Hz";
+    head << "log a(T)";
+    std::vector<QStringList> rows{head};
+    for (std::size_t i = 0; i < t.temperatures.size(); ++i) {
+        QStringList r{num(t.temperatures[i], 1)};
+        for (double v : t.modulus[i]) r << num(v, kModulusDecimals);
+        r << num(t.logAT[i], 4);
+        rows.push_back(r);
+    }
+    std::vector<double> widths(rows.front().size(), 1.0 / double(rows.front().size()));
+    w.table(rows, widths);
+}
+
+void phaseSection(Writer& w, const Solution& s) {
+    w.title(w.t({"Comprobación del ángulo de fase", "Phase-angle check"}), 11);
+    const PhaseCheck c = phaseCheck(s);
+    if (!std::isfinite(c.rms)) {
+        w.line(w.t({"Sin ángulos de fase.", "No phase angles."}));
+        return;
+    }
+    w.line(w.t({"RMS medido − predicho: ", "RMS measured − predicted: "}) + num(c.rms, 2) + QString::fromUtf8("°; ") +
+           w.t({"puntos a más de ", "points more than "}) + num(c.threshold, 0) + QString::fromUtf8("°: ") +
+           QString::number(c.flaggedCount) + " / " + QString::number(c.wr.size()));
+}
+
+void pronySection(Writer& w, const Solution& s) {
+    w.title(w.t({"Serie de Prony", "Prony series"}), 11);
+    PronySeries p;
+    try {
+        p = fitProny(s);
+    } catch (const std::exception& e) {
+        w.line(q(e.what()));
+        return;
+    }
+    w.line(QString::fromUtf8("E∞ = ") + num(p.Einf, 2) + " " + modulusUnit(s) + QString::fromUtf8(", E0 = ") + num(p.E0, 2) +
+           " " + modulusUnit(s) + ", " + QString::number(p.terms.size()) + w.t({" términos", " terms"}) + ", " +
+           w.t({"diferencia máxima con la curva: ", "largest difference from the curve: "}) + num(p.maxRelDiff * 100.0, 2) + " %");
+    std::vector<QStringList> rows{{"i", QString::fromUtf8("τ (s)"), "E (" + modulusUnit(s) + ")", "g"}};
+    for (std::size_t i = 0; i < p.terms.size(); ++i)
+        rows.push_back({QString::number(i + 1), real(p.terms[i].tau), num(p.terms[i].E, 2), num(p.terms[i].g, 6)});
+    w.table(rows, {0.08, 0.2, 0.25, 0.2});
+}
+
+// |E*| of a mixture at a temperature and frequency given in another mixture's units (°F and
+// psi, or °C and MPa), in those units: mixtures of either system compare on one scale.
+double modulusIn(const Solution& s, Units units, double temperature, double frequency) {
+    const Units own = s.input.units;
+    if (own == units) return modulusAtTemperature(s, temperature, frequency);
+    if (own == Units::SI) return modulusAtTemperature(s, (temperature - 32.0) / 1.8, frequency) * kPsiPerMPa;
+    return modulusAtTemperature(s, 1.8 * temperature + 32.0, frequency) / kPsiPerMPa;
+}
+
+void comparison(Writer& w, const std::vector<ReportMixture>& mixtures) {
+    w.newPage();
+    w.title(w.t({"Comparación de mezclas", "Comparison of mixtures"}), 14);
+    const Solution& first = mixtures.front().solution;
+    const Units units = first.input.units;
+    const auto& temperatures = units == Units::SI ? kDesignTemperaturesC : kDesignTemperaturesF;
+    // A common reference temperature: the middle design temperature (70 °F, 21.1 °C).
+    const double common = temperatures[2];
+    constexpr double kFrequency = 10.0;  // Hz, the ratios' frequency
+    QCustomPlot p;
+    logAxes(p, true, true);
+    p.axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignRight);
+    for (std::size_t k = 0; k < mixtures.size(); ++k) {
+        QVector<double> x, y;
+        for (int i = -60; i <= 60; ++i) {
+            const double f = std::pow(10.0, i / 10.0);
+            const double e = modulusIn(mixtures[k].solution, units, common, f);
+            if (std::isfinite(e)) {
+                x << f;
+                y << e;
+            }
+        }
+        QCPGraph* g = p.addGraph();
+        g->setData(x, y);
+        g->setPen(QPen(temperatureColor(k, mixtures.size()), 1.5));
+        g->setName(q(mixtures[k].name));
+    }
+    p.rescaleAxes();
+    p.xAxis->setLabel(w.t({"Frecuencia (Hz) a ", "Frequency (Hz) at "}) + num(common, 1) + " " + temperatureUnit(first));
+    p.yAxis->setLabel("|E*| (" + modulusUnit(first) + ")");
+    w.plot(p);
+    QStringList head{w.t({"Mezcla", "Mixture"}), "Tref", QString::fromUtf8("R²"), "Se/Sy", "AASHTO R 62"};
+    for (double t : temperatures) head << num(t, 1) + " " + temperatureUnit(first);
+    std::vector<QStringList> rows{head};
+    for (const auto& m : mixtures) {
+        const Solution& s = m.solution;
+        const bool pass = !s.flagR2 && !s.flagSeSy;
+        QStringList r{q(m.name), real(s.input.tref) + " " + temperatureUnit(s),
+                      s.stats.noVariation ? QString("-") : num(s.stats.R2, kStatisticDecimals),
+                      s.stats.noVariation ? QString("-") : num(s.stats.SeSy, kStatisticDecimals),
+                      pass ? w.t({"cumple", "meets"}) : w.t({"no cumple", "fails"})};
+        for (double t : temperatures)
+            r << num(modulusIn(s, units, t, kFrequency) / modulusIn(first, units, t, kFrequency), 3);
+        rows.push_back(r);
+    }
+    w.table(rows, {0.2, 0.1, 0.08, 0.08, 0.12, 0.084, 0.084, 0.084, 0.084, 0.084});
+    w.line(w.t({"Relación |E*| / |E*| de ", "Ratio |E*| / |E*| of "}) + q(mixtures.front().name) +
+           w.t({" a 10 Hz en las temperaturas de diseño.", " at 10 Hz at the design temperatures."}));
+}
+
+}  // namespace
+
+QPageSize::PageSizeId pageSizeFor(const QLocale& locale) {
+    switch (locale.country()) {
+    case QLocale::UnitedStates: case QLocale::Canada: case QLocale::Mexico: case QLocale::Chile:
+    case QLocale::Colombia: case QLocale::Venezuela: case QLocale::Philippines: case QLocale::CostaRica:
+    case QLocale::Guatemala: case QLocale::Panama: case QLocale::ElSalvador: case QLocale::Nicaragua:
+    case QLocale::Honduras: case QLocale::DominicanRepublic: case QLocale::PuertoRico:
+        return QPageSize::Letter;
+    default:
+        return QPageSize::A4;
+    }
+}
+
+void writeReport(const std::string& path, const std::vector<ReportMixture>& mixtures, const ReportOptions& options) {
+    saveFileThrough(path, [&](const std::string& temporary) {
+        Writer w(QString::fromStdString(temporary), options);
+        for (std::size_t k = 0; k < mixtures.size(); ++k) {
+            if (k > 0) w.newPage();
+            const ReportMixture& m = mixtures[k];
+            const Solution& s = m.solution;
+            header(w, m, options);
+            w.title(w.t({"Curva maestra", "Master curve"}), 11);
+            masterCurvePlot(w, s);
+            statistics(w, s);
+            parameterTable(w, s);
+            shiftFactorTable(w, s);
+            w.title(w.t({"Espacio de Black", "Black space"}), 11);
+            blackSpacePlot(w, s);
+            designTableSection(w, s);
+            phaseSection(w, s);
+            pronySection(w, s);
+            inputTable(w, m);
+        }
+        if (mixtures.size() > 1) comparison(w, mixtures);
+    });
+}
+
+}  // namespace kv::report
