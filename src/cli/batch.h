@@ -22,6 +22,9 @@ struct FitArgs {
     std::optional<std::string> tref, c1, c2;
     std::vector<std::string> frequencies;  // --frequency, any number of times
     bool first999 = false;                 // take the first 999 rows of a longer file
+    std::string model = "sigmoid";         // --model: a catalogue model key
+    std::optional<std::string> shift;      // --shift: a catalogue shift key, as typed
+    const CLI::Option* methodOption = nullptr;  // to tell a typed --method from its default
 };
 
 struct SolveArgs {

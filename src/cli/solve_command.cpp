@@ -39,7 +39,14 @@ SolveResult solve(const LoadedTable& table, const SolveOptions& options) {
     in.data = solveMatrix(table);
     in.tref = options.tref ? finiteOption(*options.tref, "--tref")
                            : finiteOption(table.trefText, "the reference temperature of the first data row");
-    in.shift = shiftOf(options);
+    in.model = options.model;
+    in.shiftKey = options.shift;
+    if (options.shift.empty()) {
+        in.shift = shiftOf(options);
+    } else if (options.c1 && options.c2 && !options.fitConstants) {
+        // WLF constants given to the catalogue: held there.
+        in.held = {{"C1", finiteOption(*options.c1, "--c1")}, {"C2", finiteOption(*options.c2, "--c2")}};
+    }
     in.fit = options.fit;
     for (const auto& row : table.cells) {
         const auto phase = parseNumber(row[3]);

@@ -19,6 +19,8 @@ struct SolveOptions {
     bool fitConstants = false;             // WLF: fit C1 and C2, starting from the given ones
     FitMethod fit = FitMethod::Optimum;    // the least-squares optimum, or the reference BFGS
     std::optional<std::string> frequency;  // Hz, the modulus-at-a-frequency query
+    std::string model = "sigmoid";         // catalogue model key
+    std::string shift;                     // catalogue shift key; empty: `method` above
 };
 
 struct SolveResult {

@@ -8,6 +8,7 @@
 #include <limits>
 #include <utility>
 
+#include "catalogue.h"
 #include "elementary.h"
 #include "lsq.h"
 #include "vexp.h"
@@ -35,8 +36,6 @@ constexpr double kStartGammas[] = {-0.3, -0.6, -1.2};
 constexpr double kStartActivation[] = {120000.0, 200000.0, 300000.0};
 constexpr double kStartWlfFactors[] = {1.0, 2.0, 0.5};
 
-double toKelvin(double fahrenheit) { return (fahrenheit + kRankineOffset) / kRankinePerKelvin; }
-
 // The data as the residuals need them, checked once.
 struct Problem {
     ShiftMethod method = ShiftMethod::Arrhenius;
@@ -59,34 +58,23 @@ struct Problem {
 std::string rowText(std::size_t i) { return "row " + std::to_string(i + 1) + ": "; }
 
 Problem prepare(const DataMatrix& data, double TrefF, const Shift& shift) {
-    if (data.empty()) throw ComputationError("there are no data rows to fit");
-    if (!std::isfinite(TrefF)) throw ComputationError("the reference temperature is not finite");
-    const double trefK = toKelvin(TrefF);
-    if (!(trefK > 0.0)) throw ComputationError("the reference temperature is at or below absolute zero");
+    const bool wlf = usesWlf(shift.method);
+    if (!data.empty() && std::isfinite(TrefF) && wlf && !(std::isfinite(shift.C1) && std::isfinite(shift.C2)))
+        throw ComputationError("the WLF constants C1 and C2 are not finite");
+    const FitData d = prepareFitData(data, {}, TrefF);  // the rows checked, log10 |E*| and log10 f
     Problem pb;
     pb.method = shift.method;
     pb.C1 = shift.C1;
     pb.C2 = shift.C2;
     pb.p = static_cast<int>(fittedParameterCount(shift.method));
-    const bool wlf = usesWlf(shift.method);
-    if (wlf && !(std::isfinite(shift.C1) && std::isfinite(shift.C2)))
-        throw ComputationError("the WLF constants C1 and C2 are not finite");
+    pb.logE = d.logE;
+    pb.logf = d.logf;
     for (std::size_t i = 0; i < data.size(); ++i) {
-        const auto [T, f, E] = data[i];
-        if (!std::isfinite(T) || !std::isfinite(f) || !std::isfinite(E))
-            throw ComputationError(rowText(i) + "a temperature, frequency or modulus is not finite");
-        if (!(f > 0.0)) throw ComputationError(rowText(i) + "the frequency is zero or negative");
-        if (!(E > 0.0)) throw ComputationError(rowText(i) + "the modulus is zero or negative");
-        const double TK = toKelvin(T);
-        if (!(TK > 0.0)) throw ComputationError(rowText(i) + "the temperature is at or below absolute zero");
-        const double logE = kv::log10(E * 1000.0);
-        if (!std::isfinite(logE)) throw ComputationError(rowText(i) + "the modulus is out of range");
-        pb.logE.push_back(logE);
-        pb.logf.push_back(kv::log10(f));
-        const double dT = TK - trefK;
+        const double TK = d.TK[i];
+        const double dT = TK - d.trefK;
         if (shift.method == ShiftMethod::WLF && shift.C2 + dT == 0.0)
             throw ComputationError(rowText(i) + "the WLF shift divides by zero (C2 + T − Tref = 0)");
-        pb.x.push_back(wlf ? dT : (1.0 / TK - 1.0 / trefK) / kArrheniusDivisor);
+        pb.x.push_back(wlf ? dT : (1.0 / TK - 1.0 / d.trefK) / kArrheniusDivisor);
     }
     return pb;
 }

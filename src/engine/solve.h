@@ -12,6 +12,7 @@
 #include <Eigen/Core>
 
 #include "Arrenius.h"
+#include "catalogue_fit.h"
 #include "datafiles.h"
 #include "shift.h"
 
@@ -48,6 +49,12 @@ struct SolveInput {
     double tref = 0.0;         // in the unit system's temperature (°F or °C), as typed
     Shift shift;               // model; C1, C2 (K) given, or the first guess under WLFFitted
     FitMethod fit = FitMethod::Optimum;
+    // The master-curve model and shift function as catalogue keys. The sigmoid with an empty
+    // shift key is the fit under `shift` above (Arrhenius, WLF, fitted WLF constants); any other
+    // pair is fitted through the catalogue (see usesCatalogue).
+    std::string model = "sigmoid";
+    std::string shiftKey;
+    std::vector<HeldParameter> held;  // catalogue parameters given, not fitted (WLF's C1, C2)
 };
 
 // How the fit went, for the status line and the command line's "fit" object.
@@ -80,7 +87,21 @@ struct Solution {
     MasterCurveTable table;    // per laboratory point, from theta (psi columns in psi)
     std::vector<double> pointsWr;  // reduced frequencies (Hz) of the laboratory points
     std::vector<double> pointsE;   // their moduli, psi (US) or MPa (SI)
+    // The catalogue fit when the input asked for one (theta, displayed and shift are then
+    // unused: NaN and the input's), with the data as it saw them.
+    std::optional<CatalogueFit> catalogue;
+    std::optional<FitData> fitData;
+    // The fitted shift function against free shifts fitted with the same model; nullopt with
+    // the reason when the free shifts could not be fitted (Tref outside the tested temperatures).
+    std::optional<FreeShiftCheck> freeShifts;
+    std::string freeShiftsReason;
 };
+
+// True when the input's model × shift is fitted through the catalogue, not today's sigmoid path.
+bool usesCatalogue(const SolveInput& input);
+// The model and shift keys of a solve ("sigmoid" and "arrhenius" or "wlf" for today's path).
+std::string modelKey(const Solution& s);
+std::string shiftKey(const Solution& s);
 
 // Throws ComputationError for data or settings that give no result (non-finite or
 // non-positive values, a temperature at or below absolute zero, no reciprocal, overflow).

@@ -57,6 +57,10 @@ double sigmoidSlope(const Theta& th, double logf) {
 double predictedPhase(const Theta& th, double logf) { return kDegPerSlope * sigmoidSlope(th, logf); }
 
 PhaseCheck phaseCheck(const Theta& theta, const std::vector<double>& wr, const std::vector<double>& phase) {
+    return phaseCheck(CurveFunction([&theta](double x) { return predictedPhase(theta, x); }), wr, phase);
+}
+
+PhaseCheck phaseCheck(const CurveFunction& predicted, const std::vector<double>& wr, const std::vector<double>& phase) {
     if (!phase.empty() && phase.size() != wr.size())
         throw ComputationError("the phase angles and the laboratory points differ in number");
     const auto [lo, hi] = span(wr);
@@ -64,12 +68,12 @@ PhaseCheck phaseCheck(const Theta& theta, const std::vector<double>& wr, const s
     for (double x :
          decadeGrid(std::floor(kv::log10(lo)) - 1.0, std::ceil(kv::log10(hi)) + 1.0, kSamplesPerDecade)) {
         c.curveWr.push_back(kv::pow(10.0, x));
-        c.curveDelta.push_back(predictedPhase(theta, x));
+        c.curveDelta.push_back(predicted(x));
     }
     double sum = 0.0;
     for (std::size_t i = 0; i < phase.size(); ++i) {
         if (!std::isfinite(phase[i]) || !std::isfinite(wr[i]) || !(wr[i] > 0.0)) continue;
-        const double p = predictedPhase(theta, kv::log10(wr[i]));
+        const double p = predicted(kv::log10(wr[i]));
         const double d = phase[i] - p;
         c.wr.push_back(wr[i]);
         c.measured.push_back(phase[i]);
@@ -82,7 +86,14 @@ PhaseCheck phaseCheck(const Theta& theta, const std::vector<double>& wr, const s
     return c;
 }
 
-PhaseCheck phaseCheck(const Solution& s) { return phaseCheck(s.theta, s.pointsWr, s.input.phase); }
+PhaseCheck phaseCheck(const Solution& s) {
+    if (s.catalogue) {
+        const CatalogueFit& f = *s.catalogue;
+        return phaseCheck(CurveFunction([&f](double x) { return fittedPhaseDeg(f, kv::pow(10.0, x)); }), s.pointsWr,
+                          s.input.phase);
+    }
+    return phaseCheck(s.theta, s.pointsWr, s.input.phase);
+}
 
 double pronyStorage(const PronySeries& p, double omega) {
     double e = p.Einf;
@@ -157,6 +168,11 @@ PronySeries fitPronyStorage(const std::vector<double>& omega, const std::vector<
 }
 
 PronySeries fitProny(const Theta& theta, const std::vector<double>& wr) {
+    return fitProny(CurveFunction([&theta](double x) { return logModulus(theta, x); }),
+                    CurveFunction([&theta](double x) { return predictedPhase(theta, x); }), wr);
+}
+
+PronySeries fitProny(const CurveFunction& logModulusAt, const CurveFunction& phaseAt, const std::vector<double>& wr) {
     const auto [lo, hi] = span(wr);
     // Relaxation times 10^-k s for every decade k of ω (rad/s) the data touch, plus one each side.
     const int kLo = static_cast<int>(std::floor(kv::log10(2.0 * kPi * lo))) - 1;
@@ -170,9 +186,9 @@ PronySeries fitProny(const Theta& theta, const std::vector<double>& wr) {
     // a series whose g_i add up to 1, which finite-element programs refuse.
     std::vector<double> omega, storage;
     for (double logf : decadeGrid(kv::log10(lo) - 1.0, kv::log10(hi) + 1.0, kSamplesPerDecade)) {
-        const double cosd = kv::cos(predictedPhase(theta, logf) * kPi / 180.0);
+        const double cosd = kv::cos(phaseAt(logf) * kPi / 180.0);
         omega.push_back(2.0 * kPi * kv::pow(10.0, logf));
-        storage.push_back(kv::pow(10.0, logModulus(theta, logf)) * cosd);
+        storage.push_back(kv::pow(10.0, logModulusAt(logf)) * cosd);
         if (!(storage.back() > 0.0) || !std::isfinite(storage.back()))
             throw ComputationError("the master curve is too steep for a storage modulus above zero near " +
                                    formatReal(kv::pow(10.0, logf)) + " Hz");
@@ -183,13 +199,24 @@ PronySeries fitProny(const Theta& theta, const std::vector<double>& wr) {
     // The check on a grid four times finer than the fit's, so a ripple between the fitted
     // points is seen.
     for (double logf : decadeGrid(kv::log10(lo), kv::log10(hi), 4 * kSamplesPerDecade)) {
-        const double curve = kv::pow(10.0, logModulus(theta, logf));
+        const double curve = kv::pow(10.0, logModulusAt(logf));
         const double series = pronyModulus(p, 2.0 * kPi * kv::pow(10.0, logf));
         p.maxRelDiff = std::max(p.maxRelDiff, std::fabs(series - curve) / curve);
     }
     return p;
 }
 
-PronySeries fitProny(const Solution& s) { return fitProny(s.displayed, s.pointsWr); }
+PronySeries fitProny(const Solution& s) {
+    if (s.catalogue) {
+        // The model in psi; an SI solve's moduli in MPa.
+        const CatalogueFit& f = *s.catalogue;
+        const FitData& d = *s.fitData;
+        const double shift = s.input.units == Units::SI ? kLogPsiToLogMPa : 0.0;
+        return fitProny(
+            CurveFunction([&](double x) { return fittedLogModulus(f, d, d.trefK, kv::pow(10.0, x)) + shift; }),
+            CurveFunction([&f](double x) { return fittedPhaseDeg(f, kv::pow(10.0, x)); }), s.pointsWr);
+    }
+    return fitProny(s.displayed, s.pointsWr);
+}
 
 }  // namespace kv
