@@ -41,26 +41,6 @@ public:
     using InputError::InputError;
 };
 
-// --csv-dialect: the program's own commas, or semicolons with decimal commas for a spreadsheet of
-// a decimal-comma locale. Given where no CSV is written, it is refused as an option that does not
-// apply.
-CsvDialect csvDialectOf(const std::optional<std::string>& text, bool writesCsv = true) {
-    if (!text) return CsvDialect::Comma;
-    if (!writesCsv) throw UsageError("--csv-dialect applies to CSV outputs only");
-    const std::string dialect = choice(*text);
-    if (dialect == "semicolon") return CsvDialect::Semicolon;
-    if (dialect != "comma") throw UsageError("unknown CSV dialect \"" + *text + "\": use comma or semicolon");
-    return CsvDialect::Comma;
-}
-
-void addCsvDialectOption(CLI::App* cmd, std::optional<std::string>& dialect, const std::string& outputs) {
-    cmd->add_option("--csv-dialect", dialect,
-                    "comma (default): commas and decimal points; semicolon: semicolons, decimal commas, "
-                    "UTF-8 with BOM, for a spreadsheet in a decimal-comma locale. Applies to " +
-                        outputs)
-        ->type_name("comma|semicolon");
-}
-
 // The model and shift function: --shift names the shift function for every model; without it
 // --method does (arrhenius, or wlf with --c1 and --c2). Both given must agree.
 void modelOptionsOf(const FitArgs& a, SolveOptions& o, const std::string& method) {
@@ -122,6 +102,26 @@ SolveOptions optionsOf(const FitArgs& a) {
 }
 
 }  // namespace
+
+// --csv-dialect: the program's own commas, or semicolons with decimal commas for a spreadsheet of
+// a decimal-comma locale. Given where no CSV is written, it is refused as an option that does not
+// apply.
+CsvDialect csvDialectOf(const std::optional<std::string>& text, bool writesCsv) {
+    if (!text) return CsvDialect::Comma;
+    if (!writesCsv) throw UsageError("--csv-dialect applies to CSV outputs only");
+    const std::string dialect = choice(*text);
+    if (dialect == "semicolon") return CsvDialect::Semicolon;
+    if (dialect != "comma") throw UsageError("unknown CSV dialect \"" + *text + "\": use comma or semicolon");
+    return CsvDialect::Comma;
+}
+
+void addCsvDialectOption(CLI::App* cmd, std::optional<std::string>& dialect, const std::string& outputs) {
+    cmd->add_option("--csv-dialect", dialect,
+                    "comma (default): commas and decimal points; semicolon: semicolons, decimal commas, "
+                    "UTF-8 with BOM, for a spreadsheet in a decimal-comma locale. Applies to " +
+                        outputs)
+        ->type_name("comma|semicolon");
+}
 
 LoadedTable loadInput(const std::string& path, bool first999) {
     if (path != kStdio) return loadTable(path, first999);

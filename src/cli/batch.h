@@ -80,6 +80,11 @@ std::string choice(std::string typed);
 // How messages name an input: its path, or "standard input" for "-".
 std::string inputName(const std::string& path);
 
+// --csv-dialect as typed: comma (default) or semicolon; refused (InputError) where no CSV is
+// written. The option itself, naming the outputs it applies to.
+CsvDialect csvDialectOf(const std::optional<std::string>& text, bool writesCsv = true);
+void addCsvDialectOption(CLI::App* cmd, std::optional<std::string>& dialect, const std::string& outputs);
+
 // The summary CSV's header row.
 std::vector<std::string> summaryHeader();
 

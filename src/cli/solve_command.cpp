@@ -33,7 +33,7 @@ Shift shiftOf(const SolveOptions& options) {
 
 }  // namespace
 
-SolveResult solve(const LoadedTable& table, const SolveOptions& options) {
+SolveInput solveInputOf(const LoadedTable& table, const SolveOptions& options) {
     SolveInput in;
     in.units = table.units;
     in.data = solveMatrix(table);
@@ -52,9 +52,12 @@ SolveResult solve(const LoadedTable& table, const SolveOptions& options) {
         const auto phase = parseNumber(row[3]);
         in.phase.push_back(phase ? *phase : std::nan(""));
     }
+    return in;
+}
 
+SolveResult solve(const LoadedTable& table, const SolveOptions& options) {
     SolveResult r;
-    r.solution = kv::solve(in);
+    r.solution = kv::solve(solveInputOf(table, options));
     const Solution& s = r.solution;
     const auto parameters = shownParameters(s);
     std::copy(parameters.begin(), parameters.end(), r.shown.begin());

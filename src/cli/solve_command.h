@@ -30,6 +30,9 @@ struct SolveResult {
     std::optional<double> modulus;     // from the full-precision parameters
 };
 
+// The engine's input from a loaded file and the options (InputError for a bad option value).
+SolveInput solveInputOf(const LoadedTable& table, const SolveOptions& options);
+
 // Runs the solve. InputError for a bad option value, ComputationError from the engine.
 SolveResult solve(const LoadedTable& table, const SolveOptions& options);
 

@@ -215,7 +215,8 @@ CatalogueFit fitCatalogue(const FitData& d, std::string_view modelKey, std::stri
 }
 
 double fittedLogAT(const CatalogueFit& fit, const FitData& d, double TK) {
-    return shiftOf(fit.shift).logAT(d, fit.values.data() + fit.modelCount, TK, nullptr);
+    // + 0.0: log10 aT at Tref is 0, never the −0 of −C1 × 0 / C2.
+    return shiftOf(fit.shift).logAT(d, fit.values.data() + fit.modelCount, TK, nullptr) + 0.0;
 }
 
 double fittedLogModulus(const CatalogueFit& fit, const FitData& d, double TK, double f) {
@@ -280,7 +281,7 @@ std::vector<CompareRow> compareFits(const FitData& d, std::vector<std::string> m
             if (row.fit && free) {
                 row.freeCheck = freeShiftCheck(row.fit->logAT, *free, d);
             } else if (row.fit) {
-                row.error = "free shifts: " + freeError;
+                row.error = freeError;
             }
             rows.push_back(std::move(row));
         }
