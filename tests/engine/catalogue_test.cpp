@@ -130,3 +130,52 @@ TEST(Catalogue, UnknownKeysAndHeldParametersAreRefusedByName) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ScipyCase {
+    const char* fixture;  // made by fixtures/catalogue_scipy.py
+    const char* data;
+    double trefF;
+};
+
+// Every model × shift against SciPy's least_squares from 40 random starts (12 on the 200 rows): the same lowest S
+// (never worse, and not better by more than rounding: SciPy found the optimum too), the free
+// shifts' log aT at every tested temperature, and the AICc ranking of compare.
+TEST(Catalogue, FitsAndRankingMatchScipyLeastSquares) {
+    for (const ScipyCase c : {ScipyCase{"catalogue_fit_example_70.json", "fit_example.csv", 70.0},
+                              ScipyCase{"catalogue_fit_example_55.json", "fit_example.csv", 55.0},
+                              ScipyCase{"catalogue_fit_synthetic_200_70.json", "fit_synthetic_200.csv", 70.0}}) {
+        const nlohmann::json expected = fixtures::readJson(c.fixture);
+        const auto in = readInput(c.data);
+        std::vector<double> phase;
+        for (const auto& r : in.raw) phase.push_back(r[3]);
+        const kv::FitData d = kv::prepareFitData(in.data, phase, c.trefF);
+        const auto rows = kv::compareFits(d);
+        ASSERT_EQ(rows.size(), expected["fits"].size());
+        double lastAicc = -fixtures::kInf;
+        for (const auto& row : rows) {
+            const std::string key = row.model + " " + row.shift;
+            SCOPED_TRACE(std::string(c.fixture) + ": " + key);
+            ASSERT_TRUE(row.fit.has_value()) << row.error;
+            const auto& e = expected["fits"][key];
+            const double S = e["S"];
+            // Where fewer than 3 of SciPy's starts reached its best (2S2P1D on the 200 rows, 12
+            // starts of at most 600 evaluations) its S is itself uncertain to a few 1e-6.
+            const double tol = e["reached"].get<int>() < 3 ? 1e-5 : 1e-7;
+            EXPECT_LE(row.fit->S, S * (1 + tol));
+            EXPECT_GE(row.fit->S, S * (1 - std::max(tol, 1e-6)));
+            // 2S2P1D's AICc is of its |E*| residuals alone, and along a nearly flat direction of S
+            // the |E*| and phase parts trade: there it agrees to 0.01.
+            EXPECT_NEAR(row.fit->aicc, e["AICc"].get<double>(), row.fit->nPhase > 0 ? 1e-2 : 1e-4);
+            // Ranked by AICc: SciPy's AICc of this row is not below the previous row's (to rounding).
+            EXPECT_GE(e["AICc"].get<double>(), lastAicc - 1e-4);
+            lastAicc = e["AICc"];
+            if (row.shift == "free")
+                for (std::size_t t = 0; t < row.fit->logAT.size(); ++t)
+                    EXPECT_NEAR(row.fit->logAT[t], e["logAT"][t].get<double>(), 2e-3) << "temperature " << t;
+        }
+    }
+}
+
+}  // namespace
