@@ -85,6 +85,8 @@ void sigmoidOrient(double* p) {
 
 // ---- generalized logistic: δ + (max − δ)/[1 + λ e^(β + γ x)]^(1/λ), λ > 0 -------------------
 
+constexpr double kGlsigmoidMirroredLambdas[] = {2.0, 5.0, 10.0};  // one per sigmoid start
+
 std::vector<ParameterSpec> glsigmoidParameters(const FitData& d) {
     auto out = sigmoidParameters(d);
     out.push_back({"lambda", "", 1.0, 0.01, 100.0});
@@ -92,10 +94,22 @@ std::vector<ParameterSpec> glsigmoidParameters(const FitData& d) {
 }
 
 Starts glsigmoidStarts(const FitData& d, const std::vector<double>& x) {
-    Starts out = sigmoidStarts(d, x);
-    for (auto& s : out) s.push_back(1.0);  // the standard sigmoid
+    Starts sigmoid = sigmoidStarts(d, x), out;
+    for (auto& s : sigmoid) s.push_back(1.0);  // the standard sigmoid
+    // The curve is not symmetric for λ ≠ 1: δ as the upper asymptote, with β and γ negated, is
+    // another family of curves (on the example with a quadratic shift, the better one). Those
+    // starts go between the others, so that the early stop on three agreeing starts sees them.
+    for (std::size_t k = 0; k < sigmoid.size(); ++k) {
+        out.push_back(sigmoid[k]);
+        auto mirrored = sigmoid[k];
+        std::swap(mirrored[0], mirrored[1]);
+        mirrored[2] = -mirrored[2];
+        mirrored[3] = -mirrored[3];
+        mirrored[4] = kGlsigmoidMirroredLambdas[k];
+        out.push_back(mirrored);
+    }
     for (double lambda : {0.5, 2.0}) {
-        auto s = out[1];
+        auto s = sigmoid[1];
         s[4] = lambda;
         out.push_back(s);
     }

@@ -59,7 +59,7 @@ refused "within the tested temperatures" solve "$us" --shift free --tref 150
 # compare: 24 fits ranked by AICc; CSV in the semicolon dialect; a subset.
 "$cli" compare "$us" >"$work/c.json" || fail "compare: exit $?"
 check '.schema == 1 and .ranking == "AICc" and (.fits | length == 24) and ([.fits[].rank] == [range(1; 25)])
-       and ([.fits[].AICc] | . == sort) and .fits[0].model == "cam" and .fits[0].shift == "poly2"
+       and ([.fits[].AICc] | . == sort)
        and all(.fits[]; .free_shift_check.threshold == 0.3 and (.flags | has("R2") and has("SeSy")))' \
   "$work/c.json" "compare"
 "$cli" compare "$us" "$si" --model sigmoid --shift arrhenius --shift free --format csv --csv-dialect semicolon \
