@@ -174,8 +174,8 @@ CatalogueFit fitCatalogue(const FitData& d, std::string_view modelKey, std::stri
         for (std::size_t j = 0; j < pb.specs.size(); ++j)
             if (pb.specs[j].key == h.key) fixed[j] = found = true;
         if (!found || !std::isfinite(h.value))
-            throw ComputationError("the " + std::string(shiftKey) + " shift has no parameter " + h.key +
-                                   " to hold, or its value is not finite");
+            throw ComputationError("the " + std::string(modelKey) + " model with " + std::string(shiftKey) +
+                                   " shifts has no parameter " + h.key + " to hold, or its value is not finite");
     }
     const lsq::Box box = boxOf(pb, held);
     int run = 0;
