@@ -107,6 +107,19 @@ QString deDatos(const kv::Refusal& r) {
             .arg(static_cast<long long>(r.number));
     case Reason::EveryRowExcluded:
         return QCoreApplication::translate("Errores", "todas las filas de datos están excluidas");
+    case Reason::UnknownModel:
+        return QCoreApplication::translate("Errores", "modelo de curva maestra desconocido");
+    case Reason::HeldParameterInvalid:
+        return QCoreApplication::translate(
+            "Errores",
+            "un parámetro fijado no es del modelo ni de la función de desplazamiento, o no es finito");
+    case Reason::FreeShiftsTrefOutside:
+        return QCoreApplication::translate(
+            "Errores",
+            "los desplazamientos libres necesitan la temperatura de referencia dentro de las ensayadas");
+    case Reason::ReferenceFitSigmoidOnly:
+        return QCoreApplication::translate(
+            "Errores", "el ajuste de referencia es el del sigmoide con Arrhenius o WLF solamente");
     default:
         return {};
     }

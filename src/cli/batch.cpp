@@ -8,6 +8,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "catalogue.h"
 #include "csv.h"
 #include "layouts.h"
 #include "design.h"
@@ -41,24 +42,31 @@ public:
     using InputError::InputError;
 };
 
-// --csv-dialect: the program's own commas, or semicolons with decimal commas for a spreadsheet of
-// a decimal-comma locale. Given where no CSV is written, it is refused as an option that does not
-// apply.
-CsvDialect csvDialectOf(const std::optional<std::string>& text, bool writesCsv = true) {
-    if (!text) return CsvDialect::Comma;
-    if (!writesCsv) throw UsageError("--csv-dialect applies to CSV outputs only");
-    const std::string dialect = choice(*text);
-    if (dialect == "semicolon") return CsvDialect::Semicolon;
-    if (dialect != "comma") throw UsageError("unknown CSV dialect \"" + *text + "\": use comma or semicolon");
-    return CsvDialect::Comma;
-}
-
-void addCsvDialectOption(CLI::App* cmd, std::optional<std::string>& dialect, const std::string& outputs) {
-    cmd->add_option("--csv-dialect", dialect,
-                    "comma (default): commas and decimal points; semicolon: semicolons, decimal commas, "
-                    "UTF-8 with BOM, for a spreadsheet in a decimal-comma locale. Applies to " +
-                        outputs)
-        ->type_name("comma|semicolon");
+// The model and shift function: --shift names the shift function for every model; without it
+// --method does (arrhenius, or wlf with --c1 and --c2). Both given must agree.
+void modelOptionsOf(const FitArgs& a, SolveOptions& o, const std::string& method) {
+    o.model = choice(a.model);
+    if (!findModel(o.model)) throw UsageError("unknown model \"" + a.model + "\": use " + modelKeys());
+    const bool methodTyped = a.methodOption && a.methodOption->count() > 0;
+    std::string shift = a.shift ? choice(*a.shift) : method;
+    if (a.shift && !findShift(shift)) throw UsageError("unknown shift \"" + *a.shift + "\": use " + shiftKeys());
+    if (a.shift && methodTyped && shift != method)
+        throw UsageError("--method " + a.method + " contradicts --shift " + *a.shift + ": give one of them");
+    const bool wlf = shift == "wlf";
+    if (a.fitConstants && !wlf) throw UsageError("--fit-wlf-constants needs --method wlf or --shift wlf");
+    if (!wlf && (a.c1 || a.c2))
+        throw UsageError(std::string(a.c1 ? "--c1" : "--c2") + " applies to the wlf shift only, not to " + shift);
+    if (wlf && a.shift && !a.fitConstants && (a.c1.has_value() != a.c2.has_value()))
+        throw UsageError("--shift wlf takes both --c1 and --c2, or neither (then both are fitted)");
+    // Today's sigmoid path: Arrhenius, or WLF with its constants given (fitted on request).
+    const bool today = o.model == "sigmoid" && (shift == "arrhenius" || (wlf && a.c1 && a.c2));
+    if (o.fit == FitMethod::Reference && !today)
+        throw UsageError("--fit reference is the sigmoid's with arrhenius, or wlf with --c1 and --c2, only");
+    if (today) {
+        if (wlf) o.method = ShiftMethod::WLF;
+    } else {
+        o.shift = shift;
+    }
 }
 
 SolveOptions optionsOf(const FitArgs& a) {
@@ -72,11 +80,15 @@ SolveOptions optionsOf(const FitArgs& a) {
         o.fit = FitMethod::Reference;
     else if (fit != "optimum")
         throw UsageError("unknown fit \"" + a.fit + "\": use optimum or reference");
-    if (a.fitConstants && o.method != ShiftMethod::WLF)
-        throw UsageError("--fit-wlf-constants needs --method wlf");
-    if (method != "wlf" && (a.c1 || a.c2))
-        throw UsageError(std::string(a.c1 ? "--c1" : "--c2") + " applies to --method wlf only, not to " +
-                         a.method);
+    if (!a.shift && choice(a.model) == "sigmoid") {
+        if (a.fitConstants && o.method != ShiftMethod::WLF)
+            throw UsageError("--fit-wlf-constants needs --method wlf");
+        if (method != "wlf" && (a.c1 || a.c2))
+            throw UsageError(std::string(a.c1 ? "--c1" : "--c2") + " applies to --method wlf only, not to " +
+                             a.method);
+    } else {
+        modelOptionsOf(a, o, method);
+    }
     for (const auto& text : a.frequencies) {
         const auto f = parseNumber(text);
         if (!f || !std::isfinite(*f) || *f <= 0.0)
@@ -101,6 +113,26 @@ SolveOptions optionsOf(const FitArgs& a) {
 }
 
 }  // namespace
+
+// --csv-dialect: the program's own commas, or semicolons with decimal commas for a spreadsheet of
+// a decimal-comma locale. Given where no CSV is written, it is refused as an option that does not
+// apply.
+CsvDialect csvDialectOf(const std::optional<std::string>& text, bool writesCsv) {
+    if (!text) return CsvDialect::Comma;
+    if (!writesCsv) throw UsageError("--csv-dialect applies to CSV outputs only");
+    const std::string dialect = choice(*text);
+    if (dialect == "semicolon") return CsvDialect::Semicolon;
+    if (dialect != "comma") throw UsageError("unknown CSV dialect \"" + *text + "\": use comma or semicolon");
+    return CsvDialect::Comma;
+}
+
+void addCsvDialectOption(CLI::App* cmd, std::optional<std::string>& dialect, const std::string& outputs) {
+    cmd->add_option("--csv-dialect", dialect,
+                    "comma (default): commas and decimal points; semicolon: semicolons, decimal commas, "
+                    "UTF-8 with BOM, for a spreadsheet in a decimal-comma locale. Applies to " +
+                        outputs)
+        ->type_name("comma|semicolon");
+}
 
 SolveOptions fitOptionsOf(const FitArgs& a) { return optionsOf(a); }
 
@@ -283,8 +315,16 @@ void addFitOptions(CLI::App* cmd, FitArgs& a) {
                     "Reference temperature in the file's unit (F or C); default: the Tref of the file's "
                     "first data row")
         ->type_name("NUMBER");
-    cmd->add_option("--method", a.method, "Shift method: arrhenius (default) or wlf")
-        ->type_name("arrhenius|wlf");
+    a.methodOption = cmd->add_option("--method", a.method, "Shift method: arrhenius (default) or wlf")
+                         ->type_name("arrhenius|wlf");
+    cmd->add_option("--model", a.model,
+                    "Master-curve model: sigmoid (default), glsigmoid (generalized logistic), cam (modified "
+                    "CAM) or 2s2p1d (fitted to |E*| and phase angle)")
+        ->type_name("sigmoid|glsigmoid|cam|2s2p1d");
+    cmd->add_option("--shift", a.shift,
+                    "Shift function: arrhenius, wlf, loglinear, poly2, kaelble or free (one log a(T) per "
+                    "tested temperature); default: --method's. With --method too, both must name the same")
+        ->type_name("arrhenius|wlf|loglinear|poly2|kaelble|free");
     cmd->add_option("--c1", a.c1, "WLF constant C1 (dimensionless); required with --method wlf")
         ->type_name("NUMBER");
     cmd->add_option("--c2", a.c2, "WLF constant C2 (kelvin); required with --method wlf")
@@ -405,10 +445,22 @@ CLI::App* addSolveCommand(CLI::App& app, SolveArgs& a) {
     return cmd;
 }
 
+// The results file, the workbook and the summary row hold the sigmoid's parameters.
+void refuseSigmoidOutputs(const SolveOptions& o, std::initializer_list<std::pair<const char*, bool>> outputs) {
+    if (o.shift.empty()) return;
+    for (const auto& [option, given] : outputs)
+        if (given)
+            throw UsageError(std::string(option) +
+                             " holds the sigmoid's parameters: it takes --model sigmoid with the arrhenius or wlf "
+                             "shift (--c1 and --c2 given) only");
+}
+
 int runSolve(const SolveArgs& a) {
     std::vector<InputItem> items;
     try {
-        optionsOf(a.fit);
+        refuseSigmoidOutputs(optionsOf(a.fit), {{"--results", a.results.has_value()},
+                                                {"--xlsx", a.xlsx.has_value()},
+                                                {"--summary", a.summary.has_value()}});
         csvDialectOf(a.csvDialect, a.results || a.summary);
         if (a.files.size() > 1 && (a.results || a.xlsx))
             throw UsageError("--results and --xlsx take one input file; give them per file");
@@ -495,6 +547,7 @@ int runTable(const TableArgs& a) {
             fit.frequencies.clear();
         }
         checkCall({a.file}, outputsOf({{"--xlsx", a.xlsx}}));
+        refuseSigmoidOutputs(optionsOf(fit), {{"--xlsx", a.xlsx.has_value()}});
         const auto items = inputItems({a.file}, a.fit.given);
         if (items.size() > 1 && (format != "json" || a.xlsx))
             throw UsageError(a.file + " has " + std::to_string(items.size()) +

@@ -25,6 +25,9 @@ struct FitArgs {
     std::string replicates = "all";        // all rows, or the means per temperature and frequency
     std::optional<std::string> cvLimit;    // percent; flags replicate conditions above it
     std::string given;                     // the first fit setting typed (refused with a project)
+    std::string model = "sigmoid";         // --model: a catalogue model key
+    std::optional<std::string> shift;      // --shift: a catalogue shift key, as typed
+    const CLI::Option* methodOption = nullptr;  // to tell a typed --method from its default
 };
 
 struct SolveArgs {
@@ -92,6 +95,11 @@ std::string choice(std::string typed);
 
 // How messages name an input: its path, or "standard input" for "-".
 std::string inputName(const std::string& path);
+
+// --csv-dialect as typed: comma (default) or semicolon; refused (InputError) where no CSV is
+// written. The option itself, naming the outputs it applies to.
+CsvDialect csvDialectOf(const std::optional<std::string>& text, bool writesCsv = true);
+void addCsvDialectOption(CLI::App* cmd, std::optional<std::string>& dialect, const std::string& outputs);
 
 // The summary CSV's header row.
 std::vector<std::string> summaryHeader();

@@ -22,6 +22,7 @@
 #include "savefile.h"
 #include "solve_command.h"
 #include "batch.h"
+#include "compare.h"
 #include "outputs.h"
 #include "project_command.h"
 
@@ -133,6 +134,8 @@ int main(int argc, char** argv) {
     auto* tableCmd = kv::cli::addTableCommand(app, t);
     kv::cli::PronyArgs p;
     auto* pronyCmd = kv::cli::addPronyCommand(app, p);
+    kv::cli::CompareArgs cmp;
+    auto* compareCmd = kv::cli::addCompareCommand(app, cmp);
 
     std::string checkFile;
     auto* checkCmd = app.add_subcommand(
@@ -161,7 +164,7 @@ int main(int argc, char** argv) {
 
     std::string helpTopic;
     auto* helpCmd = app.add_subcommand("help", "Print this help, or with COMMAND that command's options");
-    helpCmd->add_option("COMMAND", helpTopic, "solve, table, prony, check, template, project or report");
+    helpCmd->add_option("COMMAND", helpTopic, "solve, table, prony, compare, check, template, project or report");
 
     try {
         app.parse(arguments.argc(), arguments.argv());
@@ -198,6 +201,7 @@ int main(int argc, char** argv) {
         if (*solveCmd) return kv::cli::runSolve(s);
         if (*tableCmd) return kv::cli::runTable(t);
         if (*pronyCmd) return kv::cli::runProny(p);
+        if (*compareCmd) return kv::cli::runCompare(cmp);
         if (*checkCmd) return runCheck(checkFile, checkFirst999);
         if (*projectCmd) return kv::cli::runProjectNew(projectArgs);
         if (*reportCmd) return kv::cli::runReport(reportArgs, argv[0]);

@@ -24,18 +24,20 @@ LoadedTable tableOf(const Mixture& m) {
 
 SolveOptions optionsOf(const Mixture& m, const SolveOptions& base) {
     const SolveSettings& s = m.settings;
-    if (s.model != "sigmoid")
-        throw InputError("the model \"" + s.model + "\" is not available in this version (sigmoid is)");
     SolveOptions o = base;
-    if (s.shift == "arrhenius")
-        o.method = ShiftMethod::Arrhenius;
-    else if (s.shift == "wlf")
-        o.method = ShiftMethod::WLF;
+    o.model = s.model;
+    // The sigmoid with Arrhenius, or with WLF and its constants given, is the fit of old; any
+    // other model × shift goes through the catalogue (keys checked when the project was read).
+    const bool wlf = s.shift == "wlf";
+    const bool today = s.model == "sigmoid" && (s.shift == "arrhenius" || (wlf && !s.c1.empty() && !s.c2.empty()));
+    if (today)
+        o.method = wlf ? ShiftMethod::WLF : ShiftMethod::Arrhenius;
     else
-        throw InputError("the shift function \"" + s.shift + "\" is not available in this version (arrhenius and wlf are)");
+        o.shift = s.shift;
     o.tref = s.tref.empty() ? std::nullopt : std::optional<std::string>(s.tref);
     o.c1 = s.c1.empty() ? std::nullopt : std::optional<std::string>(s.c1);
     o.c2 = s.c2.empty() ? std::nullopt : std::optional<std::string>(s.c2);
+    if (!wlf) o.c1 = o.c2 = std::nullopt;  // C1 and C2 are WLF's; Kaelble's are its own, fitted
     o.fitConstants = s.fitConstants;
     o.fit = s.fit;
     o.fitMeans = s.fitMeans;

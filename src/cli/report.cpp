@@ -122,13 +122,59 @@ Json fitReport(const Solution& s) {
     return fit;
 }
 
+Json freeShiftReport(const std::optional<FreeShiftCheck>& c, const std::string& reason, const DataMatrix& data,
+                     const FitData& d, Units units) {
+    Json out;
+    if (!c) {
+        out["max_diff"] = nullptr;
+        out["max_diff_reason"] = reason;
+        out["temperature"] = nullptr;
+        out["threshold"] = kFreeShiftThreshold;
+        out["warn"] = false;
+        return out;
+    }
+    putNumber(out, "max_diff", c->maxDiff);
+    // In the file's unit, as the shift-factor tables show a tested temperature.
+    const double tF = testedTemperatureF(data, d, c->temperatureIndex);
+    putNumber(out, "temperature", units == Units::SI ? (tF - 32.0) / 1.8 : tF);
+    out["threshold"] = c->threshold;
+    out["warn"] = c->warn;
+    return out;
+}
+
+namespace {
+
+// The catalogue fit's own parameters, as fitted (moduli in log10 psi), with their units.
+void putCatalogueFit(Json& out, const CatalogueFit& f) {
+    Json values, units, held = Json::array();
+    for (std::size_t j = 0; j < f.parameters.size(); ++j) {
+        putNumber(values, f.parameters[j].key, f.values[j]);
+        units[f.parameters[j].key] = f.parameters[j].unit;
+        if (f.held[j]) held.push_back(f.parameters[j].key);
+    }
+    out["parameters"] = values;
+    out["parameter_units"] = units;
+    out["held"] = held;
+    out["n"] = f.n;
+    out["n_phase"] = f.nPhase;
+    out["p"] = f.p;
+    putNumber(out, "AICc", f.aicc);
+}
+
+}  // namespace
+
 Json solveReport(const SolveResult& r) {
     const Solution& s = r.solution;
     Json out = topLevel();
     out["units"] = s.input.units == Units::SI ? "si" : "us";
-    out["method"] = usesWlf(s.shift.method) ? "wlf" : "arrhenius";
+    out["method"] = s.catalogue ? shiftKey(s) : usesWlf(s.shift.method) ? "wlf" : "arrhenius";
+    out["model"] = modelKey(s);
+    out["shift"] = shiftKey(s);
     putNumber(out, "tref", s.input.tref);
-    putNumbers(out, "theta", numbers(s.theta));
+    if (s.catalogue)
+        putCatalogueFit(out, *s.catalogue);
+    else
+        putNumbers(out, "theta", numbers(s.theta));
     // Moduli that do not vary give no statistic: null, and the reason beside them.
     if (s.stats.noVariation) {
         out["R2"] = nullptr;
@@ -141,7 +187,7 @@ Json solveReport(const SolveResult& r) {
     out["flags"] = {{"R2", s.flagR2}, {"SeSy", s.flagSeSy}};
     static constexpr const char* kShownNames[7] = {"delta", "max", "beta", "gamma", "dEa", "R2", "SeSy"};
     Json shown;
-    for (std::size_t i = 0; i < 7; ++i) shown[kShownNames[i]] = r.shown[i];
+    for (std::size_t i = s.catalogue ? 5 : 0; i < 7; ++i) shown[kShownNames[i]] = r.shown[i];
     // Fitted WLF constants, as the window's status line shows them.
     if (s.shift.method == ShiftMethod::WLFFitted) {
         shown["C1"] = formatFixed(s.shift.C1, kC1Decimals);
@@ -163,6 +209,8 @@ Json solveReport(const SolveResult& r) {
     if (!r.modulus && !r.frequencyText.empty()) out["modulus_reason"] = "no modulus at this frequency";
     putPhaseCheck(out, s);
     putExclusionsAndReplicates(out, r);
+    out["free_shift_check"] =
+        freeShiftReport(s.freeShifts, s.freeShiftsReason, s.input.data, *s.fitData, s.input.units);
     return out;
 }
 

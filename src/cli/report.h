@@ -34,6 +34,10 @@ void putNumber(Json& out, const std::string& key, double value, const std::strin
 // says how many are not finite numbers.
 void putNumbers(Json& out, const std::string& key, const Json& array);
 Json solveReport(const SolveResult& result);
+// free_shift_check: max_diff (decades), temperature (the file's unit), threshold, warn; or a
+// null max_diff with its reason.
+Json freeShiftReport(const std::optional<FreeShiftCheck>& check, const std::string& reason, const DataMatrix& data,
+                     const FitData& d, Units units);
 Json checkReport(const Comparison& comparison);
 
 }  // namespace kv::cli

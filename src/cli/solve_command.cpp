@@ -64,36 +64,45 @@ LoadedTable meansTable(const LoadedTable& table, const std::vector<ReplicateGrou
 
 }  // namespace
 
+SolveInput solveInputOf(const LoadedTable& table, const SolveOptions& options) {
+    SolveInput in;
+    in.units = table.units;
+    in.data = solveMatrix(table);
+    if (std::find(table.excluded.begin(), table.excluded.end(), true) != table.excluded.end())
+        in.excluded = table.excluded;
+    in.tref = options.tref ? finiteOption(*options.tref, "--tref")
+                           : finiteOption(table.trefText, "the reference temperature of the first data row");
+    in.model = options.model;
+    in.shiftKey = options.shift;
+    if (options.shift.empty()) {
+        in.shift = shiftOf(options);
+    } else if (options.c1 && options.c2 && !options.fitConstants) {
+        // WLF constants given to the catalogue: held there.
+        in.held = {{"C1", finiteOption(*options.c1, "--c1")}, {"C2", finiteOption(*options.c2, "--c2")}};
+    }
+    in.fit = options.fit;
+    for (const auto& row : table.cells) {
+        const auto phase = parseNumber(row[3]);
+        in.phase.push_back(phase ? *phase : std::nan(""));
+    }
+    return in;
+}
+
 SolveResult solve(const LoadedTable& given, const SolveOptions& options) {
     if (!std::isfinite(options.cvLimitPercent) || !(options.cvLimitPercent > 0.0))
         throw InputError("the coefficient-of-variation limit must be a number above 0 %");
     SolveResult r;
-    DataMatrix data = solveMatrix(given);  // every row's numbers checked, excluded ones too
     r.replicated = given.hasSpecimens || options.fitMeans;
     r.fitMeans = options.fitMeans;
     r.cvLimitPercent = options.cvLimitPercent;
     for (std::size_t i = 0; i < given.excluded.size(); ++i)
         if (given.excluded[i])
             r.excluded.push_back({i, given.cells[i], i < given.reasons.size() ? given.reasons[i] : std::string()});
+    solveMatrix(given);  // every row's numbers checked first, excluded ones too
     if (r.replicated) r.replicates = replicateGroups(replicateRows(given), options.cvLimitPercent);
     if (options.fitMeans && r.replicates.empty()) throw InputError("every data row is excluded");
     const LoadedTable table = options.fitMeans ? meansTable(given, r.replicates) : given;
-    if (options.fitMeans) data = solveMatrix(table);
-    SolveInput in;
-    in.units = table.units;
-    in.data = std::move(data);
-    if (std::find(table.excluded.begin(), table.excluded.end(), true) != table.excluded.end())
-        in.excluded = table.excluded;
-    in.tref = options.tref ? finiteOption(*options.tref, "--tref")
-                           : finiteOption(table.trefText, "the reference temperature of the first data row");
-    in.shift = shiftOf(options);
-    in.fit = options.fit;
-    for (const auto& row : table.cells) {
-        const auto phase = parseNumber(row[3]);
-        in.phase.push_back(phase ? *phase : std::nan(""));
-    }
-
-    r.solution = kv::solve(in);
+    r.solution = kv::solve(solveInputOf(table, options));
     const Solution& s = r.solution;
     const auto parameters = shownParameters(s);
     std::copy(parameters.begin(), parameters.end(), r.shown.begin());

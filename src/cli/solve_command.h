@@ -22,6 +22,8 @@ struct SolveOptions {
     std::optional<std::string> frequency;  // Hz, the modulus-at-a-frequency query
     bool fitMeans = false;                 // replicates: fit the means per temperature and frequency
     double cvLimitPercent = kReplicateCvLimitPercent;
+    std::string model = "sigmoid";         // catalogue model key
+    std::string shift;                     // catalogue shift key; empty: `method` above
 };
 
 struct SolveResult {
@@ -40,6 +42,9 @@ struct SolveResult {
     };
     std::vector<Excluded> excluded;    // rows left out of the fit, as the file has them
 };
+
+// The engine's input from a loaded file and the options (InputError for a bad option value).
+SolveInput solveInputOf(const LoadedTable& table, const SolveOptions& options);
 
 // Runs the solve. InputError for a bad option value, ComputationError from the engine.
 SolveResult solve(const LoadedTable& table, const SolveOptions& options);

@@ -19,6 +19,7 @@ double kelvin(double fahrenheit) { return (fahrenheit + kRankineOffset) / kRanki
 // log10 a(T) with T and Tref in °F, in the operation order of the master-curve table.
 double logShiftF(const Solution& s, double tF) {
     const double TK = kelvin(tF);
+    if (s.catalogue) return fittedLogAT(*s.catalogue, *s.fitData, TK);
     const double trefK = kelvin(s.trefF);
     switch (s.shift.method) {
     case ShiftMethod::Arrhenius:
@@ -189,6 +190,11 @@ double logShiftAt(const Solution& s, double temperature) {
 double modulusAtTemperature(const Solution& s, double temperature, double frequency) {
     if (!(frequency > 0.0) || !std::isfinite(frequency))
         throw ComputationError(Reason::FrequencyNotFiniteAboveZero);
+    if (s.catalogue) {
+        const double TK = kelvin(toFahrenheit(temperature, s.input.units));
+        const double psi = finitePow10(fittedLogModulus(*s.catalogue, *s.fitData, TK, frequency));
+        return s.input.units == Units::SI ? psi / kPsiPerMPa : psi;
+    }
     return finitePow10(logModulus(s.displayed, kv::log10(frequency) + logShiftAt(s, temperature)));
 }
 

@@ -152,6 +152,14 @@ std::string englishText(const Refusal& r) {
         return "the exclusion flags do not match the data rows (" + count(r.number) + " flags)";
     case Reason::EveryRowExcluded:
         return "every data row is excluded";
+    case Reason::UnknownModel:
+        return "unknown master-curve model";
+    case Reason::HeldParameterInvalid:
+        return "a parameter held at a given value is not one of the model's and shift function's, or is not finite";
+    case Reason::FreeShiftsTrefOutside:
+        return "free shifts need the reference temperature within the tested temperatures";
+    case Reason::ReferenceFitSigmoidOnly:
+        return "the reference fit is the sigmoid's with Arrhenius or WLF shifts only";
     default:
         break;
     }

@@ -73,9 +73,14 @@ enum class Reason {
     // Excluded rows; number is the count of exclusion flags for ExclusionFlagsMismatch.
     ExclusionFlagsMismatch,
     EveryRowExcluded,
+    // The model catalogue.
+    UnknownModel,
+    HeldParameterInvalid,     // a held parameter the model × shift has not, or not finite
+    FreeShiftsTrefOutside,    // free shifts need Tref within the tested temperatures
+    ReferenceFitSigmoidOnly,  // the reference fit is the sigmoid's with Arrhenius or WLF only
 };
 // One past the last reason: tests walk [0, kReasonCount).
-constexpr int kReasonCount = static_cast<int>(Reason::EveryRowExcluded) + 1;
+constexpr int kReasonCount = static_cast<int>(Reason::ReferenceFitSigmoidOnly) + 1;
 
 // The columns of the data table, in its order.
 enum class DataColumn { None = -1, Temperature = 0, Frequency = 1, Modulus = 2, PhaseAngle = 3 };

@@ -8,6 +8,7 @@
 
 #include "clipboard.h"
 #include "numbers.h"
+#include "elementary.h"
 #include "optimum.h"
 
 namespace kv {
@@ -132,7 +133,81 @@ std::pair<Fit, Theta> fits(const SolveInput& in, double trefF) {
     throw ComputationError(Reason::UnknownFitMethod);
 }
 
+// The shift's log10 aT at each tested temperature of today's fit, beside the free shifts.
+void checkAgainstFreeShifts(Solution& s) {
+    try {
+        const FitData& d = *s.fitData;
+        const CatalogueFit free = s.catalogue && s.catalogue->shift == "free"
+                                      ? *s.catalogue
+                                      : fitCatalogue(d, s.catalogue ? s.catalogue->model : "sigmoid", "free");
+        std::vector<double> logAT;
+        if (s.catalogue) {
+            logAT = s.catalogue->logAT;
+        } else {
+            const bool wlf = usesWlf(s.shift.method);
+            const double p[2] = {wlf ? s.shift.C1 : s.theta[4], s.shift.C2};
+            const ShiftEntry* entry = findShift(wlf ? "wlf" : "arrhenius");
+            for (double T : d.temps) logAT.push_back(entry->logAT(d, p, T, nullptr));
+        }
+        s.freeShifts = freeShiftCheck(logAT, free, d);
+    } catch (const ComputationError& e) {
+        s.freeShifts.reset();
+        s.freeShiftsReason = e.what();
+    }
+}
+
+// A model × shift function of the catalogue: the statistics, table, curve and points from
+// its fit; the second curve stays today's Arrhenius sigmoid at 70 °F.
+void solveCatalogue(Solution& s) {
+    const SolveInput& in = s.input;
+    const CatalogueFit& f = *(s.catalogue = fitCatalogue(*s.fitData, in.model, in.shiftKey, in.held));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    s.theta = {nan, nan, nan, nan, nan};
+    s.displayed = s.theta;
+    s.stats = f.stats;
+    s.flagR2 = f.flagR2;
+    s.flagSeSy = f.flagSeSy;
+    s.fit.method = FitMethod::Optimum;
+    s.fit.S = f.S;
+    s.fit.converged = f.converged;
+    s.fit.iterations = f.iterations;
+    s.fit.atBound = f.atBound;
+    for (std::size_t j = 0; j < f.parameters.size(); ++j)
+        if (!f.held[j]) s.parameters.push_back(f.parameters[j].key);
+    s.jtjInverse = f.jtjInverse;
+    const Theta ref70 = ajuste_curva2(in.data, kSecondCurveTrefF);
+    s.theta70 = fitOptimum(in.data, kSecondCurveTrefF, Shift::arrhenius(), ref70).theta;
+    s.curve70 = datPlot(toDisplayed(s.theta70, in.units));
+    const double toUnit = in.units == Units::SI ? 1.0 / kPsiPerMPa : 1.0;  // psi → MPa under SI
+    for (int k = -10; k <= 10; ++k) {
+        const double fr = kv::pow(10.0, static_cast<double>(k));
+        s.curve.xC.push_back(fr);
+        s.curve.EC.push_back(kv::pow(10.0, fittedLogModulus(f, *s.fitData, s.fitData->trefK, fr)) * toUnit);
+    }
+    for (std::size_t i = 0; i < in.data.size(); ++i) {
+        const auto [T, fHz, Eksi] = in.data[i];
+        const double loga = fittedLogAT(f, *s.fitData, s.fitData->TK[i]);
+        const double logwr = kv::log10(fHz) + loga, logEmed = s.fitData->logE[i];
+        const double logEpred = fittedLogModulus(f, *s.fitData, s.fitData->TK[i], fHz);
+        const double Epred = kv::pow(10.0, logEpred), wr = kv::pow(10.0, logwr);
+        const double err = logEmed - logEpred;
+        s.table.rows.push_back({T, fHz, Eksi, Eksi * 1000.0, loga, logwr, logEmed, logEpred, Epred, wr, err * err});
+        s.pointsWr.push_back(wr);
+        s.pointsE.push_back(Eksi * 1000.0 * toUnit);
+    }
+}
+
 }  // namespace
+
+bool usesCatalogue(const SolveInput& input) {
+    return !(input.model == "sigmoid" && (input.shiftKey.empty() || input.shiftKey == "arrhenius"));
+}
+
+std::string modelKey(const Solution& s) { return s.catalogue ? s.catalogue->model : "sigmoid"; }
+std::string shiftKey(const Solution& s) {
+    if (s.catalogue) return s.catalogue->shift;
+    return usesWlf(s.shift.method) ? "wlf" : "arrhenius";
+}
 
 double toFahrenheit(double t, Units units) {
     // °C → °F as the table reader converts: 1.8 × T + 32.
@@ -187,6 +262,14 @@ Solution solve(const SolveInput& input) {
     s.input = input;
     s.trefF = toFahrenheit(input.tref, input.units);
     checkInput(input, s.trefF);
+    s.fitData = prepareFitData(input.data, input.phase, s.trefF);
+    if (usesCatalogue(input)) {
+        if (input.fit == FitMethod::Reference)
+            throw ComputationError(Reason::ReferenceFitSigmoidOnly);
+        solveCatalogue(s);
+        checkAgainstFreeShifts(s);
+        return s;
+    }
 
     auto [fit, theta70] = fits(input, s.trefF);
     s.theta = fit.theta;
@@ -210,12 +293,15 @@ Solution solve(const SolveInput& input) {
     s.pointsE = s.table.column("E*(psi)");
     if (input.units == Units::SI)
         for (double& e : s.pointsE) e /= kPsiPerMPa;  // psi → MPa
+    checkAgainstFreeShifts(s);
     return s;
 }
 
 std::optional<double> modulusAt(const Solution& s, double f) {
     if (!std::isfinite(f) || !(f > 0.0)) return std::nullopt;
-    const double m = datFrec(s.displayed, f);  // psi, or MPa with the SI levels
+    const double m = s.catalogue ? kv::pow(10.0, fittedLogModulus(*s.catalogue, *s.fitData, s.fitData->trefK, f)) /
+                                       (s.input.units == Units::SI ? kPsiPerMPa : 1.0)
+                                 : datFrec(s.displayed, f);  // psi, or MPa with the SI levels
     if (!std::isfinite(m)) return std::nullopt;
     return m;
 }

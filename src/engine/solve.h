@@ -12,6 +12,7 @@
 #include <Eigen/Core>
 
 #include "Arrenius.h"
+#include "catalogue_fit.h"
 #include "datafiles.h"
 #include "shift.h"
 
@@ -51,6 +52,12 @@ struct SolveInput {
     // Rows left out of the fit and the statistics but kept (an outlier with its reason in a
     // project); empty or one flag per row of data.
     std::vector<bool> excluded;
+    // The master-curve model and shift function as catalogue keys. The sigmoid with an empty
+    // shift key is the fit under `shift` above (Arrhenius, WLF, fitted WLF constants); any other
+    // pair is fitted through the catalogue (see usesCatalogue).
+    std::string model = "sigmoid";
+    std::string shiftKey;
+    std::vector<HeldParameter> held;  // catalogue parameters given, not fitted (WLF's C1, C2)
 };
 
 // A row the solve left out, as it was given: its 0-based row in the input and its values.
@@ -93,7 +100,21 @@ struct Solution {
     // With excluded rows, `input` holds the rows fitted (the solve is exactly the solve of
     // those rows alone) and these the rows left out, in input order.
     std::vector<ExcludedRow> excluded;
+    // The catalogue fit when the input asked for one (theta, displayed and shift are then
+    // unused: NaN and the input's), with the data as it saw them.
+    std::optional<CatalogueFit> catalogue;
+    std::optional<FitData> fitData;
+    // The fitted shift function against free shifts fitted with the same model; nullopt with
+    // the reason when the free shifts could not be fitted (Tref outside the tested temperatures).
+    std::optional<FreeShiftCheck> freeShifts;
+    std::string freeShiftsReason;
 };
+
+// True when the input's model × shift is fitted through the catalogue, not today's sigmoid path.
+bool usesCatalogue(const SolveInput& input);
+// The model and shift keys of a solve ("sigmoid" and "arrhenius" or "wlf" for today's path).
+std::string modelKey(const Solution& s);
+std::string shiftKey(const Solution& s);
 
 // Throws ComputationError for data or settings that give no result (non-finite or
 // non-positive values, a temperature at or below absolute zero, no reciprocal, overflow).

@@ -59,6 +59,10 @@ double sigmoidSlope(const Theta& th, double logf) {
 double predictedPhase(const Theta& th, double logf) { return kDegPerSlope * sigmoidSlope(th, logf); }
 
 PhaseCheck phaseCheck(const Theta& theta, const std::vector<double>& wr, const std::vector<double>& phase) {
+    return phaseCheck(CurveFunction([&theta](double x) { return predictedPhase(theta, x); }), wr, phase);
+}
+
+PhaseCheck phaseCheck(const CurveFunction& predicted, const std::vector<double>& wr, const std::vector<double>& phase) {
     if (!phase.empty() && phase.size() != wr.size())
         throw ComputationError(Reason::PhaseCountMismatch);
     const auto [lo, hi] = span(wr);
@@ -66,12 +70,12 @@ PhaseCheck phaseCheck(const Theta& theta, const std::vector<double>& wr, const s
     for (double x :
          decadeGrid(std::floor(kv::log10(lo)) - 1.0, std::ceil(kv::log10(hi)) + 1.0, kSamplesPerDecade)) {
         c.curveWr.push_back(kv::pow(10.0, x));
-        c.curveDelta.push_back(predictedPhase(theta, x));
+        c.curveDelta.push_back(predicted(x));
     }
     double sum = 0.0;
     for (std::size_t i = 0; i < phase.size(); ++i) {
         if (!std::isfinite(phase[i]) || !std::isfinite(wr[i]) || !(wr[i] > 0.0)) continue;
-        const double p = predictedPhase(theta, kv::log10(wr[i]));
+        const double p = predicted(kv::log10(wr[i]));
         const double d = phase[i] - p;
         c.wr.push_back(wr[i]);
         c.measured.push_back(phase[i]);
@@ -84,7 +88,14 @@ PhaseCheck phaseCheck(const Theta& theta, const std::vector<double>& wr, const s
     return c;
 }
 
-PhaseCheck phaseCheck(const Solution& s) { return phaseCheck(s.theta, s.pointsWr, s.input.phase); }
+PhaseCheck phaseCheck(const Solution& s) {
+    if (s.catalogue) {
+        const CatalogueFit& f = *s.catalogue;
+        return phaseCheck(CurveFunction([&f](double x) { return fittedPhaseDeg(f, kv::pow(10.0, x)); }), s.pointsWr,
+                          s.input.phase);
+    }
+    return phaseCheck(s.theta, s.pointsWr, s.input.phase);
+}
 
 double pronyStorage(const PronySeries& p, double omega) {
     double e = p.Einf;
@@ -229,11 +240,17 @@ struct Target {
 };
 
 // The curve's storage and loss moduli over [lo/10, hi×10] Hz, at angular frequencies (rad/s).
-Target targetOf(const Theta& theta, double lo, double hi) {
+// The model's log10 |E*| (in the unit wanted) and phase angle (degrees) at log10 fr.
+struct ModelCurve {
+    const CurveFunction& logModulus;
+    const CurveFunction& phase;
+};
+
+Target targetOf(const ModelCurve& model, double lo, double hi) {
     Target t;
     for (double logf : decadeGrid(kv::log10(lo) - 1.0, kv::log10(hi) + 1.0, kSamplesPerDecade)) {
-        const double d = predictedPhase(theta, logf) * kPi / 180.0;
-        const double modulus = kv::pow(10.0, logModulus(theta, logf));
+        const double d = model.phase(logf) * kPi / 180.0;
+        const double modulus = kv::pow(10.0, model.logModulus(logf));
         t.omega.push_back(2.0 * kPi * kv::pow(10.0, logf));
         t.storage.push_back(modulus * kv::cos(d));
         t.loss.push_back(modulus * kv::sin(d));
@@ -245,7 +262,7 @@ Target targetOf(const Theta& theta, double lo, double hi) {
 
 // The series of the given times with its errors over the data's span [lo, hi] (Hz), checked
 // on a grid four times finer than the fit's so a ripple between the fitted points is seen.
-PronySeries fitAndCheck(const Theta& theta, const Target& target, const std::vector<double>& tau, double lo,
+PronySeries fitAndCheck(const ModelCurve& model, const Target& target, const std::vector<double>& tau, double lo,
                         double hi, bool components) {
     PronySeries p = components ? fitPronyComponents(target.omega, target.storage, target.loss, tau)
                                : fitPronyStorage(target.omega, target.storage, tau);
@@ -253,9 +270,9 @@ PronySeries fitAndCheck(const Theta& theta, const Target& target, const std::vec
     p.spanHi = hi;
     p.fitComponents = components;
     for (double logf : decadeGrid(kv::log10(lo), kv::log10(hi), 4 * kSamplesPerDecade)) {
-        const double curve = kv::pow(10.0, logModulus(theta, logf));
+        const double curve = kv::pow(10.0, model.logModulus(logf));
         const double w = 2.0 * kPi * kv::pow(10.0, logf);
-        const double d = predictedPhase(theta, logf) * kPi / 180.0;
+        const double d = model.phase(logf) * kPi / 180.0;
         p.maxRelDiff = std::max(p.maxRelDiff, std::fabs(pronyModulus(p, w) - curve) / curve);
         const double e1 = curve * kv::cos(d), e2 = curve * kv::sin(d);
         p.maxRelStorage = std::max(p.maxRelStorage, std::fabs(pronyStorage(p, w) - e1) / e1);
@@ -267,6 +284,13 @@ PronySeries fitAndCheck(const Theta& theta, const Target& target, const std::vec
 }  // namespace
 
 PronySeries fitProny(const Theta& theta, const std::vector<double>& wr, const PronyOptions& options) {
+    return fitProny(CurveFunction([&theta](double x) { return logModulus(theta, x); }),
+                    CurveFunction([&theta](double x) { return predictedPhase(theta, x); }), wr, options);
+}
+
+PronySeries fitProny(const CurveFunction& logModulusAt, const CurveFunction& phaseAt, const std::vector<double>& wr,
+                     const PronyOptions& options) {
+    const ModelCurve model{logModulusAt, phaseAt};
     if (options.terms < 0 || options.terms > kMaxPronyTerms)
         throw ComputationError(Reason::PronyTermCountOutOfRange, 0, DataColumn::None, kMaxPronyTerms);
     if (options.maxError < 0.0 || !std::isfinite(options.maxError))
@@ -283,18 +307,18 @@ PronySeries fitProny(const Theta& theta, const std::vector<double>& wr, const Pr
     // alone the longest term and E∞ are interchangeable there, and the fit may leave E∞ at 0
     // with its modulus in that term: a series whose g_i add up to 1, which finite-element
     // programs refuse.
-    const Target target = targetOf(theta, lo, hi);
+    const Target target = targetOf(model, lo, hi);
     const bool comp = options.fitComponents;
     // A lean series spreads its times over the data's span, 1/ω from 1/(2π·hi) to 1/(2π·lo) s:
     // the decade beyond each end that the default adds costs a term and gains little there.
     const double tLo = -kv::log10(2.0 * kPi * hi), tHi = -kv::log10(2.0 * kPi * lo);
-    if (options.terms > 0) return fitAndCheck(theta, target, logTimes(tLo, tHi, options.terms), lo, hi, comp);
+    if (options.terms > 0) return fitAndCheck(model, target, logTimes(tLo, tHi, options.terms), lo, hi, comp);
     if (options.maxError > 0.0) {
         // Every count from 1 up: the error need not fall with each added time, so the first
         // count under the target is the fewest only if every smaller one was tried.
         std::optional<PronySeries> best;
         for (int n = 1; n <= kMaxPronyTerms; ++n) {
-            PronySeries p = fitAndCheck(theta, target, logTimes(tLo, tHi, n), lo, hi, comp);
+            PronySeries p = fitAndCheck(model, target, logTimes(tLo, tHi, n), lo, hi, comp);
             p.targetError = options.maxError;
             if (p.maxRelDiff < options.maxError) return p;
             if (!best || p.maxRelDiff < best->maxRelDiff) best = std::move(p);
@@ -304,10 +328,19 @@ PronySeries fitProny(const Theta& theta, const std::vector<double>& wr, const Pr
     }
     std::vector<double> tau;
     for (int k = kHi; k >= kLo; --k) tau.push_back(kv::pow(10.0, -k));
-    return fitAndCheck(theta, target, tau, lo, hi, comp);
+    return fitAndCheck(model, target, tau, lo, hi, comp);
 }
 
 PronySeries fitProny(const Solution& s, const PronyOptions& options) {
+    if (s.catalogue) {
+        // The model in psi; an SI solve's moduli in MPa.
+        const CatalogueFit& f = *s.catalogue;
+        const FitData& d = *s.fitData;
+        const double shift = s.input.units == Units::SI ? kLogPsiToLogMPa : 0.0;
+        return fitProny(
+            CurveFunction([&](double x) { return fittedLogModulus(f, d, d.trefK, kv::pow(10.0, x)) + shift; }),
+            CurveFunction([&f](double x) { return fittedPhaseDeg(f, kv::pow(10.0, x)); }), s.pointsWr, options);
+    }
     return fitProny(s.displayed, s.pointsWr, options);
 }
 

@@ -12,6 +12,7 @@
 //   E′(ω) = E∞ + Σ Eᵢ ω²τᵢ² / (1 + ω²τᵢ²)
 // is fitted to the master curve's |E*| cos δ by non-negative least squares.
 
+#include <functional>
 #include <vector>
 
 #include "Arrenius.h"
@@ -19,6 +20,9 @@
 namespace kv {
 
 struct Solution;
+
+// A master curve's log10 |E*| or phase angle (degrees) at log10 fr (fr in Hz, at Tref).
+using CurveFunction = std::function<double(double)>;
 
 // Measured phase angles further than this from the predicted ones are marked (degrees). A
 // good |E*| and phase-angle set agree to a few degrees; 5° is beyond the scatter of repeat
@@ -51,6 +55,8 @@ struct PhaseCheck {
 // (Hz) of the laboratory points; phase: their measured phase angles (degrees), same length or
 // empty. Throws ComputationError for lengths that differ or no positive finite frequency.
 PhaseCheck phaseCheck(const Theta& theta, const std::vector<double>& wr, const std::vector<double>& phase);
+// The same against any model's predicted phase angle.
+PhaseCheck phaseCheck(const CurveFunction& predicted, const std::vector<double>& wr, const std::vector<double>& phase);
 // From a solve's fitted parameters, its points' reduced frequencies and the measured angles.
 PhaseCheck phaseCheck(const Solution& solution);
 
@@ -102,6 +108,9 @@ struct PronyOptions {
 // frequency is positive and finite, when the curve is so steep that its storage modulus
 // |E*| cos δ is not positive, or for options out of range.
 PronySeries fitProny(const Theta& theta, const std::vector<double>& wr, const PronyOptions& options = {});
+// The same for any model: its log10 |E*| (in the unit wanted) and phase angle at log10 fr.
+PronySeries fitProny(const CurveFunction& logModulusAt, const CurveFunction& phaseAt, const std::vector<double>& wr,
+                     const PronyOptions& options = {});
 // From a solve: its displayed parameters (psi for US, MPa for SI) and its points.
 PronySeries fitProny(const Solution& solution, const PronyOptions& options = {});
 

@@ -130,6 +130,8 @@ void summarySheet(lxw_workbook* wb, lxw_format* bold, const Context& c, const st
     sh.text(w("Archivo de datos", "Input file")).text(source).next();
     sh.text(w("Unidades", "Units")).text(c.si ? "SI (MPa-C)" : "US (ksi-F)").next();
     sh.text(w("Módulos en", "Moduli in")).text(c.eUnit).next();
+    const ModelEntry* model = findModel(modelKey(s));
+    sh.text(w("Modelo", "Model")).text(std::string(w.es ? model->nameEs : model->nameEn)).next();
     sh.text(w("Método de desplazamiento", "Shift method"))
         .text(std::string(methodName(s.shift.method)))
         .next();

@@ -142,7 +142,11 @@ else
       status=$?
       case $status in
         0) ;;
-        1 | 3) [ "$(wc -l <"$work/err")" -eq 1 ] || fail "ulimit -v $limit, $args: stderr $(head -c 300 "$work/err")" ;;
+        # One line of failure, or with several files one per file that could not be solved.
+        1 | 3) lines=$(wc -l <"$work/err")
+          [ "$lines" -eq 1 ] || { [ "$lines" -le "$(echo "$args" | wc -w)" ] &&
+            ! grep -qv '^korvel-vistrel-cli: .*: out of memory$' "$work/err"; } ||
+            fail "ulimit -v $limit, $args: stderr $(head -c 300 "$work/err")" ;;
         *) fail "ulimit -v $limit, $args: exit status $status ($(head -c 200 "$work/err"))" ;;
       esac
     done

@@ -38,7 +38,7 @@ row() {
   fi
 }
 
-commands='commands: solve, table, prony, check, template, project, report, help'
+commands='commands: solve, table, prony, compare, check, template, project, report, help'
 # Help and commands.
 row "help"                0 '^Korvel-Vistrel master-curve engine'   '' -- help
 row "help solve"          0 '^Fit the sigmoidal master curve'      '' -- help solve

@@ -71,11 +71,12 @@ jq '.mixtures[1].rows[3].modulus = 7' p.kvproj >typed.kvproj
 refused "number where text" "typed.kvproj: mixtures[1].rows[3].modulus: expected a text" -- table typed.kvproj
 head -c 200 p.kvproj >cut.kvproj
 refused "cut file" "cut.kvproj: not a project file: the JSON is broken" -- solve cut.kvproj
-jq '.mixtures[0].settings.shift = "kaelble"' p.kvproj >kaelble.kvproj
+jq '.mixtures[0].settings.shift = "free" | .mixtures[0].settings.tref = "200"' p.kvproj >free.kvproj
 # solve reports a mixture it cannot solve and still solves the others, as it does with files.
-"$cli" solve kaelble.kvproj >out 2>err
-[ $? -eq 2 ] && [ "$(wc -l <out)" -eq 2 ] && grep -qF 'kaelble.kvproj#Control: the shift function "kaelble" is not available' err ||
-  fail "shift not available: $(cat err), $(wc -l <out) lines"
+"$cli" solve free.kvproj >out 2>err
+[ $? -eq 2 ] && [ "$(wc -l <out)" -eq 2 ] &&
+  grep -qF 'free.kvproj#Control: the data give no result: free shifts need the reference temperature within the tested temperatures' err ||
+  fail "mixture not solved: $(cat err), $(wc -l <out) lines"
 jq '.mixtures[0].rows[4].modulus = "19x2"' p.kvproj >cell.kvproj
 refused "bad cell in a project" "cell.kvproj#Control: data row 5, column \"E*(ksi)\" is not a number" -- prony cell.kvproj
 

@@ -1,0 +1,508 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "catalogue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <limits>
+
+#include "Arrenius.h"
+#include "elementary.h"
+#include "optimum.h"
+
+namespace kv {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kLn10 = 2.302585092994045684;
+constexpr double kLog10TwoPi = 0.798179868358115;  // log10(2π): ω = 2π f
+constexpr double kHalfPi = 1.570796326794896619;
+// Two tested temperatures closer than this (K) are one; Tref that close to one is that one.
+constexpr double kSameTemperatureK = 1e-6;
+
+double pow10(double x) { return kv::exp(kLn10 * x); }
+
+// ---- helpers shared by the models --------------------------------------------------------
+
+// The asymptotes' box in log10 psi (as the sigmoid's δ and max: see optimum.h).
+ParameterSpec logModulusSpec(const FitData& d, const char* key) {
+    const auto [lo, hi] = std::minmax_element(d.logE.begin(), d.logE.end());
+    return {key, "log10 psi", 1.0, std::min(kLogModulusLowPsi, *lo), std::max(kLogModulusHighPsi, *hi)};
+}
+
+// Lowest and highest log10 |E*| pushed out by a tenth of their span, and the mean of x.
+struct DataFrame {
+    double lo, hi, meanX;
+};
+DataFrame frameOf(const FitData& d, const std::vector<double>& x) {
+    const auto [lo, hi] = std::minmax_element(d.logE.begin(), d.logE.end());
+    const double margin = 0.1 * (*hi - *lo);
+    double mean = 0.0;
+    for (double v : x) mean += v;
+    return {*lo - margin, *hi + margin, mean / static_cast<double>(x.size())};
+}
+
+// ---- sigmoid: log|E*| = δ + (max − δ)/(1 + e^(β + γ x)) ------------------------------------
+
+constexpr double kSigmoidGammas[] = {-0.3, -0.6, -1.2};  // slopes per decade of fr
+
+std::vector<ParameterSpec> sigmoidParameters(const FitData& d) {
+    return {logModulusSpec(d, "delta"), logModulusSpec(d, "max"), {"beta", "", 1.0, -kInf, kInf},
+            {"gamma", "", 1.0, -kInf, kInf}};
+}
+
+Starts sigmoidStarts(const FitData& d, const std::vector<double>& x) {
+    const DataFrame f = frameOf(d, x);
+    Starts out;
+    for (double g : kSigmoidGammas) out.push_back({f.lo, f.hi, -g * f.meanX, g});
+    return out;
+}
+
+// s = 1/(1 + e^u) and 1 − s from e^−|u|, so that neither overflows nor loses its digits.
+double sigmoidValue(const double* p, double x, double* dp, double* dx) {
+    const double span = p[1] - p[0], u = p[2] + p[3] * x;
+    const double e = kv::exp(-std::fabs(u));
+    const double s = u > 0.0 ? e / (1.0 + e) : 1.0 / (1.0 + e);
+    const double t = u > 0.0 ? 1.0 / (1.0 + e) : e / (1.0 + e);
+    if (dp) {
+        const double du = -span * s * t;
+        dp[0] = t;
+        dp[1] = s;
+        dp[2] = du;
+        dp[3] = du * x;
+        *dx = du * p[3];
+    }
+    return p[0] + span * s;
+}
+
+// δ the lower asymptote: swapping δ and max and negating β and γ gives the same curve.
+void sigmoidOrient(double* p) {
+    if (!(p[1] < p[0])) return;
+    std::swap(p[0], p[1]);
+    p[2] = -p[2];
+    p[3] = -p[3];
+}
+
+// ---- generalized logistic: δ + (max − δ)/[1 + λ e^(β + γ x)]^(1/λ), λ > 0 -------------------
+
+constexpr double kGlsigmoidMirroredLambdas[] = {2.0, 5.0, 10.0};  // one per sigmoid start
+
+std::vector<ParameterSpec> glsigmoidParameters(const FitData& d) {
+    auto out = sigmoidParameters(d);
+    out.push_back({"lambda", "", 1.0, 0.01, 100.0});
+    return out;
+}
+
+Starts glsigmoidStarts(const FitData& d, const std::vector<double>& x) {
+    Starts sigmoid = sigmoidStarts(d, x), out;
+    for (auto& s : sigmoid) s.push_back(1.0);  // the standard sigmoid
+    // The curve is not symmetric for λ ≠ 1: δ as the upper asymptote, with β and γ negated, is
+    // another family of curves (on the example with a quadratic shift, the better one). Those
+    // starts go between the others, so that the early stop on three agreeing starts sees them.
+    for (std::size_t k = 0; k < sigmoid.size(); ++k) {
+        out.push_back(sigmoid[k]);
+        auto mirrored = sigmoid[k];
+        std::swap(mirrored[0], mirrored[1]);
+        mirrored[2] = -mirrored[2];
+        mirrored[3] = -mirrored[3];
+        mirrored[4] = kGlsigmoidMirroredLambdas[k];
+        out.push_back(mirrored);
+    }
+    for (double lambda : {0.5, 2.0}) {
+        auto s = sigmoid[1];
+        s[4] = lambda;
+        out.push_back(s);
+    }
+    return out;
+}
+
+double glsigmoidValue(const double* p, double x, double* dp, double* dx) {
+    const double span = p[1] - p[0], u = p[2] + p[3] * x, lambda = p[4];
+    // ln q and e^u/q of q = 1 + λ e^u, without overflow at either end.
+    double lnq, euq;
+    if (u <= 0.0) {
+        const double e = kv::exp(u);
+        lnq = kv::log(1.0 + lambda * e);
+        euq = e / (1.0 + lambda * e);
+    } else {
+        const double e = kv::exp(-u);
+        lnq = u + kv::log(lambda + e);
+        euq = 1.0 / (lambda + e);
+    }
+    const double s = kv::exp(-lnq / lambda);
+    if (dp) {
+        const double du = -span * s * euq;  // ∂/∂u of span × s
+        dp[0] = 1.0 - s;
+        dp[1] = s;
+        dp[2] = du;
+        dp[3] = du * x;
+        dp[4] = span * s * (lnq / (lambda * lambda) - euq / lambda);
+        *dx = du * p[3];
+    }
+    return p[0] + span * s;
+}
+
+// ---- modified CAM: |E*| = Ee + (Eg − Ee)/[1 + (fc/fr)^k]^(me/k) ---------------------------
+// Fitted as log10 Ee, log10 Eg (log10 psi), log10 fc (log10 Hz), k, me.
+
+std::vector<ParameterSpec> camParameters(const FitData& d) {
+    return {logModulusSpec(d, "logEe"), logModulusSpec(d, "logEg"), {"logfc", "log10 Hz", 1.0, -30.0, 30.0},
+            {"k", "", 1.0, 0.01, 5.0}, {"me", "", 1.0, 0.01, 10.0}};
+}
+
+Starts camStarts(const FitData& d, const std::vector<double>& x) {
+    const DataFrame f = frameOf(d, x);
+    return {{f.lo, f.hi, f.meanX, 0.2, 0.6}, {f.lo, f.hi, f.meanX + 2.0, 0.1, 0.3},
+            {f.lo, f.hi, f.meanX - 2.0, 0.4, 1.0}};
+}
+
+double camValue(const double* p, double x, double* dp, double* dx) {
+    const double Ee = pow10(p[0]), Eg = pow10(p[1]), k = p[3], me = p[4];
+    const double v = k * (p[2] - x);
+    // ln w and r = 10^v / w of w = 1 + 10^v, without overflow.
+    double lnw, r;
+    if (v <= 0.0) {
+        const double t = pow10(v);
+        lnw = kv::log(1.0 + t);
+        r = t / (1.0 + t);
+    } else {
+        const double t = pow10(-v);
+        lnw = v * kLn10 + kv::log(1.0 + t);
+        r = 1.0 / (1.0 + t);
+    }
+    const double g = kv::exp(-(me / k) * lnw);
+    const double E = Ee + (Eg - Ee) * g;
+    if (dp) {
+        const double c = 1.0 / (E * kLn10);  // d log10 E / dE
+        const double dg = (Eg - Ee) * g * c;  // times ∂ ln g
+        dp[0] = Ee * kLn10 * (1.0 - g) * c;
+        dp[1] = Eg * kLn10 * g * c;
+        dp[2] = dg * (-me * r * kLn10);
+        dp[3] = dg * ((me / (k * k)) * lnw - (me / k) * r * kLn10 * (p[2] - x));
+        dp[4] = dg * (-lnw / k);
+        *dx = dg * (me * r * kLn10);
+    }
+    return kv::log10(E);
+}
+
+// ---- 2S2P1D: E* = E00 + (E0 − E00)/(1 + δ(iωτ)^−k + (iωτ)^−h + (iωβτ)^−1), τ = aT τ0 ---------
+// Fitted as log10 E00, log10 E0 (log10 psi), δ, k, h, log10 τ0 (log10 s), log10 β, with
+// ω = 2π fr. Both log10 |E*| and the phase angle come from ln E* = ln|E*| + iφ.
+
+std::vector<ParameterSpec> twoS2p1dParameters(const FitData& d) {
+    return {logModulusSpec(d, "logE00"),        logModulusSpec(d, "logE0"),
+            {"delta", "", 1.0, 0.01, 100.0},     {"k", "", 1.0, 0.01, 0.99},
+            {"h", "", 1.0, 0.01, 0.99},          {"logtau0", "log10 s", 1.0, -25.0, 25.0},
+            {"logbeta", "", 1.0, -2.0, 12.0}};
+}
+
+Starts twoS2p1dStarts(const FitData& d, const std::vector<double>& x) {
+    const DataFrame f = frameOf(d, x);
+    const double tau = -f.meanX - kLog10TwoPi;  // ωτ = 1 at the data's middle
+    return {{f.lo, f.hi, 2.0, 0.2, 0.55, tau, 3.0},
+            {f.lo, f.hi, 3.0, 0.15, 0.5, tau - 1.0, 4.0},
+            {f.lo, f.hi, 1.5, 0.25, 0.65, tau + 1.0, 2.0}};
+}
+
+// ln E* and, when dp is given, ∂ ln E*/∂p_j and ∂ ln E*/∂x.
+std::complex<double> twoS2p1dLog(const double* p, double x, std::complex<double>* dp, std::complex<double>* dx) {
+    using C = std::complex<double>;
+    const double E00 = pow10(p[0]), E0 = pow10(p[1]), delta = p[2], k = p[3], h = p[4];
+    const double L = kLn10 * (x + p[5] + kLog10TwoPi);  // ln ωτ
+    const C lnz(L, kHalfPi);                            // ln iωτ
+    const C A = kv::exp(-k * L) * C(kv::cos(k * kHalfPi), -kv::sin(k * kHalfPi));  // (iωτ)^−k
+    const C B = kv::exp(-h * L) * C(kv::cos(h * kHalfPi), -kv::sin(h * kHalfPi));  // (iωτ)^−h
+    const C Cb = C(0.0, -kv::exp(-(L + kLn10 * p[6])));                              // (iωβτ)^−1
+    const C D = 1.0 + delta * A + B + Cb;
+    const C E = E00 + (E0 - E00) / D;
+    const C lnE(kv::log(kv::hypot(E.real(), E.imag())), std::atan2(E.imag(), E.real()));
+    if (dp) {
+        const C dD = -(E0 - E00) / (D * D) / E;  // ∂ ln E*/∂D
+        const C dL = dD * (-k * delta * A - h * B - Cb);
+        dp[0] = E00 * kLn10 * (1.0 - 1.0 / D) / E;
+        dp[1] = E0 * kLn10 / D / E;
+        dp[2] = dD * A;
+        dp[3] = dD * (-delta * A * lnz);
+        dp[4] = dD * (-B * lnz);
+        dp[5] = dL * kLn10;
+        dp[6] = dD * (-Cb * kLn10);
+        *dx = dL * kLn10;
+    }
+    return lnE;
+}
+
+double twoS2p1dValue(const double* p, double x, double* dp, double* dx) {
+    std::complex<double> d[7], ddx;
+    const auto y = twoS2p1dLog(p, x, dp ? d : nullptr, &ddx);
+    if (dp) {
+        for (int j = 0; j < 7; ++j) dp[j] = d[j].real() / kLn10;
+        *dx = ddx.real() / kLn10;
+    }
+    return y.real() / kLn10;
+}
+
+double twoS2p1dPhase(const double* p, double x, double* dp, double* dx) {
+    std::complex<double> d[7], ddx;
+    const auto y = twoS2p1dLog(p, x, dp ? d : nullptr, &ddx);
+    if (dp) {
+        for (int j = 0; j < 7; ++j) dp[j] = d[j].imag();
+        *dx = ddx.imag();
+    }
+    return y.imag();
+}
+
+// ---- shift functions ---------------------------------------------------------------------
+
+double deltaT(const FitData& d, double TK) { return TK - d.trefK; }
+
+// log10 aT = ΔEa/19.14714 × (1/T − 1/Tref), ΔEa in J/mol.
+std::vector<ParameterSpec> arrheniusParameters(const FitData&) {
+    return {{"dEa", "J/mol", 1e5, 0.0, kActivationEnergyMax}};
+}
+Starts arrheniusStarts(const FitData&) { return {{200000.0}, {120000.0}, {300000.0}}; }
+double arrheniusLogAT(const FitData& d, const double* p, double TK, double* dp) {
+    const double x = (1.0 / TK - 1.0 / d.trefK) / kArrheniusDivisor;
+    if (dp) dp[0] = x;
+    return p[0] * x;
+}
+
+// C2's lower bound: C2 + ΔT stays above kC2MarginKelvin on every tested temperature.
+double c2Low(const FitData& d) { return std::max(0.0, d.trefK - d.temps.front()) + kC2MarginKelvin; }
+
+// log10 aT = −C1 ΔT/(C2 + ΔT), C2 in K.
+std::vector<ParameterSpec> wlfParameters(const FitData& d) {
+    const double lo = c2Low(d);
+    return {{"C1", "", 10.0, 0.0, kC1Max}, {"C2", "K", 100.0, lo, std::max(kC2Max, lo)}};
+}
+Starts wlfStarts(const FitData& d) {
+    const double lo = c2Low(d);
+    return {{19.0, std::max(92.0, lo + 10.0)}, {38.0, std::max(184.0, lo + 20.0)}, {9.5, std::max(46.0, lo + 5.0)}};
+}
+double wlfLogAT(const FitData& d, const double* p, double TK, double* dp) {
+    const double dT = deltaT(d, TK), q = p[1] + dT;
+    if (dp) {
+        dp[0] = -dT / q;
+        dp[1] = p[0] * dT / (q * q);
+    }
+    return -p[0] * dT / q;
+}
+
+// log10 aT = a1 ΔT (1/K).
+std::vector<ParameterSpec> loglinearParameters(const FitData&) { return {{"a1", "1/K", 0.1, -1.0, 1.0}}; }
+Starts loglinearStarts(const FitData&) { return {{-0.1}, {-0.05}, {-0.15}}; }
+double loglinearLogAT(const FitData& d, const double* p, double TK, double* dp) {
+    const double dT = deltaT(d, TK);
+    if (dp) dp[0] = dT;
+    return p[0] * dT;
+}
+
+// log10 aT = a1 ΔT + a2 ΔT² (1/K, 1/K²).
+std::vector<ParameterSpec> poly2Parameters(const FitData&) {
+    return {{"a1", "1/K", 0.1, -1.0, 1.0}, {"a2", "1/K^2", 1e-3, -0.1, 0.1}};
+}
+Starts poly2Starts(const FitData&) { return {{-0.1, 5e-4}, {-0.05, 0.0}, {-0.15, 1e-3}}; }
+double poly2LogAT(const FitData& d, const double* p, double TK, double* dp) {
+    const double dT = deltaT(d, TK);
+    if (dp) {
+        dp[0] = dT;
+        dp[1] = dT * dT;
+    }
+    return (p[0] + p[1] * dT) * dT;
+}
+
+// Kaelble's modification of WLF: log10 aT = −C1 ΔT/(C2 + |ΔT|), C2 in K.
+std::vector<ParameterSpec> kaelbleParameters(const FitData&) {
+    return {{"C1", "", 10.0, 0.0, kC1Max}, {"C2", "K", 100.0, kC2MarginKelvin, kC2Max}};
+}
+Starts kaelbleStarts(const FitData&) { return {{19.0, 92.0}, {10.0, 50.0}, {30.0, 200.0}}; }
+double kaelbleLogAT(const FitData& d, const double* p, double TK, double* dp) {
+    const double dT = deltaT(d, TK), q = p[1] + std::fabs(dT);
+    if (dp) {
+        dp[0] = -dT / q;
+        dp[1] = p[0] * dT / (q * q);
+    }
+    return -p[0] * dT / q;
+}
+
+// Free shifts: one log10 aT per tested temperature, fitted with the model. Tref a tested
+// temperature: its log10 aT is 0. Tref between two tested temperatures: log10 aT is linear
+// in T between them and 0 at Tref, so the one nearer Tref follows from the other (see
+// prepareFitData). Between and beyond tested temperatures (design tables) log10 aT is linear
+// in T through the nearest two.
+constexpr double kFreeBound = 30.0;  // decades
+constexpr double kFreeStartSlopes[] = {-0.1, -0.05, -0.15};  // decades per K
+
+// A tested temperature owns a parameter when it reads it with factor 1 (a temperature that
+// follows another one at Tref reads that one's with a negative factor).
+bool ownsFreeParameter(const FitData& d, std::size_t t) { return d.freeIndex[t] >= 0 && d.freeCoef[t] == 1.0; }
+
+std::vector<ParameterSpec> freeParameters(const FitData& d) {
+    if (!d.freeAnchored)
+        throw ComputationError(Reason::FreeShiftsTrefOutside);
+    std::vector<ParameterSpec> out;
+    for (std::size_t t = 0; t < d.temps.size(); ++t)
+        if (ownsFreeParameter(d, t))
+            out.push_back({"logaT_" + std::to_string(t + 1), "decades", 1.0, -kFreeBound, kFreeBound});
+    return out;
+}
+
+Starts freeStarts(const FitData& d) {
+    Starts out;
+    for (double slope : kFreeStartSlopes) {
+        std::vector<double> p(static_cast<std::size_t>(d.freeCount));
+        for (std::size_t t = 0; t < d.temps.size(); ++t)
+            if (ownsFreeParameter(d, t))
+                p[static_cast<std::size_t>(d.freeIndex[t])] = slope * deltaT(d, d.temps[t]);
+        out.push_back(p);
+    }
+    return out;
+}
+
+double freeAt(const FitData& d, const double* p, std::size_t t) {
+    return d.freeIndex[t] < 0 ? 0.0 : d.freeCoef[t] * p[d.freeIndex[t]];
+}
+
+double freeLogAT(const FitData& d, const double* p, double TK, double* dp) {
+    const std::size_t m = d.temps.size();
+    if (dp) std::fill(dp, dp + d.freeCount, 0.0);
+    if (m == 1) return 0.0;
+    // The tested temperature itself, or the nearest pair around (or beside) TK.
+    std::size_t hi = static_cast<std::size_t>(std::lower_bound(d.temps.begin(), d.temps.end(), TK) - d.temps.begin());
+    if (hi < m && std::fabs(d.temps[hi] - TK) <= kSameTemperatureK) {
+        if (dp && d.freeIndex[hi] >= 0) dp[d.freeIndex[hi]] = d.freeCoef[hi];
+        return freeAt(d, p, hi);
+    }
+    hi = std::clamp<std::size_t>(hi, 1, m - 1);
+    const std::size_t lo = hi - 1;
+    const double w = (TK - d.temps[lo]) / (d.temps[hi] - d.temps[lo]);
+    if (dp) {
+        if (d.freeIndex[lo] >= 0) dp[d.freeIndex[lo]] += (1.0 - w) * d.freeCoef[lo];
+        if (d.freeIndex[hi] >= 0) dp[d.freeIndex[hi]] += w * d.freeCoef[hi];
+    }
+    return (1.0 - w) * freeAt(d, p, lo) + w * freeAt(d, p, hi);
+}
+
+// Which free parameter each tested temperature reads, and with which factor.
+void anchorFreeShifts(FitData& d) {
+    const std::size_t m = d.temps.size();
+    d.freeIndex.assign(m, -1);
+    d.freeCoef.assign(m, 1.0);
+    std::size_t anchor = m, other = m;  // the temperature that follows, the one it follows
+    double factor = 0.0;
+    for (std::size_t t = 0; t < m; ++t)
+        if (std::fabs(d.temps[t] - d.trefK) <= kSameTemperatureK) anchor = t;
+    if (anchor == m) {
+        for (std::size_t t = 0; t + 1 < m; ++t) {
+            if (!(d.temps[t] < d.trefK && d.trefK < d.temps[t + 1])) continue;
+            const double w = (d.trefK - d.temps[t]) / (d.temps[t + 1] - d.temps[t]);
+            // (1 − w) a_t + w a_t+1 = 0: the one of larger weight follows from the other.
+            if (w >= 0.5) {
+                anchor = t + 1, other = t, factor = -(1.0 - w) / w;
+            } else {
+                anchor = t, other = t + 1, factor = -w / (1.0 - w);
+            }
+        }
+        if (anchor == m) {
+            d.freeAnchored = false;
+            return;
+        }
+    }
+    d.freeAnchored = true;
+    int next = 0;
+    for (std::size_t t = 0; t < m; ++t)
+        if (t != anchor) d.freeIndex[t] = next++;
+    d.freeCount = next;
+    if (other < m) {
+        d.freeIndex[anchor] = d.freeIndex[other];
+        d.freeCoef[anchor] = factor;
+    }
+}
+
+double toKelvin(double fahrenheit) { return (fahrenheit + kRankineOffset) / kRankinePerKelvin; }
+
+}  // namespace
+
+const std::vector<ModelEntry>& models() {
+    static const std::vector<ModelEntry> table{
+        {"sigmoid", "Sigmoide", "Sigmoid", sigmoidParameters, sigmoidStarts, sigmoidValue, nullptr, sigmoidOrient},
+        {"glsigmoid", "Sigmoide logística generalizada", "Generalized logistic sigmoid", glsigmoidParameters,
+         glsigmoidStarts, glsigmoidValue, nullptr, nullptr},
+        {"cam", "CAM modificado", "Modified CAM", camParameters, camStarts, camValue, nullptr, nullptr},
+        {"2s2p1d", "2S2P1D", "2S2P1D", twoS2p1dParameters, twoS2p1dStarts, twoS2p1dValue, twoS2p1dPhase,
+         nullptr},
+    };
+    return table;
+}
+
+const std::vector<ShiftEntry>& shifts() {
+    static const std::vector<ShiftEntry> table{
+        {"arrhenius", "Arrhenius", "Arrhenius", arrheniusParameters, arrheniusStarts, arrheniusLogAT},
+        {"wlf", "Williams-Landel-Ferry", "Williams-Landel-Ferry", wlfParameters, wlfStarts, wlfLogAT},
+        {"loglinear", "Log-lineal", "Log-linear", loglinearParameters, loglinearStarts, loglinearLogAT},
+        {"poly2", "Polinomio de segundo orden", "Second-order polynomial", poly2Parameters, poly2Starts,
+         poly2LogAT},
+        {"kaelble", "Kaelble", "Kaelble", kaelbleParameters, kaelbleStarts, kaelbleLogAT},
+        {"free", "Desplazamientos libres", "Free shifts", freeParameters, freeStarts, freeLogAT},
+    };
+    return table;
+}
+
+const ModelEntry* findModel(std::string_view key) {
+    for (const auto& m : models())
+        if (m.key == key) return &m;
+    return nullptr;
+}
+
+const ShiftEntry* findShift(std::string_view key) {
+    for (const auto& s : shifts())
+        if (s.key == key) return &s;
+    return nullptr;
+}
+
+template <class Entries>
+std::string keysOf(const Entries& entries) {
+    std::string out;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i) out += i + 1 == entries.size() ? " or " : ", ";
+        out += std::string(entries[i].key);
+    }
+    return out;
+}
+std::string modelKeys() { return keysOf(models()); }
+std::string shiftKeys() { return keysOf(shifts()); }
+
+FitData prepareFitData(const std::vector<std::array<double, 3>>& data, const std::vector<double>& phaseDeg,
+                       double TrefF) {
+    if (data.empty()) throw ComputationError(Reason::NoDataRows);
+    if (!std::isfinite(TrefF)) throw ComputationError(Reason::ReferenceNotFinite);
+    FitData d;
+    d.trefK = toKelvin(TrefF);
+    if (!(d.trefK > 0.0)) throw ComputationError(Reason::ReferenceBelowAbsoluteZero);
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const auto [T, f, E] = data[i];
+        if (!std::isfinite(T) || !std::isfinite(f) || !std::isfinite(E))
+            throw ComputationError(Reason::NotFinite, rowOf(i));
+        if (!(f > 0.0)) throw ComputationError(Reason::FrequencyNotPositive, rowOf(i), DataColumn::Frequency);
+        if (!(E > 0.0)) throw ComputationError(Reason::ModulusNotPositive, rowOf(i), DataColumn::Modulus);
+        const double TK = toKelvin(T);
+        if (!(TK > 0.0)) throw ComputationError(Reason::TemperatureBelowAbsoluteZero, rowOf(i), DataColumn::Temperature);
+        const double logE = kv::log10(E * 1000.0);
+        if (!std::isfinite(logE)) throw ComputationError(Reason::ModulusOutOfRange, rowOf(i), DataColumn::Modulus);
+        d.logE.push_back(logE);
+        d.logf.push_back(kv::log10(f));
+        d.TK.push_back(TK);
+        d.phase.push_back(i < phaseDeg.size() ? phaseDeg[i] : std::nan(""));
+    }
+    std::vector<double> sorted = d.TK;
+    std::sort(sorted.begin(), sorted.end());
+    for (double T : sorted)
+        if (d.temps.empty() || T - d.temps.back() > kSameTemperatureK) d.temps.push_back(T);
+    for (double T : d.TK) {
+        const auto it = std::lower_bound(d.temps.begin(), d.temps.end(), T - kSameTemperatureK);
+        d.tempOf.push_back(static_cast<int>(it - d.temps.begin()));
+    }
+    anchorFreeShifts(d);
+    return d;
+}
+
+}  // namespace kv

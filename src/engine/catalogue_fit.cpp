@@ -1,0 +1,296 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "catalogue_fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "elementary.h"
+#include "lsq.h"
+#include "solve.h"
+
+namespace kv {
+namespace {
+
+constexpr double kLn10 = 2.302585092994045684;
+constexpr double kRadPerDeg = 0.017453292519943295;
+constexpr double kDegPerRad = 57.295779513082320877;
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+const ModelEntry& modelOf(std::string_view key) {
+    if (const ModelEntry* m = findModel(key)) return *m;
+    throw ComputationError(Reason::UnknownModel);
+}
+const ShiftEntry& shiftOf(std::string_view key) {
+    if (const ShiftEntry* s = findShift(key)) return *s;
+    throw ComputationError(Reason::UnknownShift);
+}
+
+// The least-squares problem of one model × shift function over the data (see lsq.h).
+struct CatalogueProblem {
+    CatalogueProblem(const FitData& data, const ModelEntry& model, const ShiftEntry& shift)
+        : d(data), m(model), s(shift), specs(model.parameters(data)) {
+        mp = specs.size();
+        const auto shiftSpecs = shift.parameters(data);
+        specs.insert(specs.end(), shiftSpecs.begin(), shiftSpecs.end());
+        p = static_cast<int>(specs.size());
+        if (m.phase)
+            for (std::size_t i = 0; i < d.rows(); ++i)
+                if (std::isfinite(d.phase[i])) phaseRows.push_back(i);
+        dm.resize(mp);
+        ds.resize(specs.size() - mp);
+    }
+
+    const FitData& d;
+    const ModelEntry& m;
+    const ShiftEntry& s;
+    std::vector<ParameterSpec> specs;
+    std::size_t mp = 0;  // the model's parameters come first
+    int p = 0;
+    std::vector<std::size_t> phaseRows;
+    mutable std::vector<double> dm, ds;  // per-row scratch: ∂ model, ∂ log aT
+
+    std::size_t rows() const { return d.rows() + phaseRows.size(); }
+    Eigen::VectorXd solverScale() const {
+        Eigen::VectorXd out(p);
+        for (int j = 0; j < p; ++j) out[j] = specs[static_cast<std::size_t>(j)].scale;
+        return out;
+    }
+
+    // One row's model value (log10 |E*| or phase angle) and, with J, its row of −∂/∂P.
+    template <class Value>
+    double row(Value value, const double* P, std::size_t i, Eigen::MatrixXd* J, Eigen::Index k) const {
+        const bool wantJ = J != nullptr;
+        const double x = d.logf[i] + s.logAT(d, P + mp, d.TK[i], wantJ ? ds.data() : nullptr);
+        double dx = 0.0;
+        const double v = value(P, x, wantJ ? dm.data() : nullptr, &dx);
+        if (wantJ) {
+            for (std::size_t j = 0; j < mp; ++j) J->coeffRef(k, static_cast<Eigen::Index>(j)) = -dm[j];
+            for (std::size_t j = 0; j < ds.size(); ++j)
+                J->coeffRef(k, static_cast<Eigen::Index>(mp + j)) = -dx * ds[j];
+        }
+        return v;
+    }
+
+    void residuals(const Eigen::VectorXd& P, Eigen::VectorXd& r, Eigen::MatrixXd* J) const {
+        const std::size_t n = d.rows();
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto k = static_cast<Eigen::Index>(i);
+            r[k] = d.logE[i] - row(m.logModulus, P.data(), i, J, k);
+        }
+        for (std::size_t q = 0; q < phaseRows.size(); ++q) {
+            const std::size_t i = phaseRows[q];
+            const auto k = static_cast<Eigen::Index>(n + q);
+            r[k] = (d.phase[i] * kRadPerDeg - row(m.phase, P.data(), i, J, k)) / kLn10;
+            if (J) J->row(k) /= kLn10;
+        }
+    }
+};
+
+// Every shift start, each with the model's starts read under it.
+std::vector<Eigen::VectorXd> startsOf(const CatalogueProblem& pb, const std::vector<HeldParameter>& held) {
+    std::vector<Eigen::VectorXd> out;
+    for (const auto& sp : pb.s.starts(pb.d)) {
+        std::vector<double> x(pb.d.rows());
+        for (std::size_t i = 0; i < x.size(); ++i)
+            x[i] = pb.d.logf[i] + pb.s.logAT(pb.d, sp.data(), pb.d.TK[i], nullptr);
+        for (const auto& mstart : pb.m.starts(pb.d, x)) {
+            Eigen::VectorXd P(pb.p);
+            for (std::size_t j = 0; j < pb.mp; ++j) P[static_cast<Eigen::Index>(j)] = mstart[j];
+            for (std::size_t j = 0; j < sp.size(); ++j) P[static_cast<Eigen::Index>(pb.mp + j)] = sp[j];
+            for (const auto& h : held)
+                for (int j = 0; j < pb.p; ++j)
+                    if (pb.specs[static_cast<std::size_t>(j)].key == h.key) P[j] = h.value;
+            out.push_back(P);
+        }
+    }
+    return out;
+}
+
+lsq::Box boxOf(const CatalogueProblem& pb, const std::vector<HeldParameter>& held) {
+    lsq::Box b{Eigen::VectorXd(pb.p), Eigen::VectorXd(pb.p)};
+    for (int j = 0; j < pb.p; ++j) {
+        b.lo[j] = pb.specs[static_cast<std::size_t>(j)].lo;
+        b.hi[j] = pb.specs[static_cast<std::size_t>(j)].hi;
+        // A given value outside the physical box is the user's: the box takes it in.
+        for (const auto& h : held)
+            if (pb.specs[static_cast<std::size_t>(j)].key == h.key) {
+                b.lo[j] = std::min(b.lo[j], h.value);
+                b.hi[j] = std::max(b.hi[j], h.value);
+            }
+    }
+    return b;
+}
+
+// The model in its canonical form; a swap of the first two parameters swaps their bound marks.
+void orient(const ModelEntry& m, lsq::Candidate& c) {
+    if (!m.orient) return;
+    const double first = c.P[0];
+    m.orient(c.P.data());
+    if (c.P[0] != first) {
+        const bool low = c.atBound[0];
+        c.atBound[0] = c.atBound[1];
+        c.atBound[1] = low;
+    }
+}
+
+void statistics(CatalogueFit& f, const CatalogueProblem& pb, const Eigen::VectorXd& r) {
+    const std::size_t n = f.n, p = static_cast<std::size_t>(f.p);
+    f.SE = r.head(static_cast<Eigen::Index>(n)).squaredNorm();
+    f.S = r.squaredNorm();
+    double mean = 0.0, dev2 = 0.0;
+    for (double v : pb.d.logE) mean += v;
+    mean /= static_cast<double>(n);
+    for (double v : pb.d.logE) dev2 += (v - mean) * (v - mean);
+    f.stats = {kNaN, kNaN};
+    if (n > p) {
+        // AASHTO R 62, as calculoR2: Se at n − p, Sy at n − 1, R² = 1 − ((n − p)/(n − 1))(Se/Sy)².
+        const double Se = std::sqrt(f.SE / static_cast<double>(n - p));
+        const double Sy = std::sqrt(dev2 / static_cast<double>(n - 1));
+        if (Sy <= kNoVariationSy) {
+            f.stats.noVariation = true;
+        } else {
+            const double ratio = Se / Sy;
+            f.stats = {1.0 - static_cast<double>(n - p) / static_cast<double>(n - 1) * ratio * ratio, ratio};
+        }
+    }
+    f.flagR2 = !(f.stats.R2 > kR2Limit);
+    f.flagSeSy = !(f.stats.SeSy <= kSeSyLimit);
+    const double k = static_cast<double>(p + 1), nn = static_cast<double>(n);
+    f.aicc = nn > k + 1.0 && f.SE > 0.0 ? nn * kv::log(f.SE / nn) + 2.0 * k + 2.0 * k * (k + 1.0) / (nn - k - 1.0)
+                                        : kNaN;
+}
+
+}  // namespace
+
+CatalogueFit fitCatalogue(const FitData& d, std::string_view modelKey, std::string_view shiftKey,
+                          const std::vector<HeldParameter>& held) {
+    const ModelEntry& m = modelOf(modelKey);
+    const ShiftEntry& s = shiftOf(shiftKey);
+    const CatalogueProblem pb(d, m, s);
+    std::vector<bool> fixed(static_cast<std::size_t>(pb.p), false);
+    for (const auto& h : held) {
+        bool found = false;
+        for (std::size_t j = 0; j < pb.specs.size(); ++j)
+            if (pb.specs[j].key == h.key) fixed[j] = found = true;
+        if (!found || !std::isfinite(h.value))
+            throw ComputationError(Reason::HeldParameterInvalid);
+    }
+    const lsq::Box box = boxOf(pb, held);
+    int run = 0;
+    lsq::Candidate best = lsq::bestOf(pb, box, startsOf(pb, held), run, fixed);
+    if (!std::isfinite(best.S))
+        throw ComputationError(Reason::NoFiniteStart);
+    orient(m, best);
+
+    CatalogueFit f;
+    f.model = std::string(modelKey);
+    f.shift = std::string(shiftKey);
+    f.parameters = pb.specs;
+    f.modelCount = pb.mp;
+    f.values.assign(best.P.data(), best.P.data() + best.P.size());
+    f.held = fixed;
+    f.p = static_cast<int>(std::count(fixed.begin(), fixed.end(), false));
+    f.n = d.rows();
+    f.nPhase = pb.phaseRows.size();
+    f.converged = best.converged;
+    f.iterations = best.iterations;
+    f.starts = run;
+    std::vector<int> fitted;
+    for (int j = 0; j < pb.p; ++j) {
+        const auto k = static_cast<std::size_t>(j);
+        if (fixed[k]) continue;
+        fitted.push_back(j);
+        if (best.atBound[k]) f.atBound.push_back(pb.specs[k].key);
+    }
+    Eigen::VectorXd r(static_cast<Eigen::Index>(pb.rows()));
+    pb.residuals(best.P, r, nullptr);
+    if (!r.allFinite()) throw ComputationError(Reason::FitNotFinite);
+    statistics(f, pb, r);
+    if (f.atBound.empty() && !fitted.empty()) f.jtjInverse = lsq::jtjInverse<ComputationError>(pb, best.P, fitted);
+    for (double T : d.temps) f.logAT.push_back(fittedLogAT(f, d, T));
+    return f;
+}
+
+double fittedLogAT(const CatalogueFit& fit, const FitData& d, double TK) {
+    // + 0.0: log10 aT at Tref is 0, never the −0 of −C1 × 0 / C2.
+    return shiftOf(fit.shift).logAT(d, fit.values.data() + fit.modelCount, TK, nullptr) + 0.0;
+}
+
+double fittedLogModulus(const CatalogueFit& fit, const FitData& d, double TK, double f) {
+    const double x = kv::log10(f) + fittedLogAT(fit, d, TK);
+    return modelOf(fit.model).logModulus(fit.values.data(), x, nullptr, nullptr);
+}
+
+double fittedPhaseDeg(const CatalogueFit& fit, double fr) {
+    const ModelEntry& m = modelOf(fit.model);
+    const double x = kv::log10(fr);
+    if (m.phase) return m.phase(fit.values.data(), x, nullptr, nullptr) * kDegPerRad;
+    std::vector<double> dp(fit.modelCount);
+    double dx = 0.0;
+    m.logModulus(fit.values.data(), x, dp.data(), &dx);
+    return 90.0 * dx;
+}
+
+FreeShiftCheck freeShiftCheck(const std::vector<double>& logAT, const CatalogueFit& free, const FitData& d) {
+    FreeShiftCheck c;
+    for (std::size_t t = 0; t < logAT.size() && t < free.logAT.size(); ++t) {
+        const double diff = std::fabs(logAT[t] - free.logAT[t]);
+        if (t == 0 || diff > c.maxDiff) {
+            c.maxDiff = diff;
+            c.temperatureK = d.temps[t];
+            c.temperatureIndex = t;
+        }
+    }
+    c.warn = c.maxDiff > c.threshold;
+    return c;
+}
+
+double testedTemperatureF(const std::vector<std::array<double, 3>>& data, const FitData& d, std::size_t index) {
+    for (std::size_t i = 0; i < data.size(); ++i)
+        if (static_cast<std::size_t>(d.tempOf[i]) == index) return data[i][0];
+    return kNaN;
+}
+
+std::vector<CompareRow> compareFits(const FitData& d, std::vector<std::string> modelKeys,
+                                    std::vector<std::string> shiftKeys) {
+    if (modelKeys.empty())
+        for (const auto& m : models()) modelKeys.emplace_back(m.key);
+    if (shiftKeys.empty())
+        for (const auto& s : shifts()) shiftKeys.emplace_back(s.key);
+    for (const auto& k : modelKeys) modelOf(k);
+    for (const auto& k : shiftKeys) shiftOf(k);
+    std::vector<CompareRow> rows;
+    for (const auto& mk : modelKeys) {
+        std::optional<CatalogueFit> free;
+        std::string freeError;
+        try {
+            free = fitCatalogue(d, mk, "free");
+        } catch (const ComputationError& e) {
+            freeError = e.what();
+        }
+        for (const auto& sk : shiftKeys) {
+            CompareRow row{mk, sk, std::nullopt, std::nullopt, {}};
+            try {
+                row.fit = sk == "free" && free ? *free : fitCatalogue(d, mk, sk);
+            } catch (const ComputationError& e) {
+                row.error = e.what();
+            }
+            if (row.fit && free) {
+                row.freeCheck = freeShiftCheck(row.fit->logAT, *free, d);
+            } else if (row.fit) {
+                row.error = freeError;
+            }
+            rows.push_back(std::move(row));
+        }
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const CompareRow& a, const CompareRow& b) {
+        const double x = a.fit ? a.fit->aicc : kNaN, y = b.fit ? b.fit->aicc : kNaN;
+        if (std::isnan(y)) return !std::isnan(x);
+        if (std::isnan(x)) return false;
+        return x < y;
+    });
+    return rows;
+}
+
+}  // namespace kv

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# korvel-vistrel-cli's models and shift functions: --model and --shift on solve, table and prony,
+# how --shift and --method combine (contradictions refused with exit 2), the free-shift check,
+# and compare as JSON and CSV.
+# Usage: catalogue_cli_test.sh CLI FIXTURES_DIR
+set -uo pipefail
+cli=$1
+fixtures=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+check() { jq -e "$1" "$2" >/dev/null || fail "$3: $1 on $(head -c 300 "$2")"; }
+
+us="$fixtures/fit_example.csv"
+si="$fixtures/fit_example_si.csv"
+
+# Today's fit is unchanged and names its model and shift, with the free-shift check beside it.
+"$cli" solve "$us" >"$work/today.json" || fail "solve: exit $?"
+check '.model == "sigmoid" and .shift == "arrhenius" and (.theta | length == 5)
+       and .free_shift_check.threshold == 0.3 and .free_shift_check.temperature == 100
+       and (.free_shift_check.max_diff > 0.2 and .free_shift_check.max_diff < 0.3)
+       and .free_shift_check.warn == false' "$work/today.json" "solve today"
+"$cli" solve "$us" --shift wlf --c1 19 --c2 92 >"$work/a.json" && "$cli" solve "$us" --method wlf --c1 19 --c2 92 >"$work/b.json" ||
+  fail "solve wlf: exit $?"
+cmp -s "$work/a.json" "$work/b.json" || fail "--shift wlf and --method wlf with the same constants differ"
+check '.free_shift_check.warn == true and .free_shift_check.temperature == 14' "$work/a.json" "wlf 19/92 warns"
+
+# Another model: its own parameters, the model's curve and phase angles, SI temperatures in °C.
+"$cli" solve "$si" --model 2s2p1d --shift free --frequency 10 >"$work/m.json" || fail "solve 2s2p1d: exit $?"
+check '.model == "2s2p1d" and .shift == "free" and (.theta | not) and (.parameters | keys | length == 11)
+       and .n == 30 and .n_phase == 30 and .p == 11 and (.AICc | type == "number")
+       and .free_shift_check.max_diff == 0 and .modulus > 0 and (.curve[1] | length == 21)
+       and (.phase_check.points.predicted | length == 30)' "$work/m.json" "solve 2s2p1d"
+"$cli" table "$si" --model cam --shift kaelble >"$work/t.json" || fail "table cam: exit $?"
+check '(.modulus | length == 5 and all(length == 6) and all(.[]; . > 0)) and .log_aT[2] == 0' "$work/t.json" "table cam"
+"$cli" prony "$us" --model glsigmoid --shift poly2 >"$work/p.json" || fail "prony glsigmoid: exit $?"
+check '.["E0"] > .E_inf and .max_rel_diff < 0.1' "$work/p.json" "prony glsigmoid"
+
+# Refusals, each with exit 2 and a message naming the options.
+refused() {
+  local want=$1
+  shift
+  "$cli" "$@" >/dev/null 2>"$work/err"
+  local status=$?
+  [ $status -eq 2 ] || fail "$*: exit $status, want 2"
+  grep -q -- "$want" "$work/err" || fail "$*: message $(cat "$work/err")"
+}
+refused "contradicts --shift kaelble" solve "$us" --method wlf --shift kaelble
+refused "unknown model \"sigmoidal\"" solve "$us" --model sigmoidal
+refused "unknown shift \"wl\"" table "$us" --shift wl
+refused "--fit reference" solve "$us" --model cam --fit reference
+refused "applies to the wlf shift only" solve "$us" --model cam --c1 19
+refused "--results holds the sigmoid" solve "$us" --shift poly2 --results "$work/r.csv"
+refused "within the tested temperatures" solve "$us" --shift free --tref 150
+[ -e "$work/r.csv" ] && fail "a refused --results was written"
+
+# compare: 24 fits ranked by AICc; CSV in the semicolon dialect; a subset.
+"$cli" compare "$us" >"$work/c.json" || fail "compare: exit $?"
+check '.schema == 1 and .ranking == "AICc" and (.fits | length == 24) and ([.fits[].rank] == [range(1; 25)])
+       and ([.fits[].AICc] | . == sort)
+       and all(.fits[]; .free_shift_check.threshold == 0.3 and (.flags | has("R2") and has("SeSy")))' \
+  "$work/c.json" "compare"
+"$cli" compare "$us" "$si" --model sigmoid --shift arrhenius --shift free --format csv --csv-dialect semicolon \
+  >"$work/c.csv" || fail "compare csv: exit $?"
+[ "$(wc -l <"$work/c.csv")" -eq 5 ] || fail "compare csv: $(wc -l <"$work/c.csv") lines, want 5"
+head -n1 "$work/c.csv" | grep -q "^.*file;rank;model;shift;AICc;S;SeSy;R2" || fail "compare csv header: $(head -n1 "$work/c.csv")"
+refused "unknown model \"x\"" compare "$us" --model x
+
+[ $failures -eq 0 ] || { echo "$failures failure(s)" >&2; exit 1; }
+echo "catalogue CLI checks passed"
