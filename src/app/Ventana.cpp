@@ -95,6 +95,7 @@ Ventana::Ventana(QWidget* parent) : QMainWindow(parent) {
     crearAccionesEscritorio();
     crearControlesSolucion();
     crearAccionComaDecimal();
+    crearMenuEdicion();
     for (QWidget* w : std::initializer_list<QWidget*>{labC1, lineC1, labC2, lineC2, chkAjustarC}) w->hide();
     _checkLanguage(idioma);
 }
@@ -375,14 +376,16 @@ void Ventana::aplicarIdioma(const QString& codigo) {
         settings.setValue(clave, codigo);
         settings.sync();
     }
+    cambiarTraduccionQt();  // first: the texts written below may come through tr()
     for (const textos::Fijo& t : textos::segunIdioma())
         escribirTexto(QString::fromLatin1(t.elemento), t.texto.en(idioma));
     escribirTextosUnidades(false);
     escribirTextosEscritorio();
-    cambiarTraduccionQt();
+    escribirTextosEdicion();
     actualizarVisco();
     actualizarDiseno();
     escribirEstado();
+    ponerAceleradores();
 }
 
 void Ventana::comboUnit() {

@@ -147,6 +147,7 @@ protected:
                                         QString& tipoElegido);
     virtual int errorUnidadesArchivo(const QString& unidadesSeleccionadas, const QString& unidadesArchivo);
     virtual void errorCarg(const QString& detalle = QString());  // detail: what was refused
+    QString rutaEnCarga;  // the file being loaded, named in the invalid-file box
     // Unit switch with data in the table: true converts the table's temperatures, moduli and
     // Tref to the new units, false only relabels them (Ventana_solution.cpp).
     virtual bool preguntarConversion(const QString& desde, const QString& hacia);
@@ -379,6 +380,16 @@ private:
     void avisoFilasOmitidas(std::size_t omitidas);
     // -- Ventana_csv.cpp: the CSV dialect of exports and table copies
     void crearAccionComaDecimal();
+    // Edit menu and access keys (Ventana_edit.cpp).
+    QMenu* menuEdicion = nullptr;
+    QAction* aInsertarArriba = nullptr;  // Ctrl+Shift+Up
+    QAction* aInsertarAbajo = nullptr;   // Ctrl+Shift+Down
+    QAction* aBorrarFilas = nullptr;     // Ctrl+-
+    void crearMenuEdicion();
+    void escribirTextosEdicion();
+    void insertarFila(bool debajo);
+    void borrarFilas();
+    void ponerAceleradores();
     void cambiarComaDecimal(bool coma);
     // The CSV save dialog: the program's own type first, the semicolon/decimal-comma type
     // second, the last choice preselected and remembered. Empty when cancelled.

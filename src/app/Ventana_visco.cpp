@@ -20,8 +20,6 @@ namespace {
 
 namespace tv = textos::visco;
 
-const QString kFiltroAbaqus = QStringLiteral("Abaqus input (*.inp);;All Files (*)");
-const QString kFiltroAnsys = QStringLiteral("ANSYS APDL input (*.inp *.mac *.txt);;All Files (*)");
 // The exports share the folder of the results export and its settings key.
 const QString kKeyResultados = QStringLiteral("R_Directory");
 
@@ -122,7 +120,7 @@ void Ventana::guardarBloque(BloqueFem bloque) {
     const bool abaqus = bloque == BloqueFem::Abaqus;
     const QString nombre = abaqus ? QStringLiteral("Prony_Abaqus.inp") : QStringLiteral("Prony_ANSYS.inp");
     const QString ruta =
-        _guardarArchivo(rutaSugerida(dirResultadosCSV, nombre), abaqus ? kFiltroAbaqus : kFiltroAnsys);
+        _guardarArchivo(rutaSugerida(dirResultadosCSV, nombre), (abaqus ? textos::kFiltroAbaqus : textos::kFiltroAnsys).en(idioma));
     if (ruta.isEmpty()) return;
     recordarDirectorio(dirResultadosCSV, kKeyResultados, ruta);
     escribirArchivo(ruta, *texto);
