@@ -754,5 +754,21 @@ Largest |E*| difference from the master curve: %4 %</translation>
         <source>Entrada de ANSYS APDL (*.inp *.mac *.txt);;Todos los archivos (*)</source>
         <translation>ANSYS APDL input (*.inp *.mac *.txt);;All Files (*)</translation>
     </message>
+    <message>
+        <source>no hay filas que comprobar</source>
+        <translation>no rows to check</translation>
+    </message>
+    <message>
+        <source>el módulo o el ángulo de fase de la fila de datos %1 no es un número finito</source>
+        <translation>the modulus or phase angle of data row %1 is not a finite number</translation>
+    </message>
+    <message>
+        <source>el módulo de la fila de datos %1 es cero o negativo</source>
+        <translation>the modulus of data row %1 is zero or negative</translation>
+    </message>
+    <message>
+        <source>el ángulo de fase de la fila de datos %1 es demasiado grande para E1 y E2</source>
+        <translation>the phase angle of data row %1 is too large for E1 and E2</translation>
+    </message>
 </context>
 </TS>

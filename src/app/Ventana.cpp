@@ -385,6 +385,11 @@ void Ventana::aplicarIdioma(const QString& codigo) {
     actualizarVisco();
     actualizarDiseno();
     escribirEstado();
+    if (comprobacion) dibujarComprobacion();
+    if (solucion) {
+        rotularCurvaMaestra();
+        figure->redraw();
+    }
     ponerAceleradores();
 }
 

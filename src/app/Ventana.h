@@ -390,6 +390,12 @@ private:
     void insertarFila(bool debajo);
     void borrarFilas();
     void ponerAceleradores();
+    // Plots retitled by a language switch: the last check (kept with the units it was drawn in)
+    // and the master curve's axes.
+    std::optional<kv::Comparison> comprobacion;
+    bool comprobacionSI = false;
+    void dibujarComprobacion();
+    void rotularCurvaMaestra();
     void cambiarComaDecimal(bool coma);
     // The CSV save dialog: the program's own type first, the semicolon/decimal-comma type
     // second, the last choice preselected and remembered. Empty when cancelled.

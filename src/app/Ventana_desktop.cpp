@@ -253,6 +253,7 @@ void Ventana::llenarRecientes() {
                 settings.remove(kKeyRecientes);
                 llenarRecientes();
             });
+    if (menuEdicion) ponerAceleradores();  // the rebuilt entries take theirs (once built)
 }
 
 // A file that has gone since is said so and leaves the list.

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUndoStack>
 
 #include <set>
@@ -147,7 +148,8 @@ void Ventana::ponerAceleradores() {
         QList<QAbstractButton*> botones;
         QStringList textos;
         for (QAbstractButton* b : tabWidget->widget(p)->findChildren<QAbstractButton*>())
-            if (!b->text().isEmpty() && !qobject_cast<QToolBar*>(b->parentWidget())) {
+            // A toolbar's buttons show their actions' texts, which are left as they are.
+            if (!b->text().isEmpty() && !(qobject_cast<QToolButton*>(b) && qobject_cast<QToolBar*>(b->parentWidget()))) {
                 botones << b;
                 textos << b->text();
             }

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "texts.h"
 
+#include <QRegularExpression>
 #include <QTranslator>
+
+#include <map>
 
 // The catalogues are a resource of this static library; a program linking it must register
 // them itself, since no symbol of the resource's object file is referenced.
@@ -12,15 +15,24 @@ namespace textos {
 bool ingles(const QString& idioma) { return idioma == QLatin1String("In"); }
 
 QTranslator* catalogo(const QString& idioma) {
-    if (!ingles(idioma)) return nullptr;
-    static QTranslator* const ingles = [] {
-        registrarCatalogos();
-        auto* t = new QTranslator(QCoreApplication::instance());
-        if (!t->load(QStringLiteral(":/i18n/korvel-vistrel_en.qm")))
-            qWarning("korvel-vistrel: the English catalogue is missing from the program");
+    // Language code → the catalogue's suffix (translations/korvel-vistrel_<suffix>.ts).
+    static const struct {
+        const char* codigo;
+        const char* sufijo;
+    } kCatalogos[] = {{"In", "en"}};
+    static std::map<QString, QTranslator*> cargados;
+    for (const auto& c : kCatalogos) {
+        if (idioma != QLatin1String(c.codigo)) continue;
+        QTranslator*& t = cargados[idioma];
+        if (!t) {
+            registrarCatalogos();
+            t = new QTranslator(QCoreApplication::instance());
+            if (!t->load(QStringLiteral(":/i18n/korvel-vistrel_%1.qm").arg(QLatin1String(c.sufijo))))
+                qWarning("korvel-vistrel: the catalogue %s is missing from the program", c.sufijo);
+        }
         return t;
-    }();
-    return ingles;
+    }
+    return nullptr;  // Spanish, the sources' language
 }
 
 QString traducir(const char* contexto, const char* es, const QString& idioma) {
@@ -143,6 +155,23 @@ QString mensajeMotor(const std::string& mensaje, const QString& idioma) {
     }
     for (const auto& c : conocidos)
         if (resto == QLatin1String(c.motor)) return prefijo + c.texto.en(idioma);
+    // The data check's refusals name the data row inside the sentence; %1 is that row.
+    static const struct {
+        const char* motor;  // the engine's wording, the row number captured
+        Par texto;
+    } deLaComprobacion[] = {
+        {"^no rows to check$", {QT_TRANSLATE_NOOP("textos", "no hay filas que comprobar")}},
+        {"^the modulus or phase angle of data row (\\d+) is not a finite number$",
+         {QT_TRANSLATE_NOOP("textos", "el módulo o el ángulo de fase de la fila de datos %1 no es un número finito")}},
+        {"^the modulus of data row (\\d+) is zero or negative$",
+         {QT_TRANSLATE_NOOP("textos", "el módulo de la fila de datos %1 es cero o negativo")}},
+        {"^the phase angle of data row (\\d+) is too large for E1 and E2$",
+         {QT_TRANSLATE_NOOP("textos", "el ángulo de fase de la fila de datos %1 es demasiado grande para E1 y E2")}},
+    };
+    for (const auto& c : deLaComprobacion) {
+        const QRegularExpressionMatch m = QRegularExpression(QLatin1String(c.motor)).match(resto);
+        if (m.hasMatch()) return prefijo + c.texto.en(idioma).arg(m.captured(1));
+    }
     return prefijo + resto;
 }
 

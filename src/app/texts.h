@@ -32,7 +32,8 @@ struct Par {
 bool ingles(const QString& idioma);
 
 // The compiled catalogue of a language code: English for "In", none (nullptr) for Spanish, the
-// language of the sources. Loaded once from the program's resources.
+// language of the sources. Loaded once from the program's resources; a new language adds its
+// code here (texts.cpp) beside its menu entry.
 QTranslator* catalogo(const QString& idioma);
 
 // A catalogue text of any context in the language of the code, for texts outside the tables.

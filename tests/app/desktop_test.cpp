@@ -138,12 +138,12 @@ private slots:
                                         : a->objectName());
         QCOMPARE(vistos, (QStringList{"aCargar", "aExportar", "|", "menuRecientes", "|", "aCopiarParametros",
                                       "aAjusteReferencia", "aComaDecimal", "|", "salir"}));
-        QCOMPARE(hijo<QMenu>(w, "menuRecientes")->title(), QStringLiteral("Archivos recientes"));
-        QCOMPARE(w.findChild<QAction*>("salir")->text(), QStringLiteral("Salir"));
+        QCOMPARE(mostrado(hijo<QMenu>(w, "menuRecientes")->title()), QStringLiteral("Archivos recientes"));
+        QCOMPARE(mostrado(w.findChild<QAction*>("salir")->text()), QStringLiteral("Salir"));
         QCOMPARE(w.findChild<QAction*>("salir")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
         w.findChild<QAction*>("aIng")->trigger();
-        QCOMPARE(w.findChild<QAction*>("aCargar")->text(), QStringLiteral("Load data…"));
-        QCOMPARE(hijo<QMenu>(w, "menuRecientes")->title(), QStringLiteral("Recent files"));
+        QCOMPARE(mostrado(w.findChild<QAction*>("aCargar")->text()), QStringLiteral("Load data…"));
+        QCOMPARE(mostrado(hijo<QMenu>(w, "menuRecientes")->title()), QStringLiteral("Recent files"));
     }
 
     void recentFilesKeepTheLastFiveNewestFirstAcrossRuns() {

@@ -26,7 +26,8 @@
 namespace {
 
 // Words only one of the two languages uses (compared whole, ignoring case).
-const QStringList kSoloEspanol = {"de",       "del",    "la",     "el",       "los",     "las",    "datos",
+// ("del" is not listed: the key is named "Del" in English.)
+const QStringList kSoloEspanol = {"de",       "la",     "el",       "los",     "las",    "datos",
                                   "archivo",  "guardar", "copiar", "resolver", "tabla",   "fila",   "filas",
                                   "ajuste",   "serie",  "con",    "para",     "por",     "una",    "que",
                                   "temperatura", "frecuencia", "cargar", "borrar", "insertar", "deshacer",
@@ -54,8 +55,9 @@ QString plano(const QString& t) {
 }
 
 // The words of `texto` that give away the language other than `ingles` says.
+// Text between double quotes is the user's (a file's header quoted back) and is not looked at.
 QStringList delatores(const QString& texto, bool ingles) {
-    const QString t = plano(texto).trimmed();
+    const QString t = plano(texto).remove(QRegularExpression(QStringLiteral("\"[^\"]*\""))).trimmed();
     if (t.isEmpty() || kFijos.contains(t)) return {};
     QStringList hallados;
     const QStringList& lista = ingles ? kSoloEspanol : kSoloIngles;
@@ -67,13 +69,8 @@ QStringList delatores(const QString& texto, bool ingles) {
 
 class Ventana18 : public VentanaPruebaBase {
 public:
-    using Ventana::aBorrarFilas;
-    using Ventana::aInsertarAbajo;
-    using Ventana::aInsertarArriba;
     using Ventana::cargarRuta;
-    using Ventana::menuEdicion;
     using Ventana::save;
-    using Ventana::spinBox;
 };
 
 }  // namespace
@@ -193,6 +190,9 @@ private slots:
             for (QAction* a : w.menuBar()->actions())
                 if (a->menu()) {
                     barra << a->menu()->title();
+                    // The language menu's "&Español" and "&English" are the program's fixed texts,
+                    // the same key included; in that menu E goes to the first and then the next.
+                    if (a->menu()->objectName() == QLatin1String("help_idioma")) continue;
                     QStringList entradas;
                     for (QAction* e : a->menu()->actions())
                         if (!e->isSeparator()) entradas << (e->menu() ? e->menu()->title() : e->text());
@@ -200,7 +200,7 @@ private slots:
                 }
             unicas(barra, QStringLiteral("menu bar"));
             QCOMPARE(barra.first(), ingles ? QStringLiteral("&File") : QStringLiteral("&Archivo"));
-            QCOMPARE(w.menuEdicion->title(), ingles ? QStringLiteral("&Edit") : QStringLiteral("&Edición"));
+            QCOMPARE(hijo<QMenu>(w, "menuEdicion")->title(), ingles ? QStringLiteral("&Edit") : QStringLiteral("&Edición"));
             for (int p = 0; p < w.tabWidget->count(); ++p) {
                 QStringList botones;
                 for (QPushButton* b : w.tabWidget->widget(p)->findChildren<QPushButton*>()) botones << b->text();
@@ -215,21 +215,21 @@ private slots:
         llenarTabla(w, {{"10", "1", "100", "5"}, {"20", "2", "200", "6"}, {"30", "3", "300", "7"}});
         auto columna = [&] {
             QStringList c;
-            for (int r = 0; r < w.spinBox->value(); ++r) {
+            for (int r = 0; r < hijo<QSpinBox>(w, "spinBox")->value(); ++r) {
                 const QTableWidgetItem* i = w.tableWidget->item(r, 0);
                 c << (i ? i->text() : QString());
             }
             return c.join(QLatin1Char(','));
         };
         w.tableWidget->setCurrentCell(1, 0);
-        w.aInsertarArriba->trigger();
+        hijo<QAction>(w, "aInsertarArriba")->trigger();
         QCOMPARE(columna(), QStringLiteral("10,,20,30"));
         w.tableWidget->setCurrentCell(3, 0);
-        w.aInsertarAbajo->trigger();
+        hijo<QAction>(w, "aInsertarAbajo")->trigger();
         QCOMPARE(columna(), QStringLiteral("10,,20,30,"));
         w.tableWidget->clearSelection();
         w.tableWidget->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 3), true);
-        w.aBorrarFilas->trigger();
+        hijo<QAction>(w, "aBorrarFilas")->trigger();
         QCOMPARE(columna(), QStringLiteral("20,30,"));
         w.pilaDeshacer->undo();
         QCOMPARE(columna(), QStringLiteral("10,,20,30,"));
@@ -240,9 +240,9 @@ private slots:
         QCOMPARE(columna(), QStringLiteral("10,,20,30"));
         // Every row chosen: one empty row stays.
         w.tableWidget->selectAll();
-        w.aBorrarFilas->trigger();
+        hijo<QAction>(w, "aBorrarFilas")->trigger();
         QCOMPARE(columna(), QString());
-        QCOMPARE(w.spinBox->value(), 1);
+        QCOMPARE(hijo<QSpinBox>(w, "spinBox")->value(), 1);
     }
 };
 
