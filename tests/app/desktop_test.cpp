@@ -136,8 +136,9 @@ private slots:
             vistos << (a->isSeparator() ? QStringLiteral("|")
                        : a->menu()      ? a->menu()->objectName()
                                         : a->objectName());
-        QCOMPARE(vistos, (QStringList{"aCargar", "aExportar", "|", "menuRecientes", "|", "aCopiarParametros",
-                                      "aAjusteReferencia", "aComaDecimal", "|", "salir"}));
+        // Copy parameters lives in the Edit menu.
+        QCOMPARE(vistos, (QStringList{"aCargar", "aExportar", "|", "menuRecientes", "|", "aAjusteReferencia",
+                                      "aComaDecimal", "|", "salir"}));
         QCOMPARE(mostrado(hijo<QMenu>(w, "menuRecientes")->title()), QStringLiteral("Archivos recientes"));
         QCOMPARE(mostrado(w.findChild<QAction*>("salir")->text()), QStringLiteral("Salir"));
         QCOMPARE(w.findChild<QAction*>("salir")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));

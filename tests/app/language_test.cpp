@@ -82,8 +82,9 @@ const Fila kTextos[] = {
     {"aGuia", "Guía rápida", "Guía rápida", "Quick guide", "Quick guide"},
     {"aMan", "Manual de usuario", "Manual de usuario", "User manual", "User manual"},
     {"aboutButton", "Acerca de", "Acerca de", "About", "About"},
-    {"aEsp", "&Español", "&Español", "&Español", "&Español"},
-    {"aIng", "&English", "&English", "&English", "&English"},
+    // As shown; their texts keep "&Español" and "&English" (window_test).
+    {"aEsp", "Español", "Español", "Español", "Español"},
+    {"aIng", "English", "English", "English", "English"},
     {"label_21", "Temperatura de referencia (°F)", "Temperatura de referencia (°C)",
      "Reference temperature (°F)", "Reference temperature (°C)"},
     {"label_22", "Temperatura de referencia (°F)", "Temperatura de referencia (°C)",
