@@ -164,9 +164,8 @@ void Ventana::exportarLibro() {
         avisoArchivo(textos::kErrorTitulo.en(idioma), td::kSinResultados.en(idioma));
         return;
     }
-    const QString ruta =
-        _guardarArchivo(rutaSugerida(dirResultadosCSV, QStringLiteral("Resultados.xlsx")),
-                        textos::kFiltroLibro.en(idioma));
+    const QString ruta = _guardarArchivo(rutaSugerida(dirResultadosCSV, QStringLiteral("Resultados.xlsx")),
+                                         textos::kFiltroLibro.en(idioma));
     if (ruta.isEmpty()) return;
     recordarDirectorio(dirResultadosCSV, kKeyResultados, ruta);
     const kv::Language lengua = textos::ingles(idioma) ? kv::Language::English : kv::Language::Spanish;

@@ -33,7 +33,8 @@ QAction* accionEdicion(QMenu* menu, const char* nombre, const QKeySequence& ataj
 std::array<QString, 4> textosFila(const QTableWidget* t, int fila) {
     std::array<QString, 4> celdas;
     for (int c = 0; c < 4; ++c)
-        if (const QTableWidgetItem* item = t->item(fila, c)) celdas[static_cast<std::size_t>(c)] = item->text();
+        if (const QTableWidgetItem* item = t->item(fila, c))
+            celdas[static_cast<std::size_t>(c)] = item->text();
     return celdas;
 }
 
@@ -57,8 +58,10 @@ void Ventana::crearMenuEdicion() {
     menuEdicion->addAction(aDeshacer);
     menuEdicion->addAction(aRehacer);
     menuEdicion->addSeparator();
-    aInsertarArriba = accionEdicion(menuEdicion, "aInsertarArriba", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up));
-    aInsertarAbajo = accionEdicion(menuEdicion, "aInsertarAbajo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down));
+    aInsertarArriba =
+        accionEdicion(menuEdicion, "aInsertarArriba", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up));
+    aInsertarAbajo =
+        accionEdicion(menuEdicion, "aInsertarAbajo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down));
     aBorrarFilas = accionEdicion(menuEdicion, "aBorrarFilas", QKeySequence(Qt::CTRL | Qt::Key_Minus));
     menuEdicion->addSeparator();
     file_menu->removeAction(aCopiarParametros);  // moved here, where a copy is looked for
@@ -149,7 +152,8 @@ void Ventana::ponerAceleradores() {
         QStringList textos;
         for (QAbstractButton* b : tabWidget->widget(p)->findChildren<QAbstractButton*>())
             // A toolbar's buttons show their actions' texts, which are left as they are.
-            if (!b->text().isEmpty() && !(qobject_cast<QToolButton*>(b) && qobject_cast<QToolBar*>(b->parentWidget()))) {
+            if (!b->text().isEmpty() &&
+                !(qobject_cast<QToolButton*>(b) && qobject_cast<QToolBar*>(b->parentWidget()))) {
                 botones << b;
                 textos << b->text();
             }

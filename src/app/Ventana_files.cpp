@@ -107,7 +107,8 @@ int Ventana::errorUnidadesArchivo(const QString& unidadesSeleccionadas, const QS
 void Ventana::errorCarg(const QString& detalle) {
     QString texto = textos::kArchivoNoValido.en(idioma);
     if (!rutaEnCarga.isEmpty()) texto += QStringLiteral("\n\n") + QDir::toNativeSeparators(rutaEnCarga);
-    if (!detalle.isEmpty()) texto += (rutaEnCarga.isEmpty() ? QStringLiteral("\n\n") : QStringLiteral("\n")) + detalle;
+    if (!detalle.isEmpty())
+        texto += (rutaEnCarga.isEmpty() ? QStringLiteral("\n\n") : QStringLiteral("\n")) + detalle;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"), texto, QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("errorCarg"));
     box.exec();
@@ -157,7 +158,8 @@ bool Ventana::escribirArchivoCon(const QString& ruta, const std::function<void(c
         return true;
     } catch (const kv::WriteError& e) {
         avisoArchivo(QStringLiteral("Error"),
-                     textos::kNoSeEscribio.en(idioma).arg(QDir::toNativeSeparators(ruta), QString::fromLocal8Bit(e.what())));
+                     textos::kNoSeEscribio.en(idioma).arg(QDir::toNativeSeparators(ruta),
+                                                          QString::fromLocal8Bit(e.what())));
     }
     return false;
 }
@@ -314,10 +316,7 @@ bool Ventana::abrirArchivoDatos(const QString& ruta, QFile& archivo) {
 // The table holds at most 999 rows; a longer file is loaded in part and the user told so.
 void Ventana::avisoFilasOmitidas(std::size_t omitidas) {
     const QString n = QString::number(static_cast<qulonglong>(omitidas));
-    avisoArchivo(textos::kAdvertencia.en(idioma),
-                 textos::kFilasOmitidas.en(idioma)
-                     .arg(kv::kMaxRows)
-                     .arg(n));
+    avisoArchivo(textos::kAdvertencia.en(idioma), textos::kFilasOmitidas.en(idioma).arg(kv::kMaxRows).arg(n));
 }
 
 // ---------------------------------------------------------------- results export

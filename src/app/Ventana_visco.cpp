@@ -119,8 +119,8 @@ void Ventana::guardarBloque(BloqueFem bloque) {
     if (!texto) return;
     const bool abaqus = bloque == BloqueFem::Abaqus;
     const QString nombre = abaqus ? QStringLiteral("Prony_Abaqus.inp") : QStringLiteral("Prony_ANSYS.inp");
-    const QString ruta =
-        _guardarArchivo(rutaSugerida(dirResultadosCSV, nombre), (abaqus ? textos::kFiltroAbaqus : textos::kFiltroAnsys).en(idioma));
+    const QString ruta = _guardarArchivo(rutaSugerida(dirResultadosCSV, nombre),
+                                         (abaqus ? textos::kFiltroAbaqus : textos::kFiltroAnsys).en(idioma));
     if (ruta.isEmpty()) return;
     recordarDirectorio(dirResultadosCSV, kKeyResultados, ruta);
     escribirArchivo(ruta, *texto);

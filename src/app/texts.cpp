@@ -61,8 +61,10 @@ const Par kErrorTexto{"Algo salió mal. \nPor favor revise los datos.",
                       "Something went wrong. \nPlease check the input data."};
 const Par kSinDispersion{QT_TRANSLATE_NOOP("textos", "sin dispersión: los puntos no determinan el ajuste")};
 const Par kEncabezadoEncontrado{QT_TRANSLATE_NOOP("textos", "Encabezado encontrado: %1")};
-const Par kNoEsArchivo{QT_TRANSLATE_NOOP("textos", "%1 no es un archivo regular (carpeta, FIFO o dispositivo).")};
-const Par kArchivoGrande{QT_TRANSLATE_NOOP("textos", "El archivo tiene %1 MiB; no se aceptan archivos de datos de más de %2 MiB.")};
+const Par kNoEsArchivo{
+    QT_TRANSLATE_NOOP("textos", "%1 no es un archivo regular (carpeta, FIFO o dispositivo).")};
+const Par kArchivoGrande{QT_TRANSLATE_NOOP(
+    "textos", "El archivo tiene %1 MiB; no se aceptan archivos de datos de más de %2 MiB.")};
 const Par kEjeFrecuencia{"Frecuencia reducida (Hz)", "Reduced frequency (Hz)"};
 const Par kEjeModuloPsi{"Módulo dinámico (PSI)", "Dynamic modulus (PSI)"};
 const Par kEjeModuloMPa{"Módulo dinámico (MPa)", "Dynamic modulus (MPa)"};
@@ -71,25 +73,34 @@ const Par kEjeModuloMPa{"Módulo dinámico (MPa)", "Dynamic modulus (MPa)"};
 
 const Par kAjustarC{QT_TRANSLATE_NOOP("textos", "Ajustar C1 y C2")};
 const Par kAjusteReferencia{QT_TRANSLATE_NOOP("textos", "Ajuste de referencia (BFGS)")};
-const Par kFiltroPuntoYComa{QT_TRANSLATE_NOOP("textos", "CSV (separado por punto y coma, coma decimal) (*.csv)")};
+const Par kFiltroPuntoYComa{
+    QT_TRANSLATE_NOOP("textos", "CSV (separado por punto y coma, coma decimal) (*.csv)")};
 const Par kComaDecimal{QT_TRANSLATE_NOOP("textos", "Copiar tablas con coma decimal")};
-const Par kAvisoDesactualizado{QT_TRANSLATE_NOOP("textos", "Resultados para %1, %2, Tref %3 — los datos cambiaron: presione Resolver")};
+const Par kAvisoDesactualizado{
+    QT_TRANSLATE_NOOP("textos", "Resultados para %1, %2, Tref %3 — los datos cambiaron: presione Resolver")};
 const Par kAjusteOptimo{QT_TRANSLATE_NOOP("textos", "Ajuste: óptimo de mínimos cuadrados, S = %1")};
 const Par kAjusteRef{QT_TRANSLATE_NOOP("textos", "Ajuste: referencia (BFGS), S = %1, %2 iteraciones")};
 const Par kConstantesAjustadas{QT_TRANSLATE_NOOP("textos", ", C1 = %1, C2 = %2 K ajustadas")};
-const Par kConstantesSinAjustar{QT_TRANSLATE_NOOP("textos", ", C1 = %1, C2 = %2 K sin ajustar (se mantienen las escritas)")};
-const Par kTopeIteraciones{QT_TRANSLATE_NOOP("textos", "El ajuste de referencia se detuvo en su límite de iteraciones: puede no ser un mínimo")};
-const Par kBusquedaLineal{QT_TRANSLATE_NOOP("textos", "El ajuste de referencia se detuvo en la búsqueda lineal: puede no ser un mínimo")};
+const Par kConstantesSinAjustar{
+    QT_TRANSLATE_NOOP("textos", ", C1 = %1, C2 = %2 K sin ajustar (se mantienen las escritas)")};
+const Par kTopeIteraciones{QT_TRANSLATE_NOOP(
+    "textos", "El ajuste de referencia se detuvo en su límite de iteraciones: puede no ser un mínimo")};
+const Par kBusquedaLineal{QT_TRANSLATE_NOOP(
+    "textos", "El ajuste de referencia se detuvo en la búsqueda lineal: puede no ser un mínimo")};
 const Par kNoFinito{QT_TRANSLATE_NOOP("textos", "El ajuste de referencia llegó a valores no finitos")};
 const Par kEnCota{QT_TRANSLATE_NOOP("textos", "Sin óptimo finito: %1 alcanza su límite")};
-const Par kWlfNoAdecuadas{QT_TRANSLATE_NOOP("textos", "; las constantes WLF pueden no ser adecuadas para estos datos")};
+const Par kWlfNoAdecuadas{
+    QT_TRANSLATE_NOOP("textos", "; las constantes WLF pueden no ser adecuadas para estos datos")};
 const Par kSinVariacion{QT_TRANSLATE_NOOP("textos", "sin variación")};
-const Par kSinVariacionEstado{QT_TRANSLATE_NOOP("textos", "Los módulos no varían: sin R² ni Se/Sy, no cumple AASHTO R 62")};
+const Par kSinVariacionEstado{
+    QT_TRANSLATE_NOOP("textos", "Los módulos no varían: sin R² ni Se/Sy, no cumple AASHTO R 62")};
 const Par kCopiarParametros{QT_TRANSLATE_NOOP("textos", "Copiar parámetros")};
 const Par kParametrosCopiados{QT_TRANSLATE_NOOP("textos", "Parámetros copiados con precisión completa")};
 const Par kWlfAjustado{QT_TRANSLATE_NOOP("textos", "WLF con C1 y C2 ajustados")};
 const Par kPreguntaUnidadesTitulo{"Unidades de cálculo", "Calculation units"};
-const Par kPreguntaUnidadesTexto{QT_TRANSLATE_NOOP("textos", "La tabla tiene datos en %1.\n¿Convertir las temperaturas, los módulos y la temperatura de "
+const Par kPreguntaUnidadesTexto{QT_TRANSLATE_NOOP(
+    "textos",
+    "La tabla tiene datos en %1.\n¿Convertir las temperaturas, los módulos y la temperatura de "
     "referencia a %2, o solo cambiar las etiquetas?")};
 const Par kConvertir{QT_TRANSLATE_NOOP("textos", "Convertir")};
 const Par kSoloEtiquetas{QT_TRANSLATE_NOOP("textos", "Solo etiquetas")};
@@ -129,20 +140,31 @@ QString mensajeMotor(const std::string& mensaje, const QString& idioma) {
         Par texto;
     } conocidos[] = {
         {"there are no data rows", {QT_TRANSLATE_NOOP("textos", "no hay filas de datos")}},
-        {"the temperature is not a finite number", {QT_TRANSLATE_NOOP("textos", "la temperatura no es un número finito")}},
-        {"the frequency is not a finite number", {QT_TRANSLATE_NOOP("textos", "la frecuencia no es un número finito")}},
-        {"the modulus is not a finite number", {QT_TRANSLATE_NOOP("textos", "el módulo no es un número finito")}},
-        {"the temperature is at or below absolute zero", {QT_TRANSLATE_NOOP("textos", "la temperatura está en o bajo el cero absoluto")}},
-        {"the frequency is zero or negative", {QT_TRANSLATE_NOOP("textos", "la frecuencia es cero o negativa")}},
+        {"the temperature is not a finite number",
+         {QT_TRANSLATE_NOOP("textos", "la temperatura no es un número finito")}},
+        {"the frequency is not a finite number",
+         {QT_TRANSLATE_NOOP("textos", "la frecuencia no es un número finito")}},
+        {"the modulus is not a finite number",
+         {QT_TRANSLATE_NOOP("textos", "el módulo no es un número finito")}},
+        {"the temperature is at or below absolute zero",
+         {QT_TRANSLATE_NOOP("textos", "la temperatura está en o bajo el cero absoluto")}},
+        {"the frequency is zero or negative",
+         {QT_TRANSLATE_NOOP("textos", "la frecuencia es cero o negativa")}},
         {"the modulus is zero or negative", {QT_TRANSLATE_NOOP("textos", "el módulo es cero o negativo")}},
-        {"the modulus is too large to convert to psi", {QT_TRANSLATE_NOOP("textos", "el módulo es demasiado grande para convertirlo a psi")}},
-        {"the reference temperature is not a finite number", {QT_TRANSLATE_NOOP("textos", "la temperatura de referencia no es un número finito")}},
-        {"the reference temperature is at or below absolute zero", {QT_TRANSLATE_NOOP("textos", "la temperatura de referencia está en o bajo el cero absoluto")}},
-        {"the WLF constants C1 and C2 must be finite numbers", {QT_TRANSLATE_NOOP("textos", "las constantes WLF C1 y C2 deben ser números finitos")}},
+        {"the modulus is too large to convert to psi",
+         {QT_TRANSLATE_NOOP("textos", "el módulo es demasiado grande para convertirlo a psi")}},
+        {"the reference temperature is not a finite number",
+         {QT_TRANSLATE_NOOP("textos", "la temperatura de referencia no es un número finito")}},
+        {"the reference temperature is at or below absolute zero",
+         {QT_TRANSLATE_NOOP("textos", "la temperatura de referencia está en o bajo el cero absoluto")}},
+        {"the WLF constants C1 and C2 must be finite numbers",
+         {QT_TRANSLATE_NOOP("textos", "las constantes WLF C1 y C2 deben ser números finitos")}},
         {"exponential out of range", {QT_TRANSLATE_NOOP("textos", "exponencial fuera de rango")}},
         {"power of ten out of range", {QT_TRANSLATE_NOOP("textos", "potencia de diez fuera de rango")}},
-        {"a modulus of the design table is out of range", {QT_TRANSLATE_NOOP("textos", "un módulo de la tabla de diseño sale del rango numérico")}},
-        {"WLF shift divides by zero at this temperature", {QT_TRANSLATE_NOOP("textos", "el desplazamiento WLF divide por cero a esta temperatura")}},
+        {"a modulus of the design table is out of range",
+         {QT_TRANSLATE_NOOP("textos", "un módulo de la tabla de diseño sale del rango numérico")}},
+        {"WLF shift divides by zero at this temperature",
+         {QT_TRANSLATE_NOOP("textos", "el desplazamiento WLF divide por cero a esta temperatura")}},
     };
     QString resto = QString::fromStdString(mensaje);
     QString prefijo;
@@ -162,11 +184,13 @@ QString mensajeMotor(const std::string& mensaje, const QString& idioma) {
     } deLaComprobacion[] = {
         {"^no rows to check$", {QT_TRANSLATE_NOOP("textos", "no hay filas que comprobar")}},
         {"^the modulus or phase angle of data row (\\d+) is not a finite number$",
-         {QT_TRANSLATE_NOOP("textos", "el módulo o el ángulo de fase de la fila de datos %1 no es un número finito")}},
+         {QT_TRANSLATE_NOOP("textos",
+                            "el módulo o el ángulo de fase de la fila de datos %1 no es un número finito")}},
         {"^the modulus of data row (\\d+) is zero or negative$",
          {QT_TRANSLATE_NOOP("textos", "el módulo de la fila de datos %1 es cero o negativo")}},
         {"^the phase angle of data row (\\d+) is too large for E1 and E2$",
-         {QT_TRANSLATE_NOOP("textos", "el ángulo de fase de la fila de datos %1 es demasiado grande para E1 y E2")}},
+         {QT_TRANSLATE_NOOP("textos",
+                            "el ángulo de fase de la fila de datos %1 es demasiado grande para E1 y E2")}},
     };
     for (const auto& c : deLaComprobacion) {
         const QRegularExpressionMatch m = QRegularExpression(QLatin1String(c.motor)).match(resto);
@@ -267,27 +291,31 @@ const Par kEdicionBorrarFilas{QT_TRANSLATE_NOOP("textos", "borrar filas")};
 const Par kEstadoExportado{QT_TRANSLATE_NOOP("textos", "Exportado: %1")};
 const Par kEstadoCargado{QT_TRANSLATE_NOOP("textos", "Cargado: %1")};
 const Par kArchivoNoExiste{QT_TRANSLATE_NOOP("textos", "%1 no existe.")};
-const Par kEstadoUnoALaVez{QT_TRANSLATE_NOOP("textos", "Abierto: %1. La ventana contiene un conjunto de datos a la vez; %2 archivo(s) más no se abrieron.")};
+const Par kEstadoUnoALaVez{QT_TRANSLATE_NOOP(
+    "textos",
+    "Abierto: %1. La ventana contiene un conjunto de datos a la vez; %2 archivo(s) más no se abrieron.")};
 const Par kEstadoFiguraGuardada{QT_TRANSLATE_NOOP("textos", "Figura guardada: %1")};
 const Par kEstadoFiguraCopiada{QT_TRANSLATE_NOOP("textos", "Figura copiada al portapapeles")};
 const Par kRecienteNoExiste{QT_TRANSLATE_NOOP("textos", "El archivo ya no existe:\n%1")};
 const Par kCopiarFigura{QT_TRANSLATE_NOOP("textos", "Copiar")};
 const Par kAyudaCopiarFigura{QT_TRANSLATE_NOOP("textos", "Copiar la figura al portapapeles")};
-const Par kAyudaFigura{QT_TRANSLATE_NOOP("textos", "Rueda: acercar o alejar · Arrastrar: desplazar · Doble clic: vista completa")};
+const Par kAyudaFigura{QT_TRANSLATE_NOOP(
+    "textos", "Rueda: acercar o alejar · Arrastrar: desplazar · Doble clic: vista completa")};
 
 const std::vector<Fijo>& ayudas() {
     static const std::vector<Fijo> tabla{
         {"tableWidget",
-         {QT_TRANSLATE_NOOP("textos", "Mediciones: temperatura, frecuencia, módulo dinámico y ángulo de fase, una fila cada una. "
-          "Ctrl+C/Ctrl+V con hojas de cálculo, Supr borra, Ctrl+Z deshace.")}},
-        {"spinBox",
-         {QT_TRANSLATE_NOOP("textos", "Número de filas de la tabla en uso (1 a 999)")}},
+         {QT_TRANSLATE_NOOP(
+             "textos",
+             "Mediciones: temperatura, frecuencia, módulo dinámico y ángulo de fase, una fila cada una. "
+             "Ctrl+C/Ctrl+V con hojas de cálculo, Supr borra, Ctrl+Z deshace.")}},
+        {"spinBox", {QT_TRANSLATE_NOOP("textos", "Número de filas de la tabla en uso (1 a 999)")}},
         {"datButton",
-         {QT_TRANSLATE_NOOP("textos", "Cargar las mediciones de un archivo CSV (Ctrl+O); también puede soltar el archivo en la ventana")}},
-        {"le_temp",
-         {QT_TRANSLATE_NOOP("textos", "Temperatura de referencia de la curva maestra")}},
-        {"le_temp_copy",
-         {QT_TRANSLATE_NOOP("textos", "Temperatura de referencia de la curva maestra")}},
+         {QT_TRANSLATE_NOOP("textos",
+                            "Cargar las mediciones de un archivo CSV (Ctrl+O); también puede soltar el "
+                            "archivo en la ventana")}},
+        {"le_temp", {QT_TRANSLATE_NOOP("textos", "Temperatura de referencia de la curva maestra")}},
+        {"le_temp_copy", {QT_TRANSLATE_NOOP("textos", "Temperatura de referencia de la curva maestra")}},
         {"comboBox",
          {QT_TRANSLATE_NOOP("textos", "Función de desplazamiento: Arrhenius o Williams-Landel-Ferry")}},
         {"comboBox_2", {QT_TRANSLATE_NOOP("textos", "Unidades de la tabla y de los resultados")}},
@@ -297,11 +325,9 @@ const std::vector<Fijo>& ayudas() {
         {"resButton2", {QT_TRANSLATE_NOOP("textos", "Ajustar la curva maestra (F5)")}},
         {"compData",
          {QT_TRANSLATE_NOOP("textos", "Dibujar los diagramas Black Space y Cole Cole de la tabla")}},
-        {"saveButt",
-         {QT_TRANSLATE_NOOP("textos", "Exportar los resultados a un archivo CSV (Ctrl+S)")}},
+        {"saveButt", {QT_TRANSLATE_NOOP("textos", "Exportar los resultados a un archivo CSV (Ctrl+S)")}},
         {"toolButton", {QT_TRANSLATE_NOOP("textos", "Guía rápida (F1)")}},
-        {"le_f",
-         {QT_TRANSLATE_NOOP("textos", "Frecuencia en Hz para leer el módulo en la curva")}},
+        {"le_f", {QT_TRANSLATE_NOOP("textos", "Frecuencia en Hz para leer el módulo en la curva")}},
     };
     return tabla;
 }
@@ -325,32 +351,40 @@ const Par kEjeFase{"Ángulo de fase (°)", "Phase angle (°)"};
 const Par kPredicho{QT_TRANSLATE_NOOP("textos", "Predicho por la pendiente de la curva")};
 const Par kMedido{QT_TRANSLATE_NOOP("textos", "Medido, desplazado")};
 const Par kFuera{QT_TRANSLATE_NOOP("textos", "A más de %1° del predicho")};
-const Par kNotaFase{QT_TRANSLATE_NOOP("textos", "Diferencia RMS: %1°. %2 de %3 puntos a más de %4° (en rojo).")};
+const Par kNotaFase{
+    QT_TRANSLATE_NOOP("textos", "Diferencia RMS: %1°. %2 de %3 puntos a más de %4° (en rojo).")};
 const Par kSinFases{QT_TRANSLATE_NOOP("textos", "No hay ángulos de fase medidos que comparar.")};
 const Par kTituloProny{QT_TRANSLATE_NOOP("textos", "Serie de Prony del módulo de relajación")};
 const Par kColumnaTau{QT_TRANSLATE_NOOP("textos", "τᵢ (s)")};
 const Par kColumnaE{QT_TRANSLATE_NOOP("textos", "Eᵢ (%1)")};
 const Par kColumnaG{QT_TRANSLATE_NOOP("textos", "gᵢ = Eᵢ/E₀")};
-const Par kResumen{QT_TRANSLATE_NOOP("textos", "E₀ = %1 %3    E∞ = %2 %3\nMayor diferencia de |E*| con la curva maestra: %4 %")};
-const Par kSinProny{QT_TRANSLATE_NOOP("textos", "Esta curva maestra no da una serie de Prony: su pendiente es tan grande que el módulo "
-    "de almacenamiento no es positivo.")};
+const Par kResumen{QT_TRANSLATE_NOOP(
+    "textos", "E₀ = %1 %3    E∞ = %2 %3\nMayor diferencia de |E*| con la curva maestra: %4 %")};
+const Par kSinProny{
+    QT_TRANSLATE_NOOP("textos",
+                      "Esta curva maestra no da una serie de Prony: su pendiente es tan grande que el módulo "
+                      "de almacenamiento no es positivo.")};
 const Par kEjeTiempo{QT_TRANSLATE_NOOP("textos", "Tiempo (s)")};
 const Par kEjeRelajacion{QT_TRANSLATE_NOOP("textos", "Módulo de relajación (%1)")};
 const Par kRelajacion{QT_TRANSLATE_NOOP("textos", "E(t), serie de Prony")};
-const Par kVacio{QT_TRANSLATE_NOOP("textos", "Resuelva la curva maestra para ver el ángulo de fase y la serie de Prony.")};
+const Par kVacio{
+    QT_TRANSLATE_NOOP("textos", "Resuelva la curva maestra para ver el ángulo de fase y la serie de Prony.")};
 const Par kBotonCsv{QT_TRANSLATE_NOOP("textos", "Exportar serie a CSV")};
 const Par kBotonCopiarAbaqus{QT_TRANSLATE_NOOP("textos", "Copiar bloque Abaqus")};
 const Par kBotonGuardarAbaqus{QT_TRANSLATE_NOOP("textos", "Guardar bloque Abaqus")};
 const Par kBotonCopiarAnsys{QT_TRANSLATE_NOOP("textos", "Copiar bloque ANSYS")};
 const Par kBotonGuardarAnsys{QT_TRANSLATE_NOOP("textos", "Guardar bloque ANSYS")};
 const Par kCopiado{QT_TRANSLATE_NOOP("textos", "Bloque %1 copiado al portapapeles.")};
-const Par kSinResultados{QT_TRANSLATE_NOOP("textos", "Todavía no hay serie de Prony que exportar: calcule primero la curva maestra.")};
+const Par kSinResultados{QT_TRANSLATE_NOOP(
+    "textos", "Todavía no hay serie de Prony que exportar: calcule primero la curva maestra.")};
 }  // namespace visco
 
 namespace diseno {
 const Par kPestana{QT_TRANSLATE_NOOP("textos", "Diseño")};
-const Par kVacio{QT_TRANSLATE_NOOP("textos", "Resuelva la curva maestra para ver la tabla |E*| de diseño, los factores de "
-    "desplazamiento y la incertidumbre del ajuste.")};
+const Par kVacio{
+    QT_TRANSLATE_NOOP("textos",
+                      "Resuelva la curva maestra para ver la tabla |E*| de diseño, los factores de "
+                      "desplazamiento y la incertidumbre del ajuste.")};
 const Par kTituloTabla{QT_TRANSLATE_NOOP("textos", "Módulo dinámico |E*| de diseño (%1)")};
 const Par kColumnaT{QT_TRANSLATE_NOOP("textos", "T (%1)")};
 const Par kColumnaFrecuencia{QT_TRANSLATE_NOOP("textos", "%1 Hz\n(%2)")};
@@ -376,38 +410,54 @@ const Par kColumnasIncertidumbre[5] = {{QT_TRANSLATE_NOOP("textos", "Parámetro"
 const Par kNotaIncertidumbre{QT_TRANSLATE_NOOP("textos", "%1 grados de libertad, t = %2, s² = %3 (log)²")};
 const Par kSinIncertidumbre{QT_TRANSLATE_NOOP("textos", "Sin errores estándar: %1.")};
 const Par kPocosDatos{QT_TRANSLATE_NOOP("textos", "muy pocos datos (%1 para %2 parámetros)")};
-const Par kSingular{QT_TRANSLATE_NOOP("textos", "la matriz de covarianza es singular; los datos no determinan todos los parámetros")};
+const Par kSingular{QT_TRANSLATE_NOOP(
+    "textos", "la matriz de covarianza es singular; los datos no determinan todos los parámetros")};
 const Par kEnLimite{QT_TRANSLATE_NOOP("textos", "%1 está en su límite")};
 const Par kExportarLibro{QT_TRANSLATE_NOOP("textos", "Exportar libro (.xlsx)")};
-const Par kAyudaLibro{QT_TRANSLATE_NOOP("textos", "Guardar un libro con el resumen, los datos, la curva maestra, la tabla de diseño "
-    "y los factores de desplazamiento")};
-const Par kSinLibro{QT_TRANSLATE_NOOP("textos", "Esta versión del programa se compiló sin soporte de libros .xlsx.")};
-const Par kSinResultados{QT_TRANSLATE_NOOP("textos", "Todavía no hay resultados que exportar: calcule primero la curva maestra.")};
+const Par kAyudaLibro{
+    QT_TRANSLATE_NOOP("textos",
+                      "Guardar un libro con el resumen, los datos, la curva maestra, la tabla de diseño "
+                      "y los factores de desplazamiento")};
+const Par kSinLibro{
+    QT_TRANSLATE_NOOP("textos", "Esta versión del programa se compiló sin soporte de libros .xlsx.")};
+const Par kSinResultados{
+    QT_TRANSLATE_NOOP("textos", "Todavía no hay resultados que exportar: calcule primero la curva maestra.")};
 const Par kLibroFallo{QT_TRANSLATE_NOOP("textos", "No se pudo escribir el libro:\n%1\n\n%2")};
 const Par kBanda{QT_TRANSLATE_NOOP("textos", "Banda de confianza 95 %")};
-const Par kAyudaBanda{QT_TRANSLATE_NOOP("textos", "Sombrear la banda de confianza del 95 % de la curva maestra")};
+const Par kAyudaBanda{
+    QT_TRANSLATE_NOOP("textos", "Sombrear la banda de confianza del 95 % de la curva maestra")};
 }  // namespace diseno
 
 const Par kAdvertencia{"Advertencia", "Warning"};
 const Par kArchivoNoValido{"Archivo no válido", "Invalid file"};
 const Par kNoSeEscribio{QT_TRANSLATE_NOOP("textos", "No se pudo escribir el archivo:\n%1\n\n%2")};
-const Par kFilasOmitidas{QT_TRANSLATE_NOOP("textos", "La tabla admite %1 filas de datos: se cargaron las primeras %1 "
-                                                    "y se omitieron %2 filas del archivo.")};
-const Par kResultadosNoValidos{QT_TRANSLATE_NOOP("textos", "Los resultados mostrados no son números válidos; "
-                                                          "calcule de nuevo la curva maestra antes de exportar.")};
+const Par kFilasOmitidas{QT_TRANSLATE_NOOP("textos",
+                                           "La tabla admite %1 filas de datos: se cargaron las primeras %1 "
+                                           "y se omitieron %2 filas del archivo.")};
+const Par kResultadosNoValidos{QT_TRANSLATE_NOOP("textos",
+                                                 "Los resultados mostrados no son números válidos; "
+                                                 "calcule de nuevo la curva maestra antes de exportar.")};
 const Par kFiltroLibro{QT_TRANSLATE_NOOP("textos", "Libro de Excel (*.xlsx);;Todos los archivos (*)")};
 const Par kFiltroAbaqus{QT_TRANSLATE_NOOP("textos", "Entrada de Abaqus (*.inp);;Todos los archivos (*)")};
-const Par kFiltroAnsys{QT_TRANSLATE_NOOP("textos", "Entrada de ANSYS APDL (*.inp *.mac *.txt);;Todos los archivos (*)")};
+const Par kFiltroAnsys{
+    QT_TRANSLATE_NOOP("textos", "Entrada de ANSYS APDL (*.inp *.mac *.txt);;Todos los archivos (*)")};
 
-const Par kCsvNoTexto{QT_TRANSLATE_NOOP("textos", "Línea %1, byte %2: el texto no es UTF-8 ni Windows-1252.")};
-const Par kCsvComillas{QT_TRANSLATE_NOOP("textos", "Línea %1, columna %2: un campo entre comillas no se cierra.")};
-const Par kCsvCamposDeMas{QT_TRANSLATE_NOOP("textos", "Línea %1, columna %2: la fila tiene más campos que el encabezado.")};
+const Par kCsvNoTexto{
+    QT_TRANSLATE_NOOP("textos", "Línea %1, byte %2: el texto no es UTF-8 ni Windows-1252.")};
+const Par kCsvComillas{
+    QT_TRANSLATE_NOOP("textos", "Línea %1, columna %2: un campo entre comillas no se cierra.")};
+const Par kCsvCamposDeMas{
+    QT_TRANSLATE_NOOP("textos", "Línea %1, columna %2: la fila tiene más campos que el encabezado.")};
 const Par kCsvSinLineas{QT_TRANSLATE_NOOP("textos", "El archivo no tiene ninguna línea.")};
 const Par kCsvSinDatos{QT_TRANSLATE_NOOP("textos", "El archivo no tiene filas de datos.")};
-const Par kCsvColumnasDeMas{QT_TRANSLATE_NOOP("textos", "Línea %1, columna %2: una hoja de cálculo tiene como mucho %3 columnas.")};
+const Par kCsvColumnasDeMas{
+    QT_TRANSLATE_NOOP("textos", "Línea %1, columna %2: una hoja de cálculo tiene como mucho %3 columnas.")};
 const Par kCsvMiles{QT_TRANSLATE_NOOP("textos", "Línea %1, columna %2: %3: ¿separador de miles?")};
 const Par kMiles{QT_TRANSLATE_NOOP("textos", "%1: ¿separador de miles?")};
-const Par kEncabezadoMezcla{QT_TRANSLATE_NOOP("textos", "Los nombres de las columnas muestran unidades de los dos sistemas (ksi-°F y MPa-°C).")};
-const Par kEncabezadoFueraDeSitio{QT_TRANSLATE_NOOP("textos", "Una unidad está sobre la columna equivocada (el orden es temperatura, frecuencia, módulo, fase, Tref).")};
+const Par kEncabezadoMezcla{QT_TRANSLATE_NOOP(
+    "textos", "Los nombres de las columnas muestran unidades de los dos sistemas (ksi-°F y MPa-°C).")};
+const Par kEncabezadoFueraDeSitio{QT_TRANSLATE_NOOP("textos",
+                                                    "Una unidad está sobre la columna equivocada (el orden "
+                                                    "es temperatura, frecuencia, módulo, fase, Tref).")};
 
 }  // namespace textos

@@ -125,7 +125,8 @@ constexpr WordEntry kWords[] = {
     {Word::N95CILower, {"IC 95 % inferior", "95 % CI lower"}},
     {Word::N95CIUpper, {"IC 95 % superior", "95 % CI upper"}},
     {Word::NoStandardErrors, {"Sin errores estándar", "No standard errors"}},
-    {Word::TheCovarianceMatrixIsSingular, {"la matriz de covarianza es singular", "the covariance matrix is singular"}},
+    {Word::TheCovarianceMatrixIsSingular,
+     {"la matriz de covarianza es singular", "the covariance matrix is singular"}},
     {Word::OutsideTheAASHTOR62Limit, {"fuera del límite AASHTO R 62", "outside the AASHTO R 62 limit"}},
     {Word::SumOfSquaresS, {"Suma de cuadrados S", "Sum of squares S"}},
     {Word::Converged, {"Convergió", "Converged"}},
@@ -146,7 +147,8 @@ constexpr WordEntry kWords[] = {
     {Word::Tested, {"ensayo", "tested"}},
     {Word::Design2, {"diseño", "design"}},
     {Word::NoPronySeries, {"Sin serie de Prony: ", "No Prony series: "}},
-    {Word::LargestRelativeEDifference, {"Mayor diferencia relativa de |E*|", "Largest relative |E*| difference"}},
+    {Word::LargestRelativeEDifference,
+     {"Mayor diferencia relativa de |E*|", "Largest relative |E*| difference"}},
     {Word::NoVariation, {kNoVariationEs, kNoVariationEn}},
 };
 static_assert(std::size(kWords) == static_cast<std::size_t>(Word::Count), "one entry per word");
@@ -217,9 +219,7 @@ struct Context {
 };
 
 const char* fitName(const Context& c) {
-    return c.s.fit.method == FitMethod::Reference
-               ? c.w(Word::ReferenceBFGS)
-               : c.w(Word::LeastSquaresOptimum);
+    return c.s.fit.method == FitMethod::Reference ? c.w(Word::ReferenceBFGS) : c.w(Word::LeastSquaresOptimum);
 }
 
 // Displayed value of a fitted parameter: δ and max in log10 MPa under SI, as the window shows.
@@ -235,9 +235,7 @@ void summarySheet(lxw_workbook* wb, lxw_format* bold, const Context& c, const st
     sh.text(w(Word::InputFile)).text(source).next();
     sh.text(w(Word::Units)).text(c.si ? "SI (MPa-C)" : "US (ksi-F)").next();
     sh.text(w(Word::ModuliIn)).text(c.eUnit).next();
-    sh.text(w(Word::ShiftMethod))
-        .text(std::string(methodName(s.shift.method)))
-        .next();
+    sh.text(w(Word::ShiftMethod)).text(std::string(methodName(s.shift.method))).next();
     sh.text(w(Word::Fit)).text(fitName(c)).next();
     sh.text("Tref (" + c.tUnit + ")").number(s.input.tref).next();
     if (usesWlf(s.shift.method)) {
@@ -268,9 +266,7 @@ void summarySheet(lxw_workbook* wb, lxw_format* bold, const Context& c, const st
     }
     if (!u.available)
         sh.text(w(Word::NoStandardErrors))
-            .text(u.why == Uncertainty::Why::Singular
-                      ? w(Word::TheCovarianceMatrixIsSingular)
-                      : u.reason)
+            .text(u.why == Uncertainty::Why::Singular ? w(Word::TheCovarianceMatrixIsSingular) : u.reason)
             .next();
     sh.next();
     // Moduli that do not vary have no R² or Se/Sy: the words instead, flagged as failed.
@@ -320,8 +316,7 @@ void curveSheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {
     Sheet sh(wb, c.w(Word::MasterCurve), bold);
     sh.heading(c.w(Word::ReducedFrequencyHz)).heading("|E*| (" + c.eUnit + ")");
     if (!band.frequencies.empty())
-        sh.heading(c.w(Word::N95BandLower) + c.eUnit + ")")
-            .heading(c.w(Word::N95BandUpper) + c.eUnit + ")");
+        sh.heading(c.w(Word::N95BandLower) + c.eUnit + ")").heading(c.w(Word::N95BandUpper) + c.eUnit + ")");
     sh.next();
     for (std::size_t k = 0; k < curve.xC.size(); ++k) {
         sh.number(curve.xC[k]).number(curve.EC[k]);
@@ -367,8 +362,7 @@ void pronySheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {
     }
     sh.heading("E0 (" + c.eUnit + ")").number(p.E0).next();
     sh.heading("Einf (" + c.eUnit + ")").number(p.Einf).next();
-    sh.heading(c.w(Word::LargestRelativeEDifference))
-        .number(p.maxRelDiff);
+    sh.heading(c.w(Word::LargestRelativeEDifference)).number(p.maxRelDiff);
     sh.next().next();
     sh.heading("tau (s)").heading("E (" + c.eUnit + ")").heading("g = E/E0").next();
     for (const PronyTerm& t : p.terms) sh.number(t.tau).number(t.E).number(t.g).next();

@@ -20,6 +20,7 @@
 #include <set>
 
 #include "Figure.h"
+#include "NavToolbar.h"
 #include "aceleradores.h"
 #include "harness.h"
 
@@ -27,22 +28,25 @@ namespace {
 
 // Words only one of the two languages uses (compared whole, ignoring case).
 // ("del" is not listed: the key is named "Del" in English.)
-const QStringList kSoloEspanol = {"de",       "la",     "el",       "los",     "las",    "datos",
-                                  "archivo",  "guardar", "copiar", "resolver", "tabla",   "fila",   "filas",
-                                  "ajuste",   "serie",  "con",    "para",     "por",     "una",    "que",
-                                  "temperatura", "frecuencia", "cargar", "borrar", "insertar", "deshacer",
-                                  "rehacer",  "ensayada", "predicho", "medido", "tiempo", "ayuda"};
-const QStringList kSoloIngles = {"the",     "of",        "and",       "with",    "file",   "save",  "copy",
-                                 "solve",   "temperature", "frequency", "modulus", "data",   "load",  "export",
-                                 "phase",   "reduced",   "shift",     "design",  "table",  "row",   "rows",
-                                 "fit",     "series",    "undo",      "redo",    "edit",   "help",  "time",
-                                 "tested",  "measured",  "predicted", "insert",  "delete", "clear"};
+const QStringList kSoloEspanol = {
+    "de",       "la",        "el",      "los",      "las",         "datos",      "archivo", "guardar",
+    "copiar",   "resolver",  "tabla",   "fila",     "filas",       "ajuste",     "serie",   "con",
+    "para",     "por",       "una",     "que",      "temperatura", "frecuencia", "cargar",  "borrar",
+    "insertar", "deshacer",  "rehacer", "ensayada", "predicho",    "medido",     "tiempo",  "ayuda",
+    "imagen",   "documento", "libro",   "archivos", "todos"};
+const QStringList kSoloIngles = {
+    "the",         "of",        "and",      "with",     "file",     "save",     "copy",      "solve",
+    "temperature", "frequency", "modulus",  "data",     "load",     "export",   "phase",     "reduced",
+    "shift",       "design",    "table",    "row",      "rows",     "fit",      "series",    "undo",
+    "redo",        "edit",      "help",     "time",     "tested",   "measured", "predicted", "insert",
+    "delete",      "clear",     "graphics", "document", "workbook", "files",    "all"};
 
 // Texts the window shows in one version whatever the language: the plot toolbars' "Save" and its
 // tooltip, the language menu (titled in the other language, its entries in their own), the
 // method names.
-const QStringList kFijos = {"Save", "Save the figure", "Language", "Idioma", "Español", "English",
-                            "Arrhenius", "Williams-Landel-Ferry", "Korvel-Vistrel 2.1"};
+const QStringList kFijos = {
+    "Save",      "Save the figure",       "Language",          "Idioma", "Español", "English",
+    "Arrhenius", "Williams-Landel-Ferry", "Korvel-Vistrel 2.1"};
 
 QString plano(const QString& t) {
     QString s = kvapp::sinAcelerador(t);
@@ -61,11 +65,26 @@ QStringList delatores(const QString& texto, bool ingles) {
     if (t.isEmpty() || kFijos.contains(t)) return {};
     QStringList hallados;
     const QStringList& lista = ingles ? kSoloEspanol : kSoloIngles;
-    for (const QString& palabra : t.split(QRegularExpression(QStringLiteral("[^\\p{L}]+")), Qt::SkipEmptyParts))
+    for (const QString& palabra :
+         t.split(QRegularExpression(QStringLiteral("[^\\p{L}]+")), Qt::SkipEmptyParts))
         if (lista.contains(palabra.toLower())) hallados << palabra;
-    if (ingles && t.contains(QRegularExpression(QStringLiteral("[áéíóúñ¿]")))) hallados << QStringLiteral("(accent)");
+    if (ingles && t.contains(QRegularExpression(QStringLiteral("[áéíóúñ¿]"))))
+        hallados << QStringLiteral("(accent)");
     return hallados;
 }
+
+// A plot toolbar whose save dialog records its filters and is cancelled.
+class BarraPrueba : public NavToolbar {
+public:
+    using NavToolbar::NavToolbar;
+    QString filtros;
+
+protected:
+    QString askPath(const QString&, const QString& f, QString*) override {
+        filtros = f;
+        return {};
+    }
+};
 
 class Ventana18 : public VentanaPruebaBase {
 public:
@@ -113,20 +132,23 @@ class I18nWalkTest : public QObject {
             mirar(QStringLiteral("tab %1").arg(p), pestanas->tabText(p), ingles);
             for (QWidget* h : pestanas->widget(p)->findChildren<QWidget*>()) {
                 if (!h->isVisible()) continue;
-                const QString n = h->objectName().isEmpty() ? QString::fromLatin1(h->metaObject()->className())
-                                                            : h->objectName();
+                const QString n = h->objectName().isEmpty()
+                                      ? QString::fromLatin1(h->metaObject()->className())
+                                      : h->objectName();
                 mirar(n + QStringLiteral(" tooltip"), h->toolTip(), ingles);
                 if (auto* l = qobject_cast<QLabel*>(h)) mirar(n, l->text(), ingles);
                 if (auto* b = qobject_cast<QAbstractButton*>(h)) mirar(n, b->text(), ingles);
                 if (auto* g = qobject_cast<QGroupBox*>(h)) mirar(n, g->title(), ingles);
                 if (auto* t = qobject_cast<QTableWidget*>(h))
                     for (int c = 0; c < t->columnCount(); ++c)
-                        if (const QTableWidgetItem* i = t->horizontalHeaderItem(c)) mirar(n + " header", i->text(), ingles);
+                        if (const QTableWidgetItem* i = t->horizontalHeaderItem(c))
+                            mirar(n + " header", i->text(), ingles);
                 if (auto* b = qobject_cast<QToolBar*>(h))
                     for (QAction* a : b->actions()) mirar(n + " action", a->toolTip(), ingles);
                 if (auto* f = qobject_cast<Figure*>(h)) {
                     for (QCPAxis* e : f->axisRect()->axes()) mirar(n + " axis", e->label(), ingles);
-                    for (int i = 0; i < f->plottableCount(); ++i) mirar(n + " legend", f->plottable(i)->name(), ingles);
+                    for (int i = 0; i < f->plottableCount(); ++i)
+                        mirar(n + " legend", f->plottable(i)->name(), ingles);
                 }
             }
         }
@@ -161,7 +183,11 @@ private slots:
             w.save();  // cancelled dialog: no warning; the warning text comes below
             w.cargarRuta(QStringLiteral(KV_APP_FIXTURES "/not_utf8.csv"));
             w.cargarRuta(QStringLiteral(KV_APP_FIXTURES "/mixed_units.csv"));
-            for (const QString& t : w.detallesCarga + w.avisos + w.filtros) mirar(QStringLiteral("message"), t, ingles);
+            BarraPrueba barra(w.figure, &w);  // the figure save dialog's file types
+            barra.saveAction()->trigger();
+            QVERIFY(!barra.filtros.isEmpty());
+            for (const QString& t : w.detallesCarga + w.avisos + w.filtros + QStringList{barra.filtros})
+                mirar(QStringLiteral("message"), t, ingles);
             w.filtros.clear();
             w.tabWidget->setCurrentIndex(0);
         }
@@ -200,10 +226,12 @@ private slots:
                 }
             unicas(barra, QStringLiteral("menu bar"));
             QCOMPARE(barra.first(), ingles ? QStringLiteral("&File") : QStringLiteral("&Archivo"));
-            QCOMPARE(hijo<QMenu>(w, "menuEdicion")->title(), ingles ? QStringLiteral("&Edit") : QStringLiteral("&Edición"));
+            QCOMPARE(hijo<QMenu>(w, "menuEdicion")->title(),
+                     ingles ? QStringLiteral("&Edit") : QStringLiteral("&Edición"));
             for (int p = 0; p < w.tabWidget->count(); ++p) {
                 QStringList botones;
-                for (QPushButton* b : w.tabWidget->widget(p)->findChildren<QPushButton*>()) botones << b->text();
+                for (QPushButton* b : w.tabWidget->widget(p)->findChildren<QPushButton*>())
+                    botones << b->text();
                 unicas(botones, QStringLiteral("tab %1").arg(p));
             }
         }

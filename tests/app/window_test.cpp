@@ -103,7 +103,8 @@ private slots:
         for (QAction* a : w.menuBar()->actions())
             vistos << (a->isSeparator() ? QStringLiteral("|") : a->menu()->objectName());
         // The Edit menu follows the File menu.
-        QCOMPARE(vistos, (QStringList{"file_menu", "menuEdicion", "|", "arch", "|", "help_idioma", "|", "help_menu"}));
+        QCOMPARE(vistos, (QStringList{"file_menu", "menuEdicion", "|", "arch", "|", "help_idioma", "|",
+                                      "help_menu"}));
         QCOMPARE(hijo<QMenu>(w, "arch")->actions().size(), 4);  // two base files, separator, example
         QVERIFY(hijo<QMenu>(w, "arch")->actions().at(2)->isSeparator());
         QCOMPARE(w.findChild<QAction*>(QStringLiteral("aEsp"))->text(), QStringLiteral("&Español"));
