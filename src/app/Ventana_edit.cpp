@@ -66,6 +66,11 @@ void Ventana::crearMenuEdicion() {
     menuEdicion->addSeparator();
     file_menu->removeAction(aCopiarParametros);  // moved here, where a copy is looked for
     menuEdicion->addAction(aCopiarParametros);
+    // Their keys act on the table only, as undo's do: a field with the focus keeps them.
+    for (QAction* a : {aInsertarArriba, aInsertarAbajo, aBorrarFilas}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        tableWidget->addAction(a);
+    }
     connect(aInsertarArriba, &QAction::triggered, this, [this] { insertarFila(false); });
     connect(aInsertarAbajo, &QAction::triggered, this, [this] { insertarFila(true); });
     connect(aBorrarFilas, &QAction::triggered, this, &Ventana::borrarFilas);
