@@ -129,6 +129,7 @@ void Ventana::solve() {
     actualizarVisco();
     dibujarCurvaMaestra();
     actualizarDiseno();  // after the plot: the band is drawn over the new curve
+    ponerAceleradores();  // the result tabs' buttons were just written (and built, the first time)
     tabWidget->setCurrentIndex(kTabSolucion);
 }
 

@@ -200,6 +200,7 @@ private slots:
         Ventana18 w;
         for (bool ingles : {false, true}) {
             cambiar(w, ingles);
+            resolverEjemplo(w);  // the last to write the result tabs' buttons
             auto letra = [](const QString& t) {
                 const int i = t.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
                 return i < 0 ? QChar() : t[i + 1].toLower();
