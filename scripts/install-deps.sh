@@ -12,6 +12,8 @@ PACKAGES=(
   libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev
   # Qt's own texts in Spanish (qtbase_es.qm)
   qttranslations5-l10n
+  # lupdate/lrelease: the window's catalogues compiled at build time and checked in the tests
+  qttools5-dev-tools
   # real-window checks, screenshots, fonts for the plots
   xvfb xauth xdotool imagemagick fonts-dejavu-core openbox
   # the workbook and CSV files opened by a real spreadsheet (es_ES, de_DE locales) in the tests

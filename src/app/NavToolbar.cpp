@@ -19,8 +19,12 @@ namespace {
 constexpr double kRasterScale = 2.0;  // raster exports at twice the on-screen size
 constexpr int kJpegQuality = 95;
 
-const char* const kFilters[] = {"Portable Network Graphics (*.png)", "JPEG (*.jpg *.jpeg)", "Bitmap (*.bmp)",
-                                "Portable Document Format (*.pdf)", "Scalable Vector Graphics (*.svg)"};
+// In the order of kExtensions; translated when the dialog opens.
+const char* const kFilters[] = {QT_TRANSLATE_NOOP("NavToolbar", "Imagen PNG (*.png)"),
+                                QT_TRANSLATE_NOOP("NavToolbar", "Imagen JPEG (*.jpg *.jpeg)"),
+                                QT_TRANSLATE_NOOP("NavToolbar", "Mapa de bits (*.bmp)"),
+                                QT_TRANSLATE_NOOP("NavToolbar", "Documento PDF (*.pdf)"),
+                                QT_TRANSLATE_NOOP("NavToolbar", "Gráfico vectorial SVG (*.svg)")};
 const char* const kExtensions[] = {"png", "jpg", "bmp", "pdf", "svg"};
 
 QSettings store() { return QSettings(QStringLiteral("Korvel-Vistrel"), QStringLiteral("AppData")); }
@@ -34,13 +38,14 @@ NavToolbar::NavToolbar(Figure* figure, QWidget* parent) : QToolBar(parent), figu
     setMovable(false);
     setIconSize(QSize(22, 22));
     addSeparator();
+    // "Save" and its tooltip are the toolbar's fixed texts, the same in every language.
     save_ = addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Save"));
     save_->setToolTip(QStringLiteral("Save the figure"));
     connect(save_, &QAction::triggered, this, &NavToolbar::saveFigure);
     copy_ = addAction(QIcon::fromTheme(QStringLiteral("edit-copy"),
                                        style()->standardIcon(QStyle::SP_FileDialogContentsView)),
-                      QStringLiteral("Copy"));
-    copy_->setToolTip(QStringLiteral("Copy the figure to the clipboard"));
+                      tr("Copiar"));
+    copy_->setToolTip(tr("Copiar la figura al portapapeles"));
     connect(copy_, &QAction::triggered, this, &NavToolbar::copyFigure);
 
     auto* spacer = new QWidget(this);
@@ -98,7 +103,7 @@ bool NavToolbar::writeFigure(Figure* figure, const QString& path) {
 }
 
 QString NavToolbar::askPath(const QString& start, const QString& filters, QString* selected) {
-    return QFileDialog::getSaveFileName(this, QStringLiteral("Save the figure"), start, filters, selected);
+    return QFileDialog::getSaveFileName(this, tr("Guardar la figura"), start, filters, selected);
 }
 
 void NavToolbar::copyFigure() {
@@ -108,7 +113,7 @@ void NavToolbar::copyFigure() {
 
 void NavToolbar::saveFigure() {
     QStringList filters;
-    for (const char* f : kFilters) filters << QString::fromLatin1(f);
+    for (const char* f : kFilters) filters << tr(f);
     QString selected = filters.first();
     const QString last = rememberedDirectory();
     const QString start =
@@ -124,6 +129,6 @@ void NavToolbar::saveFigure() {
     if (writeFigure(figure_, path))
         emit figureSaved(path);
     else
-        QMessageBox::critical(this, QStringLiteral("Save the figure"),
-                              QStringLiteral("Could not write %1").arg(QDir::toNativeSeparators(path)));
+        QMessageBox::critical(this, tr("Guardar la figura"),
+                              tr("No se pudo escribir %1").arg(QDir::toNativeSeparators(path)));
 }

@@ -77,10 +77,10 @@ QWidget* PanelVisco::crearColumnaGraficos() {
     notaFase_->setWordWrap(true);
     figuraRelajacion_ = new Figure(columna);
     figuraRelajacion_->setObjectName(QStringLiteral("visco_figuraRelajacion"));
-    for (Figure* f : {figuraFase_, figuraRelajacion_}) f->setMinimumHeight(kAltoMinimoGrafico);
     barraRelajacion_ = new NavToolbar(figuraRelajacion_, columna);
     figuraFluencia_ = new Figure(columna);
     figuraFluencia_->setObjectName(QStringLiteral("visco_figuraFluencia"));
+    for (Figure* f : {figuraFase_, figuraRelajacion_, figuraFluencia_}) f->setMinimumHeight(kAltoMinimoGrafico);
     barraFluencia_ = new NavToolbar(figuraFluencia_, columna);
     v->addWidget(tituloFase_);
     v->addWidget(figuraFase_, 1);

@@ -94,6 +94,7 @@ Ventana::Ventana(QWidget* parent) : QMainWindow(parent) {
     crearAccionesEscritorio();
     crearControlesSolucion();
     crearAccionComaDecimal();
+    crearMenuEdicion();
     crearAccionInforme();
     for (QWidget* w : std::initializer_list<QWidget*>{labC1, lineC1, labC2, lineC2, chkAjustarC}) w->hide();
     _checkLanguage(idioma);
@@ -380,14 +381,21 @@ void Ventana::aplicarIdioma(const QString& codigo) {
         settings.setValue(clave, codigo);
         settings.sync();
     }
+    cambiarTraduccionQt();  // first: the texts written below may come through tr()
     for (const textos::Fijo& t : textos::segunIdioma())
         escribirTexto(QString::fromLatin1(t.elemento), t.texto.en(idioma));
     escribirTextosUnidades(false);
     escribirTextosEscritorio();
-    cambiarTraduccionQt();
+    escribirTextosEdicion();
     actualizarVisco();
     actualizarDiseno();
     escribirEstado();
+    if (comprobacion) dibujarComprobacion();
+    if (solucion) {
+        rotularCurvaMaestra();
+        figure->redraw();
+    }
+    ponerAceleradores();
 }
 
 void Ventana::comboUnit() {

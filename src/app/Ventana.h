@@ -156,6 +156,7 @@ protected:
                                         QString& tipoElegido);
     virtual int errorUnidadesArchivo(const QString& unidadesSeleccionadas, const QString& unidadesArchivo);
     virtual void errorCarg(const QString& detalle = QString());  // detail: what was refused
+    QString rutaEnCarga;  // the file being loaded, named in the invalid-file box
     // Unit switch with data in the table: true converts the table's temperatures, moduli and
     // Tref to the new units, false only relabels them (Ventana_solution.cpp).
     virtual bool preguntarConversion(const QString& desde, const QString& hacia);
@@ -395,6 +396,22 @@ private:
     void informePdf();
     QAction* aInforme = nullptr;
     QString archivoDatos;  // the data file loaded last, named in the report's header
+    // Edit menu and access keys (Ventana_edit.cpp).
+    QMenu* menuEdicion = nullptr;
+    QAction* aInsertarArriba = nullptr;  // Ctrl+Shift+Up
+    QAction* aInsertarAbajo = nullptr;   // Ctrl+Shift+Down
+    QAction* aBorrarFilas = nullptr;     // Ctrl+-
+    void crearMenuEdicion();
+    void escribirTextosEdicion();
+    void insertarFila(bool debajo);
+    void borrarFilas();
+    void ponerAceleradores();
+    // Plots retitled by a language switch: the last check (kept with the units it was drawn in)
+    // and the master curve's axes.
+    std::optional<kv::Comparison> comprobacion;
+    bool comprobacionSI = false;
+    void dibujarComprobacion();
+    void rotularCurvaMaestra();
     void cambiarComaDecimal(bool coma);
     // The CSV save dialog: the program's own type first, the semicolon/decimal-comma type
     // second, the last choice preselected and remembered. Empty when cancelled.

@@ -75,20 +75,27 @@ void finishAxes(Figure* f, const QString& xLabel, const QString& yLabel) {
 void Ventana::compDat() {
     try {
         // Read and fit before touching either figure: a failure leaves both diagrams as they were.
-        const kv::Comparison c = kv::grafComp(tomardatA());
-        const CheckTexts t = checkTexts(idioma, comboBox_2->currentIndex() == 1);
-        dibujarBlack(c, t.quadratic, t.logModulus, t.phase);
-        // Without spread an R² would be rounding noise that could read as a perfect fit.
-        const QString r2 = c.spread ? t.cubic + r2Text(c.R2)
-                                    : t.cubic.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n') +
-                                          textos::kSinDispersion.en(idioma);
-        dibujarColeCole(c, r2, t.storage, t.loss);
+        comprobacion = kv::grafComp(tomardatA());
+        comprobacionSI = comboBox_2->currentIndex() == 1;
+        dibujarComprobacion();
         tabWidget->setCurrentIndex(kCheckTab);
     } catch (const std::exception& e) {
         mostrarFallo(e);
     } catch (...) {
         errorD();
     }
+}
+
+// The last check's diagrams in the window's language, their units those of the check.
+void Ventana::dibujarComprobacion() {
+    const kv::Comparison& c = *comprobacion;
+    const CheckTexts t = checkTexts(idioma, comprobacionSI);
+    dibujarBlack(c, t.quadratic, t.logModulus, t.phase);
+    // Without spread an R² would be rounding noise that could read as a perfect fit.
+    const QString r2 = c.spread ? t.cubic + r2Text(c.R2)
+                                : t.cubic.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n') +
+                                      textos::kSinDispersion.en(idioma);
+    dibujarColeCole(c, r2, t.storage, t.loss);
 }
 
 void Ventana::dibujarBlack(const kv::Comparison& c, const QString& leyenda, const QString& ejeX,

@@ -28,7 +28,6 @@ constexpr int kIndiceDiseno = 3;  // right after the form's Input, Check and Sol
 const QString kClaveBanda = QStringLiteral("Confidence_Band");
 // The workbook goes where the other results exports go, under their settings key.
 const QString kKeyResultados = QStringLiteral("R_Directory");
-const QString kFiltroLibro = QStringLiteral("Excel Workbook (*.xlsx);;All Files (*)");
 // The log a(T) line of the shift-factor plot: this many steps across the temperatures shown.
 constexpr int kPasosCurvaT = 80;
 const QColor kColorBanda(31, 119, 180, 60);  // the master curve's blue, mostly transparent
@@ -166,8 +165,8 @@ void Ventana::exportarLibro() {
         avisoArchivo(textos::kErrorTitulo.en(idioma), td::kSinResultados.en(idioma));
         return;
     }
-    const QString ruta =
-        _guardarArchivo(rutaSugerida(dirResultadosCSV, QStringLiteral("Resultados.xlsx")), kFiltroLibro);
+    const QString ruta = _guardarArchivo(rutaSugerida(dirResultadosCSV, QStringLiteral("Resultados.xlsx")),
+                                         textos::kFiltroLibro.en(idioma));
     if (ruta.isEmpty()) return;
     recordarDirectorio(dirResultadosCSV, kKeyResultados, ruta);
     const kv::Language lengua = textos::ingles(idioma) ? kv::Language::English : kv::Language::Spanish;

@@ -177,11 +177,14 @@ void Ventana::prepararBarras() {
     }
 }
 
-// Qt's own dialogs and buttons (file dialogs, Yes/No, context menus) follow the window: the
-// Spanish catalogue is installed while the window is in Spanish. A missing catalogue leaves
-// them in English, with no message.
+// The program's catalogue of the language is installed (English; Spanish is the sources'
+// language), so every tr() text follows the window. Qt's own dialogs and buttons (file dialogs,
+// Yes/No, context menus) follow it too: Qt's Spanish catalogue is installed while the window
+// is in Spanish. A missing Qt catalogue leaves them in English, with no message.
 void Ventana::cambiarTraduccionQt() {
     QCoreApplication::removeTranslator(traductorQt);
+    QCoreApplication::removeTranslator(textos::catalogo(QStringLiteral("In")));
+    if (QTranslator* propio = textos::catalogo(idioma)) QCoreApplication::installTranslator(propio);
     if (textos::ingles(idioma)) return;
     if (traductorQt->isEmpty()) {
         const QString junto = QCoreApplication::applicationDirPath();
@@ -334,6 +337,7 @@ void Ventana::llenarRecientes() {
                 settings.remove(kKeyRecientes);
                 llenarRecientes();
             });
+    if (menuEdicion) ponerAceleradores();  // the rebuilt entries take theirs (once built)
 }
 
 // A file that has gone since is said so and leaves the list.

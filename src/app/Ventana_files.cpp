@@ -75,7 +75,7 @@ int Ventana::errorUnidadesArchivo(const QString& unidadesSeleccionadas, const QS
     const bool es = idioma != QLatin1String("In");
     QMessageBox box(this);
     box.setIcon(QMessageBox::Warning);
-    box.setWindowTitle(es ? QStringLiteral("Advertencia") : QStringLiteral("Warning"));
+    box.setWindowTitle(textos::kAdvertencia.en(idioma));
     box.setTextFormat(Qt::RichText);
     const QString texto =
         es ? QStringLiteral("<p>Se ha cargado un archivo base con unidades <b>") + unidadesArchivo +
@@ -102,14 +102,15 @@ int Ventana::errorUnidadesArchivo(const QString& unidadesSeleccionadas, const QS
     return box.clickedButton() == aceptar ? 0 : 1;
 }
 
-// The detail (what was refused and why, the header found) is behind the box's
-// "Show Details..." button, so the short message stays as users know it.
+// The short message first, as users know it, then in plain sight the file refused and the
+// detail (the line and column, or the header found, and why).
 void Ventana::errorCarg(const QString& detalle) {
-    const bool es = idioma != QLatin1String("In");
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"),
-                    es ? QStringLiteral("Archivo no válido") : QStringLiteral("Invalid file"),
-                    QMessageBox::Ok, this);
-    if (!detalle.isEmpty()) box.setDetailedText(detalle);
+    QString texto = textos::kArchivoNoValido.en(idioma);
+    if (!rutaEnCarga.isEmpty()) texto += QStringLiteral("\n\n") + QDir::toNativeSeparators(rutaEnCarga);
+    if (!detalle.isEmpty())
+        texto += (rutaEnCarga.isEmpty() ? QStringLiteral("\n\n") : QStringLiteral("\n")) + detalle;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"), texto, QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("errorCarg"));
     box.exec();
 }
 
@@ -156,11 +157,9 @@ bool Ventana::escribirArchivoCon(const QString& ruta, const std::function<void(c
         escribir(nativa);
         return true;
     } catch (const kv::WriteError& e) {
-        const bool es = idioma != QLatin1String("In");
         avisoArchivo(QStringLiteral("Error"),
-                     (es ? QStringLiteral("No se pudo escribir el archivo:\n%1\n\n%2")
-                         : QStringLiteral("The file could not be written:\n%1\n\n%2"))
-                         .arg(QDir::toNativeSeparators(ruta), QString::fromLocal8Bit(e.what())));
+                     textos::kNoSeEscribio.en(idioma).arg(QDir::toNativeSeparators(ruta),
+                                                          QString::fromLocal8Bit(e.what())));
     }
     return false;
 }
@@ -226,6 +225,12 @@ kv::ByteSource fuenteArchivo(QFile& archivo) {
 // Reads a data file into the table, asking the unit question where the file's units differ
 // from the selected ones. Shared by the load button, dropped files and the recent files.
 void Ventana::cargarRuta(const QString& ruta) {
+    // Named in every refusal of this load; cleared however the load ends.
+    rutaEnCarga = ruta;
+    struct Olvidar {
+        QString& ruta;
+        ~Olvidar() { ruta.clear(); }
+    } olvidar{rutaEnCarga};
     QFile archivo(ruta);
     if (!abrirArchivoDatos(ruta, archivo)) return;
     kv::InputFile datosArchivo;
@@ -310,28 +315,17 @@ bool Ventana::abrirArchivoDatos(const QString& ruta, QFile& archivo) {
 
 // The table holds at most 999 rows; a longer file is loaded in part and the user told so.
 void Ventana::avisoFilasOmitidas(std::size_t omitidas) {
-    const bool es = idioma != QLatin1String("In");
     const QString n = QString::number(static_cast<qulonglong>(omitidas));
-    avisoArchivo(es ? QStringLiteral("Advertencia") : QStringLiteral("Warning"),
-                 (es ? QStringLiteral("La tabla admite %1 filas de datos: se cargaron las primeras %1 "
-                                      "y se omitieron %2 filas del archivo.")
-                     : QStringLiteral("The table holds %1 data rows: the first %1 were loaded and "
-                                      "%2 rows of the file were left out."))
-                     .arg(kv::kMaxRows)
-                     .arg(n));
+    avisoArchivo(textos::kAdvertencia.en(idioma), textos::kFilasOmitidas.en(idioma).arg(kv::kMaxRows).arg(n));
 }
 
 // ---------------------------------------------------------------- results export
 
 // The content is assembled from the window as it is at the click, before the dialog opens.
 void Ventana::save() {
-    const bool es = idioma != QLatin1String("In");
-    const QString titulo = es ? QStringLiteral("Advertencia") : QStringLiteral("Warning");
+    const QString titulo = textos::kAdvertencia.en(idioma);
     if (!solucion) {
-        avisoArchivo(titulo, es ? QStringLiteral("Todavía no hay resultados que exportar: "
-                                                 "calcule primero la curva maestra.")
-                                : QStringLiteral("There are no results to export yet: "
-                                                 "solve the master curve first."));
+        avisoArchivo(titulo, textos::diseno::kSinResultados.en(idioma));
         return;
     }
     // Method, units, counts and numbers of the solve shown, whatever the selectors say now.
@@ -352,10 +346,7 @@ void Ventana::save() {
     try {
         kv::resultsFile(in);  // refuses shown texts that are not numbers before the dialog opens
     } catch (const std::exception&) {
-        avisoArchivo(titulo, es ? QStringLiteral("Los resultados mostrados no son números válidos; "
-                                                 "calcule de nuevo la curva maestra antes de exportar.")
-                                : QStringLiteral("The results shown are not valid numbers; "
-                                                 "solve the master curve again before exporting."));
+        avisoArchivo(titulo, textos::kResultadosNoValidos.en(idioma));
         return;
     }
     kv::CsvDialect dialecto = kv::CsvDialect::Comma;

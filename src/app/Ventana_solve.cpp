@@ -129,6 +129,7 @@ void Ventana::solve() {
     actualizarVisco();
     dibujarCurvaMaestra();
     actualizarDiseno();  // after the plot: the band is drawn over the new curve
+    ponerAceleradores();  // the result tabs' buttons were just written (and built, the first time)
     tabWidget->setCurrentIndex(kTabSolucion);
 }
 
@@ -213,10 +214,16 @@ void Ventana::dibujarCurvaMaestra() {
     figure->showLegend();  // the best place is judged again at redraw, on the log axes
     figure->setLogX(true);
     figure->setLogY(true);
-    figure->setLabels(textos::kEjeFrecuencia.en(idioma),
-                      (si ? textos::kEjeModuloMPa : textos::kEjeModuloPsi).en(idioma), kTamanoEtiquetas);
+    rotularCurvaMaestra();
     figure->setGrid(0.5, 0.2);
     figure->redraw();
+}
+
+// The axis titles in the window's language, the modulus in the units of the solve shown.
+void Ventana::rotularCurvaMaestra() {
+    const bool si = solucion && solucion->input.units == kv::Units::SI;
+    figure->setLabels(textos::kEjeFrecuencia.en(idioma),
+                      (si ? textos::kEjeModuloMPa : textos::kEjeModuloPsi).en(idioma), kTamanoEtiquetas);
 }
 
 // The modulus at the typed frequency, at Tref, in the last solve's units: from the solve's

@@ -20,9 +20,6 @@ namespace {
 
 namespace tv = textos::visco;
 
-const QString kFiltroAbaqus = QStringLiteral("Abaqus input (*.inp);;All Files (*)");
-const QString kFiltroAnsys = QStringLiteral("ANSYS APDL input (*.inp *.mac *.txt);;All Files (*)");
-const QString kFiltroLsdyna = QStringLiteral("LS-DYNA keyword file (*.k *.key *.dyn);;All Files (*)");
 // The exports share the folder of the results export and its settings key.
 const QString kKeyResultados = QStringLiteral("R_Directory");
 
@@ -150,8 +147,9 @@ void Ventana::guardarBloque(BloqueFem bloque) {
     const QString nombre = abaqus ? QStringLiteral("Prony_Abaqus.inp")
                            : dyna ? QStringLiteral("Prony_LSDYNA.k")
                                   : QStringLiteral("Prony_ANSYS.inp");
-    const QString ruta = _guardarArchivo(rutaSugerida(dirResultadosCSV, nombre),
-                                         abaqus ? kFiltroAbaqus : dyna ? kFiltroLsdyna : kFiltroAnsys);
+    const QString ruta = _guardarArchivo(
+        rutaSugerida(dirResultadosCSV, nombre),
+        (abaqus ? textos::kFiltroAbaqus : dyna ? textos::kFiltroLsdyna : textos::kFiltroAnsys).en(idioma));
     if (ruta.isEmpty()) return;
     recordarDirectorio(dirResultadosCSV, kKeyResultados, ruta);
     escribirArchivo(ruta, *texto);

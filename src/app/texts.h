@@ -1,25 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Every fixed text of the main window, Spanish and English, tabled once. The window writes
-// them by the element's object name; tab titles are named "tabWidget:<index>" and table
-// headers "tableWidget:<column>". Texts are kept exactly as the program has always shown
-// them, misspellings included ("Arcchivo base (MPa-C)", "Frecuency").
+// Every fixed text of the main window, tabled once. The window writes them by the element's
+// object name; tab titles are named "tabWidget:<index>" and table headers "tableWidget:<column>".
+// The texts the program has always shown in its two languages stay here as Spanish/English
+// pairs, exactly as they were, misspellings included ("Arcchivo base (MPa-C)", "Frecuency").
+// Every other text has its Spanish source here (QT_TRANSLATE_NOOP, context "textos") and its
+// other languages in the catalogues under translations/, compiled into the program.
 
+#include <QCoreApplication>
 #include <QString>
 #include <string>
 #include <vector>
 
+class QTranslator;
+
 namespace textos {
 
-// One text in the two languages; `en(idioma)` picks English for "In" and Spanish otherwise.
+// The context of the tabled texts in the catalogue.
+constexpr const char* kContexto = "textos";
+
+// One text: `en(idioma)` gives it in the language of the code ("In" English, else Spanish).
+// A pair (`in` set) is one of the texts the window has always shown in both languages; a text
+// without `in` is the Spanish source of a catalogue entry, translated by the compiled catalogue.
 struct Par {
     const char* es;
-    const char* in;
+    const char* in = nullptr;
     QString en(const QString& idioma) const;
 };
 
 // The one test of the language code: "In" is English, every other code Spanish.
 bool ingles(const QString& idioma);
+
+// The compiled catalogue of a language code: English for "In", none (nullptr) for Spanish, the
+// language of the sources. Loaded once from the program's resources; a new language adds its
+// code here (texts.cpp) beside its menu entry.
+QTranslator* catalogo(const QString& idioma);
+
+// A catalogue text of any context in the language of the code, for texts outside the tables.
+QString traducir(const char* contexto, const char* es, const QString& idioma);
 
 // Texts that follow the language only.
 struct Fijo {
@@ -91,6 +109,13 @@ extern const Par kEdicionUnidades;
 extern const Par kEdicionPegar;
 extern const Par kEdicionCortar;
 extern const Par kEdicionBorrar;
+// The Edit menu: its title, the row entries, and their undo texts.
+extern const Par kMenuEdicion;
+extern const Par kInsertarArriba;
+extern const Par kInsertarAbajo;
+extern const Par kBorrarFilas;
+extern const Par kEdicionInsertar;
+extern const Par kEdicionBorrarFilas;
 // Short confirmations in the status bar; %1 is a file's native path.
 extern const Par kEstadoExportado;
 extern const Par kEstadoCargado;
@@ -104,7 +129,6 @@ extern const Par kRecienteNoExiste;  // warning text; %1 is the path
 // Plot toolbar and canvas.
 extern const Par kCopiarFigura;
 extern const Par kAyudaCopiarFigura;
-extern const Par kAyudaGuardarFigura;
 extern const Par kAyudaFigura;  // wheel zoom, drag pan, double-click reset
 // Tooltips of the inputs and buttons, by object name; the shortcut is named where one exists.
 const std::vector<Fijo>& ayudas();
@@ -180,6 +204,17 @@ extern const Par kLibroFallo;  // %1 the file, %2 the reason
 extern const Par kBanda;
 extern const Par kAyudaBanda;
 }  // namespace diseno
+// Warnings of the file operations.
+extern const Par kAdvertencia;          // the warnings' title
+extern const Par kArchivoNoValido;      // the invalid-file box's first line
+extern const Par kNoSeEscribio;         // %1 the file, %2 the reason
+extern const Par kFilasOmitidas;        // %1 the rows the table holds, %2 the rows left out
+extern const Par kResultadosNoValidos;  // the shown results are no numbers
+// File-dialog filters that are the program's own (the specified ones stay fixed texts).
+extern const Par kFiltroLibro;
+extern const Par kFiltroAbaqus;
+extern const Par kFiltroAnsys;
+extern const Par kFiltroLsdyna;
 // Why a data file was refused as text: line and column (or byte) and the reason.
 extern const Par kCsvNoTexto;      // %1 line, %2 byte
 extern const Par kCsvComillas;     // %1 line, %2 column
@@ -226,8 +261,5 @@ extern const Par kComaDecimal;       // checkable menu item: table copies with d
 
 // Where a parameter held at a bound is named in the status line ("delta" → the lower asymptote).
 QString nombreParametro(const std::string& nombre, const QString& idioma);
-// An engine message in the language: its "row N: " prefix and its known texts translated to
-// Spanish, unknown ones shown as they are.
-QString mensajeMotor(const std::string& mensaje, const QString& idioma);
 
 }  // namespace textos

@@ -8,6 +8,9 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <new>
@@ -112,9 +115,26 @@ int runHelp(CLI::App& app, const std::string& name) {
     return 0;  // help cut short by a closed pipe, or not written at all, is no failure worth a status
 }
 
+// The last word on memory: a std::bad_alloc raised where nothing may throw (nlohmann::json
+// allocates while it destroys an array, inside a noexcept destructor) ends in std::terminate.
+// Under such a shortage the run ends as any other out-of-memory failure does, with its line
+// and the internal-failure status, not with an abort and a core file.
+[[noreturn]] void endOnShortage() {
+    try {
+        if (const std::exception_ptr e = std::current_exception()) std::rethrow_exception(e);
+    } catch (const std::bad_alloc&) {
+        std::fputs("korvel-vistrel-cli: out of memory\n", stderr);
+        std::fflush(stderr);
+        std::_Exit(kExitInternal);
+    } catch (...) {
+    }
+    std::abort();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::set_terminate(endOnShortage);
     kv::cli::Arguments arguments(argc, argv);  // UTF-8 and binary standard streams on Windows too
     CLI::App app{
         "Korvel-Vistrel master-curve engine from the command line.\n"

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -57,10 +58,124 @@ T* made(T* object) {
     return object;
 }
 
+// Every text of the workbook, one entry per word in every language: a language is one more
+// column, and the compiler refuses a table with a word out of place or a text left out.
+enum class Word {
+    ReferenceBFGS,
+    LeastSquaresOptimum,
+    Summary,
+    EMasterCurve,
+    InputFile,
+    Units,
+    ModuliIn,
+    Model,
+    ShiftMethod,
+    Fit,
+    DataPoints,
+    Parameter,
+    Value,
+    StandardError,
+    N95CILower,
+    N95CIUpper,
+    NoStandardErrors,
+    TheCovarianceMatrixIsSingular,
+    OutsideTheAASHTOR62Limit,
+    SumOfSquaresS,
+    Converged,
+    Yes,
+    Iterations,
+    Data,
+    FrequencyHz,
+    PhaseAngle,
+    ReducedFrequencyHz,
+    PredictedE,
+    SquaredError,
+    MasterCurve,
+    N95BandLower,
+    N95BandUpper,
+    Design,
+    ShiftFactors,
+    Source,
+    Tested,
+    Design2,
+    NoPronySeries,
+    LargestRelativeEDifference,
+    CreepCompliance,
+    NoCreepCompliance,
+    RetardationLambda,
+    NoVariation,
+    Count
+};
+constexpr std::size_t kLanguageCount = 2;  // Language::Spanish, Language::English
+static_assert(static_cast<std::size_t>(Language::English) + 1 == kLanguageCount, "a column per language");
+struct WordEntry {
+    Word word;
+    const char* text[kLanguageCount];
+};
+constexpr WordEntry kWords[] = {
+    {Word::ReferenceBFGS, {"referencia (BFGS)", "reference (BFGS)"}},
+    {Word::LeastSquaresOptimum, {"óptimo de mínimos cuadrados", "least-squares optimum"}},
+    {Word::Summary, {"Resumen", "Summary"}},
+    {Word::EMasterCurve, {"Curva maestra de |E*|", "|E*| master curve"}},
+    {Word::InputFile, {"Archivo de datos", "Input file"}},
+    {Word::Units, {"Unidades", "Units"}},
+    {Word::ModuliIn, {"Módulos en", "Moduli in"}},
+    {Word::Model, {"Modelo", "Model"}},
+    {Word::ShiftMethod, {"Método de desplazamiento", "Shift method"}},
+    {Word::Fit, {"Ajuste", "Fit"}},
+    {Word::DataPoints, {"Cantidad de datos", "Data points"}},
+    {Word::Parameter, {"Parámetro", "Parameter"}},
+    {Word::Value, {"Valor", "Value"}},
+    {Word::StandardError, {"Error estándar", "Standard error"}},
+    {Word::N95CILower, {"IC 95 % inferior", "95 % CI lower"}},
+    {Word::N95CIUpper, {"IC 95 % superior", "95 % CI upper"}},
+    {Word::NoStandardErrors, {"Sin errores estándar", "No standard errors"}},
+    {Word::TheCovarianceMatrixIsSingular,
+     {"la matriz de covarianza es singular", "the covariance matrix is singular"}},
+    {Word::OutsideTheAASHTOR62Limit, {"fuera del límite AASHTO R 62", "outside the AASHTO R 62 limit"}},
+    {Word::SumOfSquaresS, {"Suma de cuadrados S", "Sum of squares S"}},
+    {Word::Converged, {"Convergió", "Converged"}},
+    {Word::Yes, {"sí", "yes"}},
+    {Word::Iterations, {"Iteraciones", "Iterations"}},
+    {Word::Data, {"Datos", "Data"}},
+    {Word::FrequencyHz, {"Frecuencia (Hz)", "Frequency (Hz)"}},
+    {Word::PhaseAngle, {"Fase (°)", "Phase angle (°)"}},
+    {Word::ReducedFrequencyHz, {"Frecuencia reducida (Hz)", "Reduced frequency (Hz)"}},
+    {Word::PredictedE, {"|E*| predicho (", "Predicted |E*| ("}},
+    {Word::SquaredError, {"Error al cuadrado", "Squared error"}},
+    {Word::MasterCurve, {"Curva maestra", "Master curve"}},
+    {Word::N95BandLower, {"IC 95 % inferior (", "95 % band lower ("}},
+    {Word::N95BandUpper, {"IC 95 % superior (", "95 % band upper ("}},
+    {Word::Design, {"Diseño", "Design"}},
+    {Word::ShiftFactors, {"Desplazamiento", "Shift factors"}},
+    {Word::Source, {"Origen", "Source"}},
+    {Word::Tested, {"ensayo", "tested"}},
+    {Word::Design2, {"diseño", "design"}},
+    {Word::NoPronySeries, {"Sin serie de Prony: ", "No Prony series: "}},
+    {Word::LargestRelativeEDifference,
+     {"Mayor diferencia relativa de |E*|", "Largest relative |E*| difference"}},
+    {Word::CreepCompliance, {"Fluencia", "Creep compliance"}},
+    {Word::NoCreepCompliance, {"Sin función de fluencia: ", "No creep compliance: "}},
+    {Word::RetardationLambda, {"lambda (s), retardación", "lambda (s), retardation"}},
+    {Word::NoVariation, {kNoVariationEs, kNoVariationEn}},
+};
+static_assert(std::size(kWords) == static_cast<std::size_t>(Word::Count), "one entry per word");
+constexpr bool wordsComplete() {
+    for (std::size_t i = 0; i < std::size(kWords); ++i) {
+        if (kWords[i].word != static_cast<Word>(i)) return false;
+        for (const char* t : kWords[i].text)
+            if (t == nullptr || t[0] == '\0') return false;
+    }
+    return true;
+}
+static_assert(wordsComplete(), "every word in its place, with a text in every language");
+
 // A text in the workbook's language.
 struct Words {
-    bool es;
-    const char* operator()(const char* spanish, const char* english) const { return es ? spanish : english; }
+    Language language;
+    const char* operator()(Word word) const {
+        return kWords[static_cast<std::size_t>(word)].text[static_cast<std::size_t>(language)];
+    }
 };
 
 // One sheet, written row by row: text and numbers into the next cells of the current row.
@@ -112,9 +227,7 @@ struct Context {
 };
 
 const char* fitName(const Context& c) {
-    return c.s.fit.method == FitMethod::Reference
-               ? c.w("referencia (BFGS)", "reference (BFGS)")
-               : c.w("óptimo de mínimos cuadrados", "least-squares optimum");
+    return c.s.fit.method == FitMethod::Reference ? c.w(Word::ReferenceBFGS) : c.w(Word::LeastSquaresOptimum);
 }
 
 // Displayed value of a fitted parameter: δ and max in log10 MPa under SI, as the window shows.
@@ -125,31 +238,29 @@ double shownParameter(const Context& c, std::size_t k, double v) {
 void summarySheet(lxw_workbook* wb, lxw_format* bold, const Context& c, const std::string& source) {
     const Solution& s = c.s;
     const Words& w = c.w;
-    Sheet sh(wb, w("Resumen", "Summary"), bold);
-    sh.heading("Korvel-Vistrel").text(w("Curva maestra de |E*|", "|E*| master curve")).next();
-    sh.text(w("Archivo de datos", "Input file")).text(source).next();
-    sh.text(w("Unidades", "Units")).text(c.si ? "SI (MPa-C)" : "US (ksi-F)").next();
-    sh.text(w("Módulos en", "Moduli in")).text(c.eUnit).next();
+    Sheet sh(wb, w(Word::Summary), bold);
+    sh.heading("Korvel-Vistrel").text(w(Word::EMasterCurve)).next();
+    sh.text(w(Word::InputFile)).text(source).next();
+    sh.text(w(Word::Units)).text(c.si ? "SI (MPa-C)" : "US (ksi-F)").next();
+    sh.text(w(Word::ModuliIn)).text(c.eUnit).next();
     const ModelEntry* model = findModel(modelKey(s));
-    sh.text(w("Modelo", "Model")).text(std::string(w.es ? model->nameEs : model->nameEn)).next();
-    sh.text(w("Método de desplazamiento", "Shift method"))
-        .text(std::string(methodName(s.shift.method)))
-        .next();
-    sh.text(w("Ajuste", "Fit")).text(fitName(c)).next();
+    sh.text(w(Word::Model)).text(std::string(w.language == Language::Spanish ? model->nameEs : model->nameEn)).next();
+    sh.text(w(Word::ShiftMethod)).text(std::string(methodName(s.shift.method))).next();
+    sh.text(w(Word::Fit)).text(fitName(c)).next();
     sh.text("Tref (" + c.tUnit + ")").number(s.input.tref).next();
     if (usesWlf(s.shift.method)) {
         sh.text("C1").number(s.shift.C1).next();
         sh.text("C2 (K)").number(s.shift.C2).next();
     }
-    sh.text(w("Cantidad de datos", "Data points")).number(static_cast<double>(s.input.data.size())).next();
+    sh.text(w(Word::DataPoints)).number(static_cast<double>(s.input.data.size())).next();
     sh.next();
 
     const Uncertainty u = uncertainty(s);
-    sh.heading(w("Parámetro", "Parameter"))
-        .heading(w("Valor", "Value"))
-        .heading(w("Error estándar", "Standard error"))
-        .heading(w("IC 95 % inferior", "95 % CI lower"))
-        .heading(w("IC 95 % superior", "95 % CI upper"))
+    sh.heading(w(Word::Parameter))
+        .heading(w(Word::Value))
+        .heading(w(Word::StandardError))
+        .heading(w(Word::N95CILower))
+        .heading(w(Word::N95CIUpper))
         .next();
     for (std::size_t k = 0; k < u.names.size(); ++k) {
         const double value = k < 4                 ? s.theta[k]
@@ -164,37 +275,35 @@ void summarySheet(lxw_workbook* wb, lxw_format* bold, const Context& c, const st
         sh.next();
     }
     if (!u.available)
-        sh.text(w("Sin errores estándar", "No standard errors"))
-            .text(u.why == Uncertainty::Why::Singular
-                      ? w("la matriz de covarianza es singular", "the covariance matrix is singular")
-                      : u.reason)
+        sh.text(w(Word::NoStandardErrors))
+            .text(u.why == Uncertainty::Why::Singular ? w(Word::TheCovarianceMatrixIsSingular) : u.reason)
             .next();
     sh.next();
     // Moduli that do not vary have no R² or Se/Sy: the words instead, flagged as failed.
-    const char* outside = w("fuera del límite AASHTO R 62", "outside the AASHTO R 62 limit");
-    const char* noVariation = w(kNoVariationEs, kNoVariationEn);
+    const char* outside = w(Word::OutsideTheAASHTOR62Limit);
+    const char* noVariation = w(Word::NoVariation);
     sh.text("R2");
     (s.stats.noVariation ? sh.text(noVariation) : sh.number(s.stats.R2)).text(s.flagR2 ? outside : "").next();
     sh.text("Se/Sy");
     (s.stats.noVariation ? sh.text(noVariation) : sh.number(s.stats.SeSy))
         .text(s.flagSeSy ? outside : "")
         .next();
-    sh.text(w("Suma de cuadrados S", "Sum of squares S")).number(s.fit.S).next();
-    sh.text(w("Convergió", "Converged")).text(s.fit.converged ? w("sí", "yes") : "no").next();
-    sh.text(w("Iteraciones", "Iterations")).number(s.fit.iterations).next();
+    sh.text(w(Word::SumOfSquaresS)).number(s.fit.S).next();
+    sh.text(w(Word::Converged)).text(s.fit.converged ? w(Word::Yes) : "no").next();
+    sh.text(w(Word::Iterations)).number(s.fit.iterations).next();
 }
 
 void dataSheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {
     const Solution& s = c.s;
-    Sheet sh(wb, c.w("Datos", "Data"), bold);
+    Sheet sh(wb, c.w(Word::Data), bold);
     sh.heading("T (" + c.tUnit + ")")
-        .heading(c.w("Frecuencia (Hz)", "Frequency (Hz)"))
+        .heading(c.w(Word::FrequencyHz))
         .heading(c.si ? "|E*| (MPa)" : "|E*| (ksi)")
-        .heading(c.w("Fase (°)", "Phase angle (°)"))
+        .heading(c.w(Word::PhaseAngle))
         .heading("log a(T)")
-        .heading(c.w("Frecuencia reducida (Hz)", "Reduced frequency (Hz)"))
-        .heading(c.w("|E*| predicho (", "Predicted |E*| (") + c.eUnit + ")")
-        .heading(c.w("Error al cuadrado", "Squared error"))
+        .heading(c.w(Word::ReducedFrequencyHz))
+        .heading(c.w(Word::PredictedE) + c.eUnit + ")")
+        .heading(c.w(Word::SquaredError))
         .next();
     const auto& rows = s.table.rows;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -214,11 +323,10 @@ void dataSheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {
 void curveSheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {
     const SampledCurve curve = denseCurve(c.s);
     const ConfidenceBand band = confidenceBand(c.s, uncertainty(c.s), curve.xC);
-    Sheet sh(wb, c.w("Curva maestra", "Master curve"), bold);
-    sh.heading(c.w("Frecuencia reducida (Hz)", "Reduced frequency (Hz)")).heading("|E*| (" + c.eUnit + ")");
+    Sheet sh(wb, c.w(Word::MasterCurve), bold);
+    sh.heading(c.w(Word::ReducedFrequencyHz)).heading("|E*| (" + c.eUnit + ")");
     if (!band.frequencies.empty())
-        sh.heading(c.w("IC 95 % inferior (", "95 % band lower (") + c.eUnit + ")")
-            .heading(c.w("IC 95 % superior (", "95 % band upper (") + c.eUnit + ")");
+        sh.heading(c.w(Word::N95BandLower) + c.eUnit + ")").heading(c.w(Word::N95BandUpper) + c.eUnit + ")");
     sh.next();
     for (std::size_t k = 0; k < curve.xC.size(); ++k) {
         sh.number(curve.xC[k]).number(curve.EC[k]);
@@ -229,7 +337,7 @@ void curveSheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {
 
 void designSheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {
     const DesignTable t = designTable(c.s);
-    Sheet sh(wb, c.w("Diseño", "Design"), bold);
+    Sheet sh(wb, c.w(Word::Design), bold);
     sh.heading("|E*| (" + c.eUnit + ")").next();
     sh.heading("T (" + c.tUnit + ") \\ f (Hz)");
     for (double f : t.frequencies) sh.number(f);
@@ -242,12 +350,12 @@ void designSheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {
 }
 
 void shiftSheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {
-    Sheet sh(wb, c.w("Desplazamiento", "Shift factors"), bold);
-    sh.heading("T (" + c.tUnit + ")").heading("log a(T)").heading(c.w("Origen", "Source")).next();
+    Sheet sh(wb, c.w(Word::ShiftFactors), bold);
+    sh.heading("T (" + c.tUnit + ")").heading("log a(T)").heading(c.w(Word::Source)).next();
     for (const ShiftFactor& f : shiftFactors(c.s))
         sh.number(f.temperature)
             .number(f.logAT)
-            .text(f.tested ? c.w("ensayo", "tested") : c.w("diseño", "design"))
+            .text(f.tested ? c.w(Word::Tested) : c.w(Word::Design2))
             .next();
 }
 
@@ -259,13 +367,12 @@ void pronySheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {
     try {
         p = fitProny(c.s);
     } catch (const ComputationError& e) {
-        sh.text(c.w("Sin serie de Prony: ", "No Prony series: ") + std::string(e.what())).next();
+        sh.text(c.w(Word::NoPronySeries) + std::string(e.what())).next();
         return;
     }
     sh.heading("E0 (" + c.eUnit + ")").number(p.E0).next();
     sh.heading("Einf (" + c.eUnit + ")").number(p.Einf).next();
-    sh.heading(c.w("Mayor diferencia relativa de |E*|", "Largest relative |E*| difference"))
-        .number(p.maxRelDiff);
+    sh.heading(c.w(Word::LargestRelativeEDifference)).number(p.maxRelDiff);
     sh.next().next();
     sh.heading("tau (s)").heading("E (" + c.eUnit + ")").heading("g = E/E0").next();
     for (const PronyTerm& t : p.terms) sh.number(t.tau).number(t.E).number(t.g).next();
@@ -274,12 +381,12 @@ void pronySheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {
 // The creep compliance D(t) interconverted from the same series: D0, the long-time behaviour
 // and the retardation terms (λ in s, D in 1/psi or 1/MPa).
 void complianceSheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {
-    Sheet sh(wb, c.w("Fluencia", "Creep compliance"), bold);
+    Sheet sh(wb, c.w(Word::CreepCompliance), bold);
     CreepCompliance d;
     try {
         d = creepCompliance(fitProny(c.s));
     } catch (const ComputationError& e) {
-        sh.text(c.w("Sin función de fluencia: ", "No creep compliance: ") + std::string(e.what())).next();
+        sh.text(c.w(Word::NoCreepCompliance) + std::string(e.what())).next();
         return;
     }
     const std::string unit = "1/" + c.eUnit;
@@ -290,7 +397,7 @@ void complianceSheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {
     else
         sh.heading("D_inf (" + unit + ")").number(d.Dinf).next();
     sh.next();
-    sh.heading(c.w("lambda (s), retardación", "lambda (s), retardation")).heading("D (" + unit + ")").next();
+    sh.heading(c.w(Word::RetardationLambda)).heading("D (" + unit + ")").next();
     for (const RetardationTerm& t : d.terms) sh.number(t.tau).number(t.D).next();
 }
 
@@ -348,7 +455,7 @@ struct WorkbookOwner {
 // The workbook formed and written to `path` in this process.
 void fillWorkbook(const Solution& s, Language language, const std::string& source, const std::string& path) {
     const bool si = s.input.units == Units::SI;
-    const Context c{s, Words{language == Language::Spanish}, si, si ? "°C" : "°F", si ? "MPa" : "psi"};
+    const Context c{s, Words{language}, si, si ? "°C" : "°F", si ? "MPa" : "psi"};
     const CNumbersOnThisThread pointDecimals;
     WorkbookOwner owner{made(workbook_new(path.c_str()))};
     lxw_format* bold = made(workbook_add_format(owner.wb));

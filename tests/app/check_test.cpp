@@ -261,7 +261,8 @@ private slots:
         QCOMPARE(w_->tabWidget->currentIndex(), 0);
     }
 
-    // Each check replaces both drawings; a language or unit switch alone redraws nothing.
+    // Each check replaces both drawings. A language switch retitles the last check in the new
+    // language; a unit switch alone changes nothing (the diagrams keep the check's units).
     void repeatedCheckReplacesDrawings() {
         w_->idEsp();
         w_->compDat();
@@ -272,8 +273,13 @@ private slots:
 
         w_->idIng();
         w_->comboBox_2->setCurrentIndex(1);
-        QCOMPARE(w_->figure2->legendTexts(), QStringList{"Ajuste grado 2"});
+        QCOMPARE(w_->figure2->legendTexts(), QStringList{"Quadratic adjusment"});
         QCOMPARE(w_->figure2->xLabel(), QStringLiteral("Log |E| (ksi)"));
+        QCOMPARE(w_->figure3->xLabel(), QStringLiteral("Storage modulus, E1 (ksi)"));
+        w_->idEsp();
+        QCOMPARE(w_->figure2->legendTexts(), QStringList{"Ajuste grado 2"});
+        QCOMPARE(w_->figure3->xLabel(), QStringLiteral("Módulo de almacenamiento, E1 (ksi)"));
+        w_->idIng();
 
         fill(kEjemplo);
         w_->compDat();

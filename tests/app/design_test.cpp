@@ -69,7 +69,7 @@ private slots:
         w.idIng();
         QCOMPARE(pestanas(w), (QStringList{"Input", "Checkup", "Solution", "Design", "Viscoelastic"}));
         QVERIFY(w.panelDiseno->hint()->text().startsWith(QStringLiteral("Solve")));
-        QCOMPARE(w.chkBanda->text(), QStringLiteral("95 % confidence band"));
+        QCOMPARE(mostrado(w.chkBanda->text()), QStringLiteral("95 % confidence band"));
     }
 
     // The cells are the engine's design table and shift factors of the kept solve, in its

@@ -136,14 +136,15 @@ private slots:
             vistos << (a->isSeparator() ? QStringLiteral("|")
                        : a->menu()      ? a->menu()->objectName()
                                         : a->objectName());
-        QCOMPARE(vistos, (QStringList{"aCargar", "aExportar", "|", "menuRecientes", "|", "aCopiarParametros",
-                                      "aAjusteReferencia", "aComaDecimal", "|", "aInforme", "salir"}));
-        QCOMPARE(hijo<QMenu>(w, "menuRecientes")->title(), QStringLiteral("Archivos recientes"));
-        QCOMPARE(w.findChild<QAction*>("salir")->text(), QStringLiteral("Salir"));
+        // Copy parameters lives in the Edit menu.
+        QCOMPARE(vistos, (QStringList{"aCargar", "aExportar", "|", "menuRecientes", "|", "aAjusteReferencia",
+                                      "aComaDecimal", "|", "aInforme", "salir"}));
+        QCOMPARE(mostrado(hijo<QMenu>(w, "menuRecientes")->title()), QStringLiteral("Archivos recientes"));
+        QCOMPARE(mostrado(w.findChild<QAction*>("salir")->text()), QStringLiteral("Salir"));
         QCOMPARE(w.findChild<QAction*>("salir")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
         w.findChild<QAction*>("aIng")->trigger();
-        QCOMPARE(w.findChild<QAction*>("aCargar")->text(), QStringLiteral("Load data…"));
-        QCOMPARE(hijo<QMenu>(w, "menuRecientes")->title(), QStringLiteral("Recent files"));
+        QCOMPARE(mostrado(w.findChild<QAction*>("aCargar")->text()), QStringLiteral("Load data…"));
+        QCOMPARE(mostrado(hijo<QMenu>(w, "menuRecientes")->title()), QStringLiteral("Recent files"));
     }
 
     void recentFilesKeepTheLastFiveNewestFirstAcrossRuns() {

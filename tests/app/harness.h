@@ -22,6 +22,10 @@
 #include <vector>
 
 #include "Ventana.h"
+#include "aceleradores.h"
+
+// A menu's, action's or button's text as shown: without the access key's marker.
+inline QString mostrado(const QString& texto) { return kvapp::sinAcelerador(texto); }
 
 // As the program's main() does right after its QApplication exists: the desktop's locale for
 // everything but numbers, so a test run under LANG=es_ES.UTF-8 sees what the user sees.

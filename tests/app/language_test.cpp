@@ -28,9 +28,9 @@ QString textoDe(QWidget& w, const QString& elemento) {
         return hijo<QTableWidget>(w, "tableWidget")->horizontalHeaderItem(elemento.mid(12).toInt())->text();
     QObject* o = w.findChild<QObject*>(elemento);
     if (auto* l = qobject_cast<QLabel*>(o)) return l->text();
-    if (auto* b = qobject_cast<QAbstractButton*>(o)) return b->text();
-    if (auto* m = qobject_cast<QMenu*>(o)) return m->title();
-    if (auto* a = qobject_cast<QAction*>(o)) return a->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(o)) return mostrado(b->text());
+    if (auto* m = qobject_cast<QMenu*>(o)) return mostrado(m->title());
+    if (auto* a = qobject_cast<QAction*>(o)) return mostrado(a->text());
     return QStringLiteral("<no element %1>").arg(elemento);
 }
 
@@ -82,8 +82,9 @@ const Fila kTextos[] = {
     {"aGuia", "Guía rápida", "Guía rápida", "Quick guide", "Quick guide"},
     {"aMan", "Manual de usuario", "Manual de usuario", "User manual", "User manual"},
     {"aboutButton", "Acerca de", "Acerca de", "About", "About"},
-    {"aEsp", "&Español", "&Español", "&Español", "&Español"},
-    {"aIng", "&English", "&English", "&English", "&English"},
+    // As shown; their texts keep "&Español" and "&English" (window_test).
+    {"aEsp", "Español", "Español", "Español", "Español"},
+    {"aIng", "English", "English", "English", "English"},
     {"label_21", "Temperatura de referencia (°F)", "Temperatura de referencia (°C)",
      "Reference temperature (°F)", "Reference temperature (°C)"},
     {"label_22", "Temperatura de referencia (°F)", "Temperatura de referencia (°C)",

@@ -79,7 +79,7 @@ private slots:
         QCOMPARE(almacen().value(QStringLiteral("Language_Settings")).toString(), QStringLiteral("Es"));
         QVERIFY(!w.dirCargarDatos && !w.dirArchivoBase && !w.dirArchivoEjemplo && !w.dirResultadosCSV);
         QCOMPARE(w.windowTitle(), QStringLiteral("Korvel-Vistrel 2.1"));
-        QCOMPARE(hijo<QPushButton>(w, "resButton")->text(), QStringLiteral("Resolver"));
+        QCOMPARE(mostrado(hijo<QPushButton>(w, "resButton")->text()), QStringLiteral("Resolver"));
         for (const char* b : {"compData", "resButton", "resButton2", "saveButt"})
             QVERIFY2(!hijo<QPushButton>(w, b)->isEnabled(), b);
         for (const char* c : {"labC1", "lineC1", "labC2", "lineC2"})
@@ -102,14 +102,16 @@ private slots:
         QStringList vistos;
         for (QAction* a : w.menuBar()->actions())
             vistos << (a->isSeparator() ? QStringLiteral("|") : a->menu()->objectName());
-        QCOMPARE(vistos, (QStringList{"file_menu", "|", "arch", "|", "help_idioma", "|", "help_menu"}));
+        // The Edit menu follows the File menu.
+        QCOMPARE(vistos, (QStringList{"file_menu", "menuEdicion", "|", "arch", "|", "help_idioma", "|",
+                                      "help_menu"}));
         QCOMPARE(hijo<QMenu>(w, "arch")->actions().size(), 4);  // two base files, separator, example
         QVERIFY(hijo<QMenu>(w, "arch")->actions().at(2)->isSeparator());
         QCOMPARE(w.findChild<QAction*>(QStringLiteral("aEsp"))->text(), QStringLiteral("&Español"));
         QCOMPARE(w.findChild<QAction*>(QStringLiteral("aIng"))->text(), QStringLiteral("&English"));
         w.findChild<QAction*>(QStringLiteral("aIng"))->trigger();
         QCOMPARE(w.idioma, QStringLiteral("In"));
-        QCOMPARE(hijo<QMenu>(w, "file_menu")->title(), QStringLiteral("File"));
+        QCOMPARE(mostrado(hijo<QMenu>(w, "file_menu")->title()), QStringLiteral("File"));
     }
 
     void storedLanguageIsApplied_data() {
@@ -137,7 +139,7 @@ private slots:
         VentanaPrueba w;
         QCOMPARE(w.idioma, idioma);
         QCOMPARE(almacen().value(QStringLiteral("Language_Settings")).toString(), idioma);
-        QCOMPARE(hijo<QPushButton>(w, "resButton")->text(), boton);
+        QCOMPARE(mostrado(hijo<QPushButton>(w, "resButton")->text()), boton);
         QCOMPARE(w.windowTitle(), QStringLiteral("Korvel-Vistrel 2.1"));
     }
 

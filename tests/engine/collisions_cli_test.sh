@@ -142,10 +142,11 @@ else
       status=$?
       case $status in
         0) ;;
-        # One line of failure, or with several files one per file that could not be solved.
+        # One line of failure; with several files, a line per file that could not be solved
+        # (and the run's own when memory ran out where nothing may throw).
         1 | 3) lines=$(wc -l <"$work/err")
-          [ "$lines" -eq 1 ] || { [ "$lines" -le "$(echo "$args" | wc -w)" ] &&
-            ! grep -qv '^korvel-vistrel-cli: .*: out of memory$' "$work/err"; } ||
+          [ "$lines" -eq 1 ] || { [ "$lines" -le "$(($(echo "$args" | wc -w)))" ] &&
+            ! grep -qvE '^korvel-vistrel-cli: (.*: )?out of memory$' "$work/err"; } ||
             fail "ulimit -v $limit, $args: stderr $(head -c 300 "$work/err")" ;;
         *) fail "ulimit -v $limit, $args: exit status $status ($(head -c 200 "$work/err"))" ;;
       esac

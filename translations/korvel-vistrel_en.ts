@@ -1,0 +1,1127 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="es">
+<context>
+    <name>Errores</name>
+    <message>
+        <source>log |E*| (Black space, ángulos de fase)</source>
+        <translation>log |E*| (Black space, phase angles)</translation>
+    </message>
+    <message>
+        <source>E1 (Cole-Cole)</source>
+        <translation>E1 (Cole-Cole)</translation>
+    </message>
+    <message>
+        <source>Fila %1: la temperatura no es un número finito</source>
+        <translation>Row %1: the temperature is not a finite number</translation>
+    </message>
+    <message>
+        <source>la temperatura no es un número finito</source>
+        <translation>the temperature is not a finite number</translation>
+    </message>
+    <message>
+        <source>Fila %1: la frecuencia no es un número finito</source>
+        <translation>Row %1: the frequency is not a finite number</translation>
+    </message>
+    <message>
+        <source>la frecuencia no es un número finito</source>
+        <translation>the frequency is not a finite number</translation>
+    </message>
+    <message>
+        <source>Fila %1: el módulo no es un número finito</source>
+        <translation>Row %1: the modulus is not a finite number</translation>
+    </message>
+    <message>
+        <source>el módulo no es un número finito</source>
+        <translation>the modulus is not a finite number</translation>
+    </message>
+    <message>
+        <source>Fila %1: el ángulo de fase no es un número finito</source>
+        <translation>Row %1: the phase angle is not a finite number</translation>
+    </message>
+    <message>
+        <source>el ángulo de fase no es un número finito</source>
+        <translation>the phase angle is not a finite number</translation>
+    </message>
+    <message>
+        <source>Fila %1: una temperatura, frecuencia o módulo no es finito</source>
+        <translation>Row %1: a temperature, frequency or modulus is not finite</translation>
+    </message>
+    <message>
+        <source>una temperatura, frecuencia o módulo no es finito</source>
+        <translation>a temperature, frequency or modulus is not finite</translation>
+    </message>
+    <message>
+        <source>Fila %1, columna %2: no es un número</source>
+        <translation>Row %1, column %2: not a number</translation>
+    </message>
+    <message>
+        <source>un campo no es un número</source>
+        <translation>a field is not a number</translation>
+    </message>
+    <message>
+        <source>Fila %1: la temperatura está en o bajo el cero absoluto</source>
+        <translation>Row %1: the temperature is at or below absolute zero</translation>
+    </message>
+    <message>
+        <source>una temperatura está en o bajo el cero absoluto</source>
+        <translation>a temperature is at or below absolute zero</translation>
+    </message>
+    <message>
+        <source>Fila %1: la temperatura -460.67 °F no tiene recíproco</source>
+        <translation>Row %1: temperature -460.67 °F has no reciprocal</translation>
+    </message>
+    <message>
+        <source>la temperatura -460.67 °F no tiene recíproco</source>
+        <translation>temperature -460.67 °F has no reciprocal</translation>
+    </message>
+    <message>
+        <source>Fila %1: la frecuencia es cero o negativa</source>
+        <translation>Row %1: the frequency is zero or negative</translation>
+    </message>
+    <message>
+        <source>una frecuencia es cero o negativa</source>
+        <translation>a frequency is zero or negative</translation>
+    </message>
+    <message>
+        <source>Fila %1: el módulo es cero o negativo</source>
+        <translation>Row %1: the modulus is zero or negative</translation>
+    </message>
+    <message>
+        <source>un módulo es cero o negativo</source>
+        <translation>a modulus is zero or negative</translation>
+    </message>
+    <message>
+        <source>Fila %1: el módulo es demasiado grande para convertirlo a psi</source>
+        <translation>Row %1: the modulus is too large to convert to psi</translation>
+    </message>
+    <message>
+        <source>un módulo es demasiado grande para convertirlo a psi</source>
+        <translation>a modulus is too large to convert to psi</translation>
+    </message>
+    <message>
+        <source>Fila %1: el módulo sale del rango numérico</source>
+        <translation>Row %1: the modulus is out of range</translation>
+    </message>
+    <message>
+        <source>un módulo sale del rango numérico</source>
+        <translation>a modulus is out of range</translation>
+    </message>
+    <message>
+        <source>Fila %1: el desplazamiento WLF divide por cero (C2 + T − Tref = 0)</source>
+        <translation>Row %1: the WLF shift divides by zero (C2 + T − Tref = 0)</translation>
+    </message>
+    <message>
+        <source>el desplazamiento WLF divide por cero a esta temperatura</source>
+        <translation>WLF shift divides by zero at this temperature</translation>
+    </message>
+    <message>
+        <source>Fila %1: el ángulo de fase es demasiado grande para calcular E1 y E2</source>
+        <translation>Row %1: the phase angle is too large for E1 and E2</translation>
+    </message>
+    <message>
+        <source>Fila %1: %2 es demasiado grande: su potencia %3 desborda</source>
+        <translation>Row %1: %2 is too large: its power %3 overflows</translation>
+    </message>
+    <message>
+        <source>las marcas de exclusión no corresponden a las filas de datos (%1 marcas)</source>
+        <translation>the exclusion flags do not match the data rows (%1 flags)</translation>
+    </message>
+    <message>
+        <source>todas las filas de datos están excluidas</source>
+        <translation>every data row is excluded</translation>
+    </message>
+    <message>
+        <source>modelo de curva maestra desconocido</source>
+        <translation>unknown master-curve model</translation>
+    </message>
+    <message>
+        <source>un parámetro fijado no es del modelo ni de la función de desplazamiento, o no es finito</source>
+        <translation>a parameter held at a given value is not one of the model&apos;s and shift function&apos;s, or is not finite</translation>
+    </message>
+    <message>
+        <source>los desplazamientos libres necesitan la temperatura de referencia dentro de las ensayadas</source>
+        <translation>free shifts need the reference temperature within the tested temperatures</translation>
+    </message>
+    <message>
+        <source>el ajuste de referencia es el del sigmoide con Arrhenius o WLF solamente</source>
+        <translation>the reference fit is the sigmoid&apos;s with Arrhenius or WLF shifts only</translation>
+    </message>
+    <message>
+        <source>el ajuste de %1 no tiene solución (falló la SVD)</source>
+        <translation>the fit in %1 has no solution (SVD failed)</translation>
+    </message>
+    <message>
+        <source>el polinomio de %1 desborda: los valores son demasiado grandes</source>
+        <translation>the polynomial in %1 overflows: the values are too large</translation>
+    </message>
+    <message>
+        <source>el ajuste de %1 desborda entre los puntos: los valores son demasiado grandes</source>
+        <translation>the fit in %1 overflows between the points: the values are too large</translation>
+    </message>
+    <message>
+        <source>exponencial fuera de rango</source>
+        <translation>exponential out of range</translation>
+    </message>
+    <message>
+        <source>potencia de diez fuera de rango</source>
+        <translation>power of ten out of range</translation>
+    </message>
+    <message>
+        <source>el jacobiano no es finito</source>
+        <translation>the Jacobian is not finite</translation>
+    </message>
+    <message>
+        <source>el jacobiano en el óptimo no es finito</source>
+        <translation>the Jacobian at the optimum is not finite</translation>
+    </message>
+    <message>
+        <source>falló la descomposición del jacobiano</source>
+        <translation>the Jacobian&apos;s decomposition failed</translation>
+    </message>
+    <message>
+        <source>ningún punto de partida dio un ajuste de mínimos cuadrados finito</source>
+        <translation>no start gave a finite least-squares fit</translation>
+    </message>
+    <message>
+        <source>el ajuste de mínimos cuadrados no es finito</source>
+        <translation>the least-squares fit is not finite</translation>
+    </message>
+    <message>
+        <source>la suma de cuadrados del ajuste no es finita</source>
+        <translation>the least-squares sum of squares is not finite</translation>
+    </message>
+    <message>
+        <source>la suma de cuadrados no es finita</source>
+        <translation>the sum of squares is not finite</translation>
+    </message>
+    <message>
+        <source>un módulo de la tabla de diseño sale del rango numérico</source>
+        <translation>a modulus of the design table is out of range</translation>
+    </message>
+    <message>
+        <source>la frecuencia debe ser mayor que cero</source>
+        <translation>the frequency must be above zero</translation>
+    </message>
+    <message>
+        <source>la frecuencia debe ser un número finito mayor que cero</source>
+        <translation>the frequency must be a finite number above zero</translation>
+    </message>
+    <message>
+        <source>ningún punto de laboratorio tiene una frecuencia reducida positiva</source>
+        <translation>no laboratory point has a positive reduced frequency</translation>
+    </message>
+    <message>
+        <source>los ángulos de fase y los puntos de laboratorio difieren en número</source>
+        <translation>the phase angles and the laboratory points differ in number</translation>
+    </message>
+    <message>
+        <source>la serie de Prony necesita módulos de almacenamiento en igual número de frecuencias, y tiempos de relajación</source>
+        <translation>the Prony fit needs storage moduli at as many frequencies, and relaxation times</translation>
+    </message>
+    <message>
+        <source>la serie de Prony necesita frecuencias y módulos de almacenamiento positivos y finitos</source>
+        <translation>the Prony fit needs positive finite frequencies and storage moduli</translation>
+    </message>
+    <message>
+        <source>la curva maestra es demasiado empinada para un módulo de almacenamiento mayor que cero cerca de %1 Hz</source>
+        <translation>the master curve is too steep for a storage modulus above zero near %1 Hz</translation>
+    </message>
+    <message>
+        <source>la serie de Prony necesita módulos de almacenamiento y de pérdida en igual número de frecuencias, y tiempos de relajación</source>
+        <translation>the Prony fit needs storage and loss moduli at as many frequencies, and relaxation times</translation>
+    </message>
+    <message>
+        <source>la serie de Prony necesita módulos de pérdida finitos de 0 o más</source>
+        <translation>the Prony fit needs finite loss moduli of 0 or more</translation>
+    </message>
+    <message>
+        <source>el número de términos de Prony debe ser de 1 a %1</source>
+        <translation>the number of Prony terms must be 1 to %1</translation>
+    </message>
+    <message>
+        <source>el mayor error relativo de la serie de Prony debe ser un número mayor que 0</source>
+        <translation>the largest relative error of the Prony series must be a number above 0</translation>
+    </message>
+    <message>
+        <source>indique el número de términos de Prony o el mayor error, no ambos</source>
+        <translation>give either the number of Prony terms or the largest error, not both</translation>
+    </message>
+    <message>
+        <source>la fluencia necesita una serie de Prony con términos y E0 mayor que 0</source>
+        <translation>the creep compliance needs a Prony series with terms and E0 above 0</translation>
+    </message>
+    <message>
+        <source>la tarjeta de LS-DYNA necesita el coeficiente de Poisson: toma módulos de corte y volumétrico</source>
+        <translation>the LS-DYNA card needs Poisson&apos;s ratio: it takes shear and bulk moduli</translation>
+    </message>
+    <message>
+        <source>la tarjeta de LS-DYNA admite como máximo %1 términos de Prony además del módulo a largo plazo; esta serie tiene %2</source>
+        <translation>the LS-DYNA card takes at most %1 Prony terms besides the long-term modulus; this series has %2</translation>
+    </message>
+    <message>
+        <source>no hay filas de datos</source>
+        <translation>there are no data rows</translation>
+    </message>
+    <message>
+        <source>la temperatura de referencia no es un número finito</source>
+        <translation>the reference temperature is not a finite number</translation>
+    </message>
+    <message>
+        <source>la temperatura de referencia está en o bajo el cero absoluto</source>
+        <translation>the reference temperature is at or below absolute zero</translation>
+    </message>
+    <message>
+        <source>la temperatura de referencia -460.67 °F no tiene recíproco</source>
+        <translation>reference temperature -460.67 °F has no reciprocal</translation>
+    </message>
+    <message>
+        <source>las constantes WLF C1 y C2 deben ser números finitos</source>
+        <translation>the WLF constants C1 and C2 must be finite numbers</translation>
+    </message>
+    <message>
+        <source>método de desplazamiento desconocido</source>
+        <translation>unknown shift model</translation>
+    </message>
+    <message>
+        <source>método de ajuste desconocido</source>
+        <translation>unknown fit method</translation>
+    </message>
+    <message>
+        <source>rechazo del motor (código %1)</source>
+        <translation>engine refusal (code %1)</translation>
+    </message>
+</context>
+<context>
+    <name>NavToolbar</name>
+    <message>
+        <source>Imagen PNG (*.png)</source>
+        <translation>Portable Network Graphics (*.png)</translation>
+    </message>
+    <message>
+        <source>Imagen JPEG (*.jpg *.jpeg)</source>
+        <translation>JPEG (*.jpg *.jpeg)</translation>
+    </message>
+    <message>
+        <source>Mapa de bits (*.bmp)</source>
+        <translation>Bitmap (*.bmp)</translation>
+    </message>
+    <message>
+        <source>Documento PDF (*.pdf)</source>
+        <translation>Portable Document Format (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Gráfico vectorial SVG (*.svg)</source>
+        <translation>Scalable Vector Graphics (*.svg)</translation>
+    </message>
+    <message>
+        <source>Copiar</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Copiar la figura al portapapeles</source>
+        <translation>Copy the figure to the clipboard</translation>
+    </message>
+    <message>
+        <source>Guardar la figura</source>
+        <translation>Save the figure</translation>
+    </message>
+    <message>
+        <source>No se pudo escribir %1</source>
+        <translation>Could not write %1</translation>
+    </message>
+</context>
+<context>
+    <name>PanelVisco</name>
+    <message>
+        <source>Error máximo: «%1» no es un porcentaje mayor que 0.</source>
+        <translation>Largest error: “%1” is not a percentage above 0.</translation>
+    </message>
+    <message>
+        <source>Coeficiente de Poisson: «%1» no está entre −1 y 0,5 (ambos excluidos).</source>
+        <translation>Poisson&apos;s ratio: “%1” is not between −1 and 0.5 (both excluded).</translation>
+    </message>
+    <message>
+        <source>Copiar tarjeta LS-DYNA</source>
+        <translation>Copy LS-DYNA card</translation>
+    </message>
+    <message>
+        <source>Guardar tarjeta LS-DYNA</source>
+        <translation>Save LS-DYNA card</translation>
+    </message>
+    <message>
+        <source>Términos de la serie</source>
+        <translation>Terms of the series</translation>
+    </message>
+    <message>
+        <source>uno por década</source>
+        <translation>one per decade</translation>
+    </message>
+    <message>
+        <source>Error máximo de |E*| (%)</source>
+        <translation>Largest |E*| error (%)</translation>
+    </message>
+    <message>
+        <source>sin límite</source>
+        <translation>no limit</translation>
+    </message>
+    <message>
+        <source>Coeficiente de Poisson ν</source>
+        <translation>Poisson&apos;s ratio ν</translation>
+    </message>
+    <message>
+        <source>sin ν: solo E</source>
+        <translation>no ν: E only</translation>
+    </message>
+    <message>
+        <source>Constante en el tiempo: da G y K para ANSYS y LS-DYNA y *Elastic para Abaqus.</source>
+        <translation>Constant in time: gives G and K for ANSYS and LS-DYNA, and *Elastic for Abaqus.</translation>
+    </message>
+    <message>
+        <source>Ajustar E′ y E″ juntos</source>
+        <translation>Fit E′ and E″ together</translation>
+    </message>
+    <message>
+        <source>Dé el coeficiente de Poisson ν: LS-DYNA toma G y K.</source>
+        <translation>Give Poisson&apos;s ratio ν: LS-DYNA takes G and K.</translation>
+    </message>
+    <message>
+        <source>LS-DYNA toma hasta %1 términos: elija menos.</source>
+        <translation>LS-DYNA takes up to %1 terms: choose fewer.</translation>
+    </message>
+    <message>
+        <source>D(t), de la serie de Prony</source>
+        <translation>D(t), from the Prony series</translation>
+    </message>
+    <message>
+        <source>Fluencia D(t) (1/%1)</source>
+        <translation>Creep compliance (1/%1)</translation>
+    </message>
+    <message>
+        <source>%1 términos. Mayor diferencia de E′: %2 %; de E″: %3 %.</source>
+        <translation>%1 terms. Largest E′ difference: %2 %; E″: %3 %.</translation>
+    </message>
+    <message>
+        <source>E′ y E″ ajustados juntos.</source>
+        <translation>E′ and E″ fitted together.</translation>
+    </message>
+    <message>
+        <source>Por debajo del %1 % pedido.</source>
+        <translation>Under the %1 % asked for.</translation>
+    </message>
+    <message>
+        <source>Ningún número de términos queda por debajo del %1 %: se muestra la serie más próxima.</source>
+        <translation>No number of terms stays under %1 %: the closest series is shown.</translation>
+    </message>
+</context>
+<context>
+    <name>Ventana</name>
+    <message>
+        <source>Manual de usuario</source>
+        <translation>User manual</translation>
+    </message>
+    <message>
+        <source>No se encontró el manual de usuario:
+%1</source>
+        <translation>The user manual was not found:
+%1</translation>
+    </message>
+    <message>
+        <source>Ningún programa pudo abrir el manual de usuario:
+%1
+
+Instale un visor de PDF o abra el archivo desde su carpeta.</source>
+        <translation>No program could open the user manual:
+%1
+
+Install a PDF viewer or open the file from its folder.</translation>
+    </message>
+    <message>
+        <source>Informe PDF…</source>
+        <translation>PDF report…</translation>
+    </message>
+    <message>
+        <source>informe.pdf</source>
+        <translation>report.pdf</translation>
+    </message>
+    <message>
+        <source>Documentos PDF (*.pdf)</source>
+        <translation>PDF documents (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Informe guardado en %1</source>
+        <translation>Report saved to %1</translation>
+    </message>
+    <message>
+        <source>Informe PDF</source>
+        <translation>PDF report</translation>
+    </message>
+    <message>
+        <source>No se pudo escribir el informe: %1</source>
+        <translation>The report could not be written: %1</translation>
+    </message>
+    <message>
+        <source>La tarjeta LS-DYNA necesita el coeficiente de Poisson ν y como mucho %1 términos.</source>
+        <translation>The LS-DYNA card needs Poisson&apos;s ratio ν and at most %1 terms.</translation>
+    </message>
+</context>
+<context>
+    <name>textos</name>
+    <message>
+        <source>sin dispersión: los puntos no determinan el ajuste</source>
+        <translation>no spread: the points do not determine the fit</translation>
+    </message>
+    <message>
+        <source>Encabezado encontrado: %1</source>
+        <translation>Header found: %1</translation>
+    </message>
+    <message>
+        <source>%1 no es un archivo regular (carpeta, FIFO o dispositivo).</source>
+        <translation>%1 is not a regular file (a folder, FIFO or device).</translation>
+    </message>
+    <message>
+        <source>El archivo tiene %1 MiB; no se aceptan archivos de datos de más de %2 MiB.</source>
+        <translation>The file is %1 MiB; data files above %2 MiB are not accepted.</translation>
+    </message>
+    <message>
+        <source>Ajustar C1 y C2</source>
+        <translation>Fit C1 and C2</translation>
+    </message>
+    <message>
+        <source>Ajuste de referencia (BFGS)</source>
+        <translation>Reference fit (BFGS)</translation>
+    </message>
+    <message>
+        <source>CSV (separado por punto y coma, coma decimal) (*.csv)</source>
+        <translation>CSV (semicolon-separated, decimal comma) (*.csv)</translation>
+    </message>
+    <message>
+        <source>Copiar tablas con coma decimal</source>
+        <translation>Copy tables with decimal comma</translation>
+    </message>
+    <message>
+        <source>Resultados para %1, %2, Tref %3 — los datos cambiaron: presione Resolver</source>
+        <translation>Results for %1, %2, Tref %3 — the data changed: press Solve</translation>
+    </message>
+    <message>
+        <source>Ajuste: óptimo de mínimos cuadrados, S = %1</source>
+        <translation>Fit: least-squares optimum, S = %1</translation>
+    </message>
+    <message>
+        <source>Ajuste: referencia (BFGS), S = %1, %2 iteraciones</source>
+        <translation>Fit: reference (BFGS), S = %1, %2 iterations</translation>
+    </message>
+    <message>
+        <source>, C1 = %1, C2 = %2 K ajustadas</source>
+        <translation>, fitted C1 = %1, C2 = %2 K</translation>
+    </message>
+    <message>
+        <source>, C1 = %1, C2 = %2 K sin ajustar (se mantienen las escritas)</source>
+        <translation>, C1 = %1, C2 = %2 K kept as typed (not fitted)</translation>
+    </message>
+    <message>
+        <source>El ajuste de referencia se detuvo en su límite de iteraciones: puede no ser un mínimo</source>
+        <translation>The reference fit stopped at its iteration cap: it may not be a minimum</translation>
+    </message>
+    <message>
+        <source>El ajuste de referencia se detuvo en la búsqueda lineal: puede no ser un mínimo</source>
+        <translation>The reference fit stopped in its line search: it may not be a minimum</translation>
+    </message>
+    <message>
+        <source>El ajuste de referencia llegó a valores no finitos</source>
+        <translation>The reference fit reached values that are not finite</translation>
+    </message>
+    <message>
+        <source>Sin óptimo finito: %1 alcanza su límite</source>
+        <translation>No finite optimum: %1 reaches its bound</translation>
+    </message>
+    <message>
+        <source>; las constantes WLF pueden no ser adecuadas para estos datos</source>
+        <translation>; the WLF constants may not suit these data</translation>
+    </message>
+    <message>
+        <source>sin variación</source>
+        <translation>no variation</translation>
+    </message>
+    <message>
+        <source>Los módulos no varían: sin R² ni Se/Sy, no cumple AASHTO R 62</source>
+        <translation>The moduli do not vary: no R² or Se/Sy, fails AASHTO R 62</translation>
+    </message>
+    <message>
+        <source>Copiar parámetros</source>
+        <translation>Copy parameters</translation>
+    </message>
+    <message>
+        <source>Parámetros copiados con precisión completa</source>
+        <translation>Parameters copied at full precision</translation>
+    </message>
+    <message>
+        <source>WLF con C1 y C2 ajustados</source>
+        <translation>WLF with fitted C1 and C2</translation>
+    </message>
+    <message>
+        <source>La tabla tiene datos en %1.
+¿Convertir las temperaturas, los módulos y la temperatura de referencia a %2, o solo cambiar las etiquetas?</source>
+        <translation>The table holds data in %1.
+Convert the temperatures, moduli and reference temperature to %2, or only change the labels?</translation>
+    </message>
+    <message>
+        <source>Convertir</source>
+        <translation>Convert</translation>
+    </message>
+    <message>
+        <source>Solo etiquetas</source>
+        <translation>Labels only</translation>
+    </message>
+    <message>
+        <source>Temperatura</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Frecuencia</source>
+        <translation>Frequency</translation>
+    </message>
+    <message>
+        <source>Módulo E*</source>
+        <translation>Modulus E*</translation>
+    </message>
+    <message>
+        <source>Ángulo de fase</source>
+        <translation>Phase angle</translation>
+    </message>
+    <message>
+        <source>Temperatura de referencia</source>
+        <translation>Reference temperature</translation>
+    </message>
+    <message>
+        <source>C1</source>
+        <translation>C1</translation>
+    </message>
+    <message>
+        <source>C2</source>
+        <translation>C2</translation>
+    </message>
+    <message>
+        <source>Fila %1</source>
+        <translation>Row %1</translation>
+    </message>
+    <message>
+        <source>%1: «%2»</source>
+        <translation>%1: «%2»</translation>
+    </message>
+    <message>
+        <source>la asíntota inferior (δ)</source>
+        <translation>the lower asymptote (δ)</translation>
+    </message>
+    <message>
+        <source>la asíntota superior (max)</source>
+        <translation>the upper asymptote (max)</translation>
+    </message>
+    <message>
+        <source>β</source>
+        <translation>β</translation>
+    </message>
+    <message>
+        <source>γ</source>
+        <translation>γ</translation>
+    </message>
+    <message>
+        <source>ΔEa</source>
+        <translation>ΔEa</translation>
+    </message>
+    <message>
+        <source>Cargar datos…</source>
+        <translation>Load data…</translation>
+    </message>
+    <message>
+        <source>Exportar resultados…</source>
+        <translation>Export results…</translation>
+    </message>
+    <message>
+        <source>Archivos recientes</source>
+        <translation>Recent files</translation>
+    </message>
+    <message>
+        <source>(ninguno)</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>Borrar la lista</source>
+        <translation>Clear the list</translation>
+    </message>
+    <message>
+        <source>Deshacer</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Rehacer</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>escribir en la tabla</source>
+        <translation>typing in the table</translation>
+    </message>
+    <message>
+        <source>cambiar las unidades</source>
+        <translation>changing the units</translation>
+    </message>
+    <message>
+        <source>pegar</source>
+        <translation>paste</translation>
+    </message>
+    <message>
+        <source>cortar</source>
+        <translation>cut</translation>
+    </message>
+    <message>
+        <source>borrar</source>
+        <translation>delete</translation>
+    </message>
+    <message>
+        <source>Exportado: %1</source>
+        <translation>Exported: %1</translation>
+    </message>
+    <message>
+        <source>Cargado: %1</source>
+        <translation>Loaded: %1</translation>
+    </message>
+    <message>
+        <source>%1 no existe.</source>
+        <translation>%1 does not exist.</translation>
+    </message>
+    <message>
+        <source>Abierto: %1. La ventana contiene un conjunto de datos a la vez; %2 archivo(s) más no se abrieron.</source>
+        <translation>Opened: %1. The window holds one data set at a time; %2 more file(s) not opened.</translation>
+    </message>
+    <message>
+        <source>Figura guardada: %1</source>
+        <translation>Figure saved: %1</translation>
+    </message>
+    <message>
+        <source>Figura copiada al portapapeles</source>
+        <translation>Figure copied to the clipboard</translation>
+    </message>
+    <message>
+        <source>El archivo ya no existe:
+%1</source>
+        <translation>The file no longer exists:
+%1</translation>
+    </message>
+    <message>
+        <source>Copiar</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Copiar la figura al portapapeles</source>
+        <translation>Copy the figure to the clipboard</translation>
+    </message>
+    <message>
+        <source>Rueda: acercar o alejar · Arrastrar: desplazar · Doble clic: vista completa</source>
+        <translation>Wheel: zoom · Drag: pan · Double-click: full view</translation>
+    </message>
+    <message>
+        <source>Mediciones: temperatura, frecuencia, módulo dinámico y ángulo de fase, una fila cada una. Ctrl+C/Ctrl+V con hojas de cálculo, Supr borra, Ctrl+Z deshace.</source>
+        <translation>Measurements: temperature, frequency, dynamic modulus and phase angle, one row each. Ctrl+C/Ctrl+V with spreadsheets, Del clears, Ctrl+Z undoes.</translation>
+    </message>
+    <message>
+        <source>Número de filas de la tabla en uso (1 a 999)</source>
+        <translation>Number of table rows in use (1 to 999)</translation>
+    </message>
+    <message>
+        <source>Cargar las mediciones de un archivo CSV (Ctrl+O); también puede soltar el archivo en la ventana</source>
+        <translation>Load the measurements from a CSV file (Ctrl+O); you can also drop the file on the window</translation>
+    </message>
+    <message>
+        <source>Temperatura de referencia de la curva maestra</source>
+        <translation>Reference temperature of the master curve</translation>
+    </message>
+    <message>
+        <source>Función de desplazamiento: Arrhenius o Williams-Landel-Ferry</source>
+        <translation>Shift function: Arrhenius or Williams-Landel-Ferry</translation>
+    </message>
+    <message>
+        <source>Unidades de la tabla y de los resultados</source>
+        <translation>Units of the table and of the results</translation>
+    </message>
+    <message>
+        <source>Constante C1 de Williams-Landel-Ferry</source>
+        <translation>Williams-Landel-Ferry constant C1</translation>
+    </message>
+    <message>
+        <source>Constante C2 de Williams-Landel-Ferry</source>
+        <translation>Williams-Landel-Ferry constant C2</translation>
+    </message>
+    <message>
+        <source>Ajustar la curva maestra (F5)</source>
+        <translation>Fit the master curve (F5)</translation>
+    </message>
+    <message>
+        <source>Dibujar los diagramas Black Space y Cole Cole de la tabla</source>
+        <translation>Draw the Black-space and Cole-Cole diagrams of the table</translation>
+    </message>
+    <message>
+        <source>Exportar los resultados a un archivo CSV (Ctrl+S)</source>
+        <translation>Export the results to a CSV file (Ctrl+S)</translation>
+    </message>
+    <message>
+        <source>Guía rápida (F1)</source>
+        <translation>Quick guide (F1)</translation>
+    </message>
+    <message>
+        <source>Frecuencia en Hz para leer el módulo en la curva</source>
+        <translation>Frequency in Hz to read the modulus on the curve</translation>
+    </message>
+    <message>
+        <source>Módulo de almacenamiento, E1 (%1)</source>
+        <translation>Storage modulus, E1 (%1)</translation>
+    </message>
+    <message>
+        <source>Módulo de perdida, E2 (%1)</source>
+        <translation>Loss modulus, E2 (%1)</translation>
+    </message>
+    <message>
+        <source>Viscoelástico</source>
+        <translation>Viscoelastic</translation>
+    </message>
+    <message>
+        <source>Ángulo de fase sobre la curva maestra</source>
+        <translation>Phase angle on the master curve</translation>
+    </message>
+    <message>
+        <source>Predicho por la pendiente de la curva</source>
+        <translation>Predicted from the curve&apos;s slope</translation>
+    </message>
+    <message>
+        <source>Medido, desplazado</source>
+        <translation>Measured, shifted</translation>
+    </message>
+    <message>
+        <source>A más de %1° del predicho</source>
+        <translation>More than %1° from the prediction</translation>
+    </message>
+    <message>
+        <source>Diferencia RMS: %1°. %2 de %3 puntos a más de %4° (en rojo).</source>
+        <translation>RMS difference: %1°. %2 of %3 points more than %4° apart (in red).</translation>
+    </message>
+    <message>
+        <source>No hay ángulos de fase medidos que comparar.</source>
+        <translation>There are no measured phase angles to compare.</translation>
+    </message>
+    <message>
+        <source>Serie de Prony del módulo de relajación</source>
+        <translation>Prony series of the relaxation modulus</translation>
+    </message>
+    <message>
+        <source>τᵢ (s)</source>
+        <translation>τᵢ (s)</translation>
+    </message>
+    <message>
+        <source>Eᵢ (%1)</source>
+        <translation>Eᵢ (%1)</translation>
+    </message>
+    <message>
+        <source>gᵢ = Eᵢ/E₀</source>
+        <translation>gᵢ = Eᵢ/E₀</translation>
+    </message>
+    <message>
+        <source>E₀ = %1 %3    E∞ = %2 %3
+Mayor diferencia de |E*| con la curva maestra: %4 %</source>
+        <translation>E₀ = %1 %3    E∞ = %2 %3
+Largest |E*| difference from the master curve: %4 %</translation>
+    </message>
+    <message>
+        <source>Esta curva maestra no da una serie de Prony: su pendiente es tan grande que el módulo de almacenamiento no es positivo.</source>
+        <translation>This master curve gives no Prony series: its slope is so steep that the storage modulus is not positive.</translation>
+    </message>
+    <message>
+        <source>Tiempo (s)</source>
+        <translation>Time (s)</translation>
+    </message>
+    <message>
+        <source>Módulo de relajación (%1)</source>
+        <translation>Relaxation modulus (%1)</translation>
+    </message>
+    <message>
+        <source>E(t), serie de Prony</source>
+        <translation>E(t), Prony series</translation>
+    </message>
+    <message>
+        <source>Resuelva la curva maestra para ver el ángulo de fase y la serie de Prony.</source>
+        <translation>Solve the master curve to see the phase angle and the Prony series.</translation>
+    </message>
+    <message>
+        <source>Exportar serie a CSV</source>
+        <translation>Export series to CSV</translation>
+    </message>
+    <message>
+        <source>Copiar bloque Abaqus</source>
+        <translation>Copy Abaqus block</translation>
+    </message>
+    <message>
+        <source>Guardar bloque Abaqus</source>
+        <translation>Save Abaqus block</translation>
+    </message>
+    <message>
+        <source>Copiar bloque ANSYS</source>
+        <translation>Copy ANSYS block</translation>
+    </message>
+    <message>
+        <source>Guardar bloque ANSYS</source>
+        <translation>Save ANSYS block</translation>
+    </message>
+    <message>
+        <source>Bloque %1 copiado al portapapeles.</source>
+        <translation>%1 block copied to the clipboard.</translation>
+    </message>
+    <message>
+        <source>Todavía no hay serie de Prony que exportar: calcule primero la curva maestra.</source>
+        <translation>There is no Prony series to export yet: solve the master curve first.</translation>
+    </message>
+    <message>
+        <source>Diseño</source>
+        <translation>Design</translation>
+    </message>
+    <message>
+        <source>Resuelva la curva maestra para ver la tabla |E*| de diseño, los factores de desplazamiento y la incertidumbre del ajuste.</source>
+        <translation>Solve the master curve to see the |E*| design table, the shift factors and the uncertainty of the fit.</translation>
+    </message>
+    <message>
+        <source>Módulo dinámico |E*| de diseño (%1)</source>
+        <translation>Design dynamic modulus |E*| (%1)</translation>
+    </message>
+    <message>
+        <source>T (%1)</source>
+        <translation>T (%1)</translation>
+    </message>
+    <message>
+        <source>%1 Hz
+(%2)</source>
+        <translation>%1 Hz
+(%2)</translation>
+    </message>
+    <message>
+        <source>La tabla de diseño no se puede calcular: %1</source>
+        <translation>The design table cannot be computed: %1</translation>
+    </message>
+    <message>
+        <source>Copiar tabla</source>
+        <translation>Copy table</translation>
+    </message>
+    <message>
+        <source>Tabla de diseño copiada al portapapeles.</source>
+        <translation>Design table copied to the clipboard.</translation>
+    </message>
+    <message>
+        <source>Factores de desplazamiento</source>
+        <translation>Shift factors</translation>
+    </message>
+    <message>
+        <source>log a(T)</source>
+        <translation>log a(T)</translation>
+    </message>
+    <message>
+        <source>ensayada</source>
+        <translation>tested</translation>
+    </message>
+    <message>
+        <source>de diseño</source>
+        <translation>design</translation>
+    </message>
+    <message>
+        <source>Factor de desplazamiento, log a(T)</source>
+        <translation>Shift factor, log a(T)</translation>
+    </message>
+    <message>
+        <source>Temperatura (%1)</source>
+        <translation>Temperature (%1)</translation>
+    </message>
+    <message>
+        <source>Temperaturas ensayadas</source>
+        <translation>Tested temperatures</translation>
+    </message>
+    <message>
+        <source>Temperaturas de diseño</source>
+        <translation>Design temperatures</translation>
+    </message>
+    <message>
+        <source>log a(T) del ajuste</source>
+        <translation>log a(T) of the fit</translation>
+    </message>
+    <message>
+        <source>Incertidumbre de los parámetros</source>
+        <translation>Uncertainty of the parameters</translation>
+    </message>
+    <message>
+        <source>Parámetro</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Error estándar</source>
+        <translation>Standard error</translation>
+    </message>
+    <message>
+        <source>IC 95 % inferior</source>
+        <translation>95 % CI lower</translation>
+    </message>
+    <message>
+        <source>IC 95 % superior</source>
+        <translation>95 % CI upper</translation>
+    </message>
+    <message>
+        <source>%1 grados de libertad, t = %2, s² = %3 (log)²</source>
+        <translation>%1 degrees of freedom, t = %2, s² = %3 (log)²</translation>
+    </message>
+    <message>
+        <source>Sin errores estándar: %1.</source>
+        <translation>No standard errors: %1.</translation>
+    </message>
+    <message>
+        <source>muy pocos datos (%1 para %2 parámetros)</source>
+        <translation>too few data (%1 for %2 parameters)</translation>
+    </message>
+    <message>
+        <source>la matriz de covarianza es singular; los datos no determinan todos los parámetros</source>
+        <translation>the covariance matrix is singular; the data do not determine every parameter</translation>
+    </message>
+    <message>
+        <source>%1 está en su límite</source>
+        <translation>%1 is held at its bound</translation>
+    </message>
+    <message>
+        <source>Exportar libro (.xlsx)</source>
+        <translation>Export workbook (.xlsx)</translation>
+    </message>
+    <message>
+        <source>Guardar un libro con el resumen, los datos, la curva maestra, la tabla de diseño y los factores de desplazamiento</source>
+        <translation>Save a workbook with the summary, the data, the master curve, the design table and the shift factors</translation>
+    </message>
+    <message>
+        <source>Esta versión del programa se compiló sin soporte de libros .xlsx.</source>
+        <translation>This build of the program has no workbook (.xlsx) support.</translation>
+    </message>
+    <message>
+        <source>Todavía no hay resultados que exportar: calcule primero la curva maestra.</source>
+        <translation>There are no results to export yet: solve the master curve first.</translation>
+    </message>
+    <message>
+        <source>No se pudo escribir el libro:
+%1
+
+%2</source>
+        <translation>The workbook could not be written:
+%1
+
+%2</translation>
+    </message>
+    <message>
+        <source>Banda de confianza 95 %</source>
+        <translation>95 % confidence band</translation>
+    </message>
+    <message>
+        <source>Sombrear la banda de confianza del 95 % de la curva maestra</source>
+        <translation>Shade the 95 % confidence band of the master curve</translation>
+    </message>
+    <message>
+        <source>Línea %1, byte %2: el texto no es UTF-8 ni Windows-1252.</source>
+        <translation>Line %1, byte %2: the text is neither UTF-8 nor Windows-1252.</translation>
+    </message>
+    <message>
+        <source>Línea %1, columna %2: un campo entre comillas no se cierra.</source>
+        <translation>Line %1, column %2: a quoted field is not closed.</translation>
+    </message>
+    <message>
+        <source>Línea %1, columna %2: la fila tiene más campos que el encabezado.</source>
+        <translation>Line %1, column %2: the row has more fields than the header.</translation>
+    </message>
+    <message>
+        <source>El archivo no tiene ninguna línea.</source>
+        <translation>The file holds no line.</translation>
+    </message>
+    <message>
+        <source>El archivo no tiene filas de datos.</source>
+        <translation>The file has no data row.</translation>
+    </message>
+    <message>
+        <source>Línea %1, columna %2: una hoja de cálculo tiene como mucho %3 columnas.</source>
+        <translation>Line %1, column %2: a spreadsheet holds at most %3 columns.</translation>
+    </message>
+    <message>
+        <source>Línea %1, columna %2: %3: ¿separador de miles?</source>
+        <translation>Line %1, column %2: %3: thousands separator?</translation>
+    </message>
+    <message>
+        <source>%1: ¿separador de miles?</source>
+        <translation>%1: thousands separator?</translation>
+    </message>
+    <message>
+        <source>Los nombres de las columnas muestran unidades de los dos sistemas (ksi-°F y MPa-°C).</source>
+        <translation>The column names show units of both systems (ksi-°F and MPa-°C).</translation>
+    </message>
+    <message>
+        <source>Una unidad está sobre la columna equivocada (el orden es temperatura, frecuencia, módulo, fase, Tref).</source>
+        <translation>A unit stands over the wrong column (the order is temperature, frequency, modulus, phase, Tref).</translation>
+    </message>
+    <message>
+        <source>Edición</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Insertar fila arriba</source>
+        <translation>Insert row above</translation>
+    </message>
+    <message>
+        <source>Insertar fila debajo</source>
+        <translation>Insert row below</translation>
+    </message>
+    <message>
+        <source>Borrar filas</source>
+        <translation>Delete rows</translation>
+    </message>
+    <message>
+        <source>insertar una fila</source>
+        <translation>inserting a row</translation>
+    </message>
+    <message>
+        <source>borrar filas</source>
+        <translation>deleting rows</translation>
+    </message>
+    <message>
+        <source>No se pudo escribir el archivo:
+%1
+
+%2</source>
+        <translation>The file could not be written:
+%1
+
+%2</translation>
+    </message>
+    <message>
+        <source>La tabla admite %1 filas de datos: se cargaron las primeras %1 y se omitieron %2 filas del archivo.</source>
+        <translation>The table holds %1 data rows: the first %1 were loaded and %2 rows of the file were left out.</translation>
+    </message>
+    <message>
+        <source>Los resultados mostrados no son números válidos; calcule de nuevo la curva maestra antes de exportar.</source>
+        <translation>The results shown are not valid numbers; solve the master curve again before exporting.</translation>
+    </message>
+    <message>
+        <source>Libro de Excel (*.xlsx);;Todos los archivos (*)</source>
+        <translation>Excel Workbook (*.xlsx);;All Files (*)</translation>
+    </message>
+    <message>
+        <source>Entrada de Abaqus (*.inp);;Todos los archivos (*)</source>
+        <translation>Abaqus input (*.inp);;All Files (*)</translation>
+    </message>
+    <message>
+        <source>Entrada de ANSYS APDL (*.inp *.mac *.txt);;Todos los archivos (*)</source>
+        <translation>ANSYS APDL input (*.inp *.mac *.txt);;All Files (*)</translation>
+    </message>
+    <message>
+        <source>Archivo de palabras clave de LS-DYNA (*.k *.key *.dyn);;Todos los archivos (*)</source>
+        <translation>LS-DYNA keyword file (*.k *.key *.dyn);;All Files (*)</translation>
+    </message>
+</context>
+</TS>
