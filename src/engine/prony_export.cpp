@@ -20,9 +20,11 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "Arrenius.h"
+#include "catalogue_fit.h"
 #include "csv.h"
 #include "numbers.h"
 #include "solve.h"
@@ -129,22 +131,36 @@ CardShift shiftForCard(const Solution& s) {
     // A degree of the card is 1.8 K for °F files and 1 K for °C files; the fit's kelvin are
     // (°F + 460.67)/1.8, so its absolute zero is −460.67 °F or −492.67/1.8 °C.
     const double perKelvin = c.units == Units::SI ? 1.0 : kRankinePerKelvin;
-    switch (s.shift.method) {
-    case ShiftMethod::Arrhenius:
+    const auto arrhenius = [&](double activation) {
         // log10 aT = (Ea/19.14714)(1/T − 1/Tref) in kelvin is ln aT = (Ea/R)(…) with
         // R = 19.14714/ln 10 J/(mol·K), divided by 1.8 per °F degree.
         c.form = CardShift::Form::Arrhenius;
-        c.activation = s.theta[4];
+        c.activation = activation;
         c.gasConstant = kArrheniusDivisor / kLn10 / perKelvin;
         c.absoluteZero = c.units == Units::SI ? -(32.0 + kRankineOffset) / kRankinePerKelvin : -kRankineOffset;
-        return c;
-    case ShiftMethod::WLF:
-    case ShiftMethod::WLFFitted:
+    };
+    const auto wlf = [&](double C1, double C2kelvin) {
         c.form = CardShift::Form::WLF;
-        c.C1 = s.shift.C1;
-        c.C2 = s.shift.C2 * perKelvin;  // C2 is in kelvin
+        c.C1 = C1;
+        c.C2 = C2kelvin * perKelvin;
+    };
+    if (s.catalogue) {
+        // A catalogue fit: Arrhenius and WLF have the programs' forms, with the fitted (or
+        // held) constants; every other shift function is given by its factors.
+        const CatalogueFit& f = *s.catalogue;
+        const auto value = [&f](std::string_view key) {
+            for (std::size_t i = f.modelCount; i < f.parameters.size(); ++i)
+                if (f.parameters[i].key == key) return f.values[i];
+            return std::nan("");
+        };
+        if (f.shift == "arrhenius") arrhenius(value("dEa"));
+        if (f.shift == "wlf") wlf(value("C1"), value("C2"));
         return c;
     }
+    if (s.shift.method == ShiftMethod::Arrhenius)
+        arrhenius(s.theta[4]);
+    else
+        wlf(s.shift.C1, s.shift.C2);  // given or fitted; C2 in kelvin
     return c;
 }
 

@@ -152,18 +152,35 @@ std::vector<DynaKeyword> readDyna(const std::string& text) {
     return out;
 }
 
-kv::Solution solveFixture(const char* name, kv::Shift shift) { return fixtures::solveFile(name, shift); }
-
 struct Case {
     const char* file;
     kv::Shift shift;
+    // A model × shift of the catalogue; empty: the sigmoid under `shift`.
+    const char* model = "sigmoid";
+    const char* shiftKey = "";
 };
 const Case kCases[] = {
     {"fit_example.csv", kv::Shift::arrhenius()},
     {"fit_example_si.csv", kv::Shift::arrhenius()},
     {"fit_example_si.csv", kv::Shift::wlf(19.0, 92.0)},
     {"fit_example.csv", kv::Shift::wlfFitted(19.0, 92.0)},
+    // Catalogue fits: the cards take the fitted constants of its Arrhenius and WLF, not those
+    // of the (unused) shift of the input.
+    {"fit_example.csv", kv::Shift::wlf(19.0, 92.0), "glsigmoid", "arrhenius"},
+    {"fit_example_si.csv", kv::Shift::arrhenius(), "cam", "wlf"},
 };
+
+kv::Solution solveFixture(const Case& c) {
+    const fixtures::InputFile f = fixtures::readInput(c.file);
+    kv::SolveInput in;
+    in.data = f.data;
+    in.units = f.si ? kv::Units::SI : kv::Units::US;
+    in.tref = f.tref;
+    in.shift = c.shift;
+    in.model = c.model;
+    in.shiftKey = c.shiftKey;
+    return kv::solve(in);
+}
 
 // The temperatures a pavement model runs at: the solve's tested and design ones.
 std::vector<double> temperaturesOf(const kv::CardShift& sh) {
@@ -175,7 +192,7 @@ std::vector<double> temperaturesOf(const kv::CardShift& sh) {
 TEST(Cards, EveryConstantOfEachCardReadsBack) {
     for (const Case& c : kCases)
         for (std::optional<double> nu : {std::optional<double>(), std::optional<double>(0.35)}) {
-            const kv::Solution s = solveFixture(c.file, c.shift);
+            const kv::Solution s = solveFixture(c);
             const kv::Units u = s.input.units;
             const kv::PronySeries p = kv::fitProny(s, {5, 0.0, false});
             const kv::CardOptions opt{kv::shiftForCard(s), nu};
@@ -237,12 +254,15 @@ TEST(Cards, EveryConstantOfEachCardReadsBack) {
 
 TEST(Cards, ShiftConstantsGiveTheSolutionsShiftThroughEachProgramsFormula) {
     for (const Case& c : kCases) {
-        const kv::Solution s = solveFixture(c.file, c.shift);
+        const kv::Solution s = solveFixture(c);
         SCOPED_TRACE(c.file);
         const kv::PronySeries p = kv::fitProny(s, {5, 0.0, false});
         const kv::CardShift sh = kv::shiftForCard(s);
         const kv::CardOptions opt{sh, 0.3};
-        const bool wlf = c.shift.method != kv::ShiftMethod::Arrhenius;
+        ASSERT_NE(sh.form, kv::CardShift::Form::Table);
+        const bool wlf = sh.form == kv::CardShift::Form::WLF;
+        EXPECT_EQ(wlf, std::string(c.shiftKey).empty() ? c.shift.method != kv::ShiftMethod::Arrhenius
+                                                        : std::string(c.shiftKey) == "wlf");
         const double tol = 1e-11;
 
         // Abaqus: A is aT; WLF in log10, Arrhenius in ln with the absolute zero given apart.
@@ -304,6 +324,16 @@ kv::PronySeries smallSeries() {
     return p;
 }
 
+TEST(Cards, ACatalogueShiftWithoutAFormInTheProgramsIsGivenByItsFactors) {
+    for (const char* key : {"poly2", "loglinear", "kaelble", "free"}) {
+        const kv::Solution s = solveFixture({"fit_example.csv", kv::Shift::arrhenius(), "sigmoid", key});
+        const kv::CardShift sh = kv::shiftForCard(s);
+        EXPECT_EQ(sh.form, kv::CardShift::Form::Table) << key;
+        ASSERT_FALSE(sh.factors.empty()) << key;
+        for (const auto& f : sh.factors) EXPECT_EQ(f.logAT, kv::logShiftAt(s, f.temperature)) << key;
+    }
+}
+
 TEST(Cards, WithoutAClosedFormTheShiftFactorsAreCommentsAndNoKeyword) {
     kv::CardShift sh;  // as a shift from the catalogue without a form in these programs
     sh.form = kv::CardShift::Form::Table;
@@ -337,7 +367,7 @@ TEST(Cards, ZeroTermsAreNeverWritten) {
     EXPECT_EQ(readDyna(kv::lsdynaBlock(p, kv::Units::US, opt))[0].cards.size(), 2u + 1u + 3u);
     EXPECT_EQ(kv::pronyCsv(p, kv::Units::US).find(",0,"), std::string::npos);
     // Every fit of the example: the default grid, fixed counts, both targets.
-    const kv::Solution s = solveFixture("fit_example.csv", kv::Shift::arrhenius());
+    const kv::Solution s = fixtures::solveFile("fit_example.csv", kv::Shift::arrhenius());
     for (const kv::PronyOptions& o : {kv::PronyOptions{}, kv::PronyOptions{0, 0.0, true}, kv::PronyOptions{7},
                                       kv::PronyOptions{0, 0.05}, kv::PronyOptions{30}})
         for (const auto& t : kv::fitProny(s, o).terms) EXPECT_GT(t.E, 0.0) << o.terms;
@@ -363,7 +393,7 @@ TEST(Cards, PoissonsRatioGivesShearAndBulkModuli) {
 }
 
 TEST(Cards, LsDynaTakesFiveTermsBesidesTheLongTermModulus) {
-    const kv::Solution s = solveFixture("fit_example.csv", kv::Shift::arrhenius());
+    const kv::Solution s = fixtures::solveFile("fit_example.csv", kv::Shift::arrhenius());
     const kv::CardOptions opt{std::nullopt, 0.3};
     EXPECT_NO_THROW(kv::lsdynaBlock(kv::fitProny(s, {5}), kv::Units::US, opt));
     EXPECT_THROW(kv::lsdynaBlock(kv::fitProny(s, {9}), kv::Units::US, opt), kv::ComputationError);
