@@ -332,6 +332,77 @@
     </message>
 </context>
 <context>
+    <name>PanelModelos</name>
+    <message>
+        <source>Comparar modelos</source>
+        <translation>Compare models</translation>
+    </message>
+    <message>
+        <source>Ajustar cada modelo con cada función de desplazamiento a los datos de la tabla y ordenarlos por AICc</source>
+        <translation>Fit every model with every shift function to the table&apos;s data and rank them by AICc</translation>
+    </message>
+    <message>
+        <source>Usar este modelo</source>
+        <translation>Use this model</translation>
+    </message>
+    <message>
+        <source>Elegir el modelo y la función de desplazamiento de la fila y resolver</source>
+        <translation>Choose the row&apos;s model and shift function and solve</translation>
+    </message>
+    <message>
+        <source>Puesto</source>
+        <translation>Rank</translation>
+    </message>
+    <message>
+        <source>Modelo</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>Desplazamiento</source>
+        <translation>Shift</translation>
+    </message>
+    <message>
+        <source>Dif. con libres (déc.)</source>
+        <translation>Diff. from free (dec.)</translation>
+    </message>
+    <message>
+        <source>En cota</source>
+        <translation>At bound</translation>
+    </message>
+    <message>
+        <source>Pulse «Comparar modelos» para ajustar todos a los datos de la tabla.</source>
+        <translation>Press “Compare models” to fit them all to the table&apos;s data.</translation>
+    </message>
+    <message>
+        <source>Ajustando los modelos…</source>
+        <translation>Fitting the models…</translation>
+    </message>
+    <message>
+        <source>%1 ajustes ordenados por AICc (el menor primero); en rojo, fuera de los límites de AASHTO R 62; diferencia con los desplazamientos libres en décadas de aT.</source>
+        <translation>%1 fits ranked by AICc (lowest first); in red, outside the AASHTO R 62 limits; difference from the free shifts in decades of aT.</translation>
+    </message>
+    <message>
+        <source>%1 ajustes fallaron (al final).</source>
+        <translation>%1 fits failed (listed last).</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>Frecuencia reducida (Hz)</source>
+        <translation>Reduced frequency (Hz)</translation>
+    </message>
+    <message>
+        <source>Residuo de log|E*|: medido − ajustado (décadas)</source>
+        <translation>log|E*| residual: measured − fitted (decades)</translation>
+    </message>
+    <message>
+        <source>sin ajuste</source>
+        <translation>no fit</translation>
+    </message>
+</context>
+<context>
     <name>PanelVisco</name>
     <message>
         <source>Error máximo: «%1» no es un porcentaje mayor que 0.</source>
@@ -463,6 +534,22 @@ Install a PDF viewer or open the file from its folder.</translation>
     <message>
         <source>La tarjeta LS-DYNA necesita el coeficiente de Poisson ν y como mucho %1 términos.</source>
         <translation>The LS-DYNA card needs Poisson&apos;s ratio ν and at most %1 terms.</translation>
+    </message>
+    <message>
+        <source>Modelo</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>Modelo de la curva maestra</source>
+        <translation>Master-curve model</translation>
+    </message>
+    <message>
+        <source>Modelos</source>
+        <translation>Models</translation>
+    </message>
+    <message>
+        <source>La función de desplazamiento se aparta %1 décadas de los desplazamientos libres a %2 (más de %3): revise el desplazamiento o compare modelos.</source>
+        <translation>The shift function departs %1 decades from the free shifts at %2 (more than %3): check the shift or compare models.</translation>
     </message>
 </context>
 <context>

@@ -85,6 +85,7 @@ Ventana::Ventana(QWidget* parent) : QMainWindow(parent) {
     crearGraficos();
     crearPestanaDiseno();
     crearPestanaVisco();
+    crearPestanaModelos();
     tableWidget->setHorizontalHeaderLabels({QStringLiteral("Temperatura (°F)"),
                                             QStringLiteral("Frecuencia (Hz)"), QStringLiteral("E* (ksi)"),
                                             QStringLiteral("Ángulo de fase (°)")});
@@ -174,6 +175,8 @@ void Ventana::buscarWidgets() {
     KV_BUSCAR(le_temp);
     KV_BUSCAR(le_temp_copy);
     KV_BUSCAR(comboBox);
+    KV_BUSCAR(labModelo);
+    KV_BUSCAR(comboModelo);
     KV_BUSCAR(comboBox_2);
     KV_BUSCAR(labC1);
     KV_BUSCAR(lineC1);
@@ -389,6 +392,7 @@ void Ventana::aplicarIdioma(const QString& codigo) {
     escribirTextosEdicion();
     actualizarVisco();
     actualizarDiseno();
+    escribirTextosModelos();
     escribirEstado();
     if (comprobacion) dibujarComprobacion();
     if (solucion) {

@@ -48,6 +48,7 @@ struct FotoTabla;
 class NavToolbar;
 class PanelVisco;
 class PanelDiseno;
+class PanelModelos;
 class QCPGraph;
 namespace kv {
 struct Uncertainty;
@@ -273,6 +274,8 @@ private:
     QLineEdit* le_temp = nullptr;
     QLineEdit* le_temp_copy = nullptr;
     QComboBox* comboBox = nullptr;
+    QLabel* labModelo = nullptr;
+    QComboBox* comboModelo = nullptr;  // the master-curve model, beside the method selector
     QComboBox* comboBox_2 = nullptr;
     QLabel* labC1 = nullptr;
     QLineEdit* lineC1 = nullptr;
@@ -368,7 +371,19 @@ private:
     // -- Ventana_solution.cpp
     void crearControlesSolucion();
     void marcarDesactualizada();
-    void escribirEstado();  // the notice and the status line, in the current language
+    void escribirEstado();
+    // The catalogue's models and shift functions (Ventana_modelos.cpp).
+    void crearSelectorModelo();
+    void crearPestanaModelos();
+    void escribirTextosModelos();  // on every language switch
+    std::string modeloElegido() const;
+    void mostrarParametros(const kv::Solution& s);
+    QString avisoLibres(const kv::Solution& s) const;
+    std::string parametrosCatalogoPortapapeles(const kv::Solution& s) const;
+    void compararModelos();
+    void usarModelo(const QString& modelo, const QString& desplazamiento);
+    std::vector<std::pair<QLabel*, QLineEdit*>> camposExtra;  // parameters beyond the five
+    PanelModelos* panelModelos = nullptr;  // the notice and the status line, in the current language
     void cambiarAjusteReferencia(bool referencia);
     void convertirUnidades(bool aSI);
     void ajustarFilas(int filas);

@@ -24,6 +24,7 @@
 #include <system_error>
 
 #include "Ventana.h"
+#include "modelos.h"
 #include "numbers.h"
 #include "texts.h"
 
@@ -67,6 +68,7 @@ QGridLayout* rejilla(QWidget* raiz, const char* nombre) {
 }  // namespace
 
 void Ventana::crearControlesSolucion() {
+    crearSelectorModelo();
     // Right under the C2 field, in the fields' column; shown and hidden with C1 and C2. The
     // Tref row moves one down to make room (a third column would squeeze the selectors).
     chkAjustarC = new QCheckBox(textos::kAjustarC.en(idioma), this);
@@ -135,7 +137,8 @@ void Ventana::crearControlesSolucion() {
 // Design programs take the parameters as typed: all of their digits, not the shown ones.
 void Ventana::copiarParametros() {
     if (!solucion) return;
-    QGuiApplication::clipboard()->setText(QString::fromStdString(kv::parametersClipboardText(*solucion)));
+    QGuiApplication::clipboard()->setText(QString::fromStdString(
+        solucion->catalogue ? parametrosCatalogoPortapapeles(*solucion) : kv::parametersClipboardText(*solucion)));
     confirmarEnEstado(textos::kParametrosCopiados.en(idioma));
 }
 
@@ -178,6 +181,9 @@ void Ventana::escribirEstado() {
         metodo = textos::kWlfAjustado.en(idioma);
         break;
     }
+    if (s.catalogue)
+        metodo = kvapp::nombreModelo(s.catalogue->model, idioma) + QStringLiteral(", ") +
+                 kvapp::nombreDesplazamiento(s.catalogue->shift, idioma);
     lb_aviso->setText(textos::kAvisoDesactualizado.en(idioma).arg(
         si ? QStringLiteral("MPa-°C") : QStringLiteral("ksi-°F"), metodo,
         numeroCorto(s.input.tref, 10) + (si ? QStringLiteral(" °C") : QStringLiteral(" °F"))));
@@ -195,7 +201,14 @@ void Ventana::escribirEstado() {
     else if (s.input.shift.method == kv::ShiftMethod::WLFFitted)
         estado += textos::kConstantesSinAjustar.en(idioma).arg(numeroCorto(s.shift.C1, 5),
                                                                numeroCorto(s.shift.C2, 5));
+    if (s.catalogue) {
+        estado += QStringLiteral("; ") + kvapp::nombreModelo(s.catalogue->model, idioma) +
+                  QStringLiteral(", ") + kvapp::nombreDesplazamiento(s.catalogue->shift, idioma);
+        const QString libres = kvapp::desplazamientosLibres(s);
+        if (!libres.isEmpty()) estado += QStringLiteral("; log aT: ") + libres;
+    }
     QStringList advertencias;
+    if (const QString libres = avisoLibres(s); !libres.isEmpty()) advertencias << libres;
     if (s.stats.noVariation) advertencias << textos::kSinVariacionEstado.en(idioma);
     if (s.fit.method == kv::FitMethod::Reference) {
         switch (s.fit.stop) {

@@ -16,6 +16,7 @@
 
 #include "Figure.h"
 #include "errorTexts.h"
+#include "modelos.h"
 #include "numbers.h"
 #include "texts.h"
 
@@ -76,17 +77,25 @@ kv::SolveInput Ventana::leerEntrada() const {
     in.phase = fasesTabla();
     in.units = unidadesSI() ? kv::Units::SI : kv::Units::US;
     in.tref = leerNumero(le_temp);
-    const QString metodo = comboBox->currentText();
-    if (metodo == QLatin1String("Arrhenius")) {
+    const auto claves = kvapp::clavesDesplazamiento();
+    const int indice = comboBox->currentIndex();
+    if (indice < 0 || indice >= int(claves.size())) throw kv::ComputationError(kv::Reason::UnknownShift);
+    const std::string desplazamiento = claves[std::size_t(indice)];
+    in.model = modeloElegido();
+    if (in.model == "sigmoid" && desplazamiento == "arrhenius") {
         in.shift = kv::Shift::arrhenius();
-    } else if (metodo == QLatin1String("Williams-Landel-Ferry")) {
+    } else if (in.model == "sigmoid" && desplazamiento == "wlf") {
         // C2 is a difference of absolute temperatures (K) in either unit system, so both
         // constants go to the fit unchanged; fitted, they are only the first guess.
         const double c1 = leerNumero(lineC1);
         const double c2 = leerNumero(lineC2);
         in.shift = chkAjustarC->isChecked() ? kv::Shift::wlfFitted(c1, c2) : kv::Shift::wlf(c1, c2);
     } else {
-        throw kv::ComputationError(kv::Reason::UnknownShift);
+        // Any other pair is a catalogue fit; WLF's typed constants are held there unless they
+        // are to be fitted (then the catalogue starts from the data).
+        in.shiftKey = desplazamiento;
+        if (desplazamiento == "wlf" && !chkAjustarC->isChecked())
+            in.held = {{"C1", leerNumero(lineC1)}, {"C2", leerNumero(lineC2)}};
     }
     in.fit = metodoAjuste;
     return in;
@@ -103,14 +112,7 @@ void Ventana::solve() {
         return;
     }
 
-    QLineEdit* campos[] = {lineEdit, lineEdit_2, lineEdit_3, lineEdit_4, lineEdit_5};
-    parametrosMostrados.clear();
-    const auto mostrados = kv::shownParameters(sol);
-    for (std::size_t i = 0; i < 5; ++i) {
-        campos[i]->setText(QString::fromStdString(mostrados[i]));
-        campos[i]->setCursorPosition(0);
-        parametrosMostrados << campos[i]->text();
-    }
+    mostrarParametros(sol);
     // Without variation there is no statistic: escribirEstado words it in the language.
     le_r2->setText(fijo(sol.stats.R2, kv::kStatisticDecimals));
     le_sesy->setText(fijo(sol.stats.SeSy, kv::kStatisticDecimals));
@@ -204,7 +206,10 @@ void Ventana::dibujarCurvaMaestra() {
     figure->setAxesFractions(0.98, 0.2);
     const double trefMostrada = si ? (s.trefF - 32.0) / 1.8 : s.trefF;
     const std::vector<double> frecuencias = frecuenciasCurva();
-    const kv::SampledCurve curva = curvaSuave(s.displayed, frecuencias);
+    kv::SampledCurve curva = curvaSuave(s.displayed, frecuencias);
+    if (s.catalogue)
+        for (std::size_t i = 0; i < frecuencias.size(); ++i)
+            curva.EC[i] = kv::modulusAt(s, frecuencias[i]).value_or(std::nan(""));
     const kv::SampledCurve curva70 = curvaSuave(kv::toDisplayed(s.theta70, s.input.units), frecuencias);
     figure->plotLine(vec(curva.xC), vec(curva.EC), leyenda(trefMostrada));
     figure->plotMarkers(vec(s.pointsWr), vec(s.pointsE), Qt::red, kTamanoPuntos);
@@ -238,7 +243,7 @@ void Ventana::valueFrec() {
         QStringList mostrados;
         for (QLineEdit* c : campos) mostrados << c->text();
         try {
-            if (mostrados == parametrosMostrados) {
+            if (mostrados == parametrosMostrados || solucion->catalogue) {
                 modulo = kv::modulusAt(*solucion, *f);
             } else {
                 kv::Theta parametros;

@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The catalogue in the window: the model selector and the method selector's added shift
+// functions, a catalogue solve's own parameters, the free-shift warning, and the Models tab
+// (ranking as the engine's, "Use this model").
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "catalogue.h"
+#include "harness.h"
+#include "numbers.h"
+#include "solve.h"
+
+namespace {
+
+QComboBox* modelo(QWidget& w) { return hijo<QComboBox>(w, "comboModelo"); }
+QComboBox* metodo(QWidget& w) { return hijo<QComboBox>(w, "comboBox"); }
+QString estado(QWidget& w) { return hijo<QLabel>(w, "lb_estado")->text(); }
+
+// The example as the engine reads it: °F, Hz, ksi and the phase angles, Tref 70 °F.
+kv::SolveInput ejemplo() {
+    kv::SolveInput in;
+    for (const FilaTabla& f : kEjemplo) {
+        in.data.push_back({f[0].toDouble(), f[1].toDouble(), f[2].toDouble()});
+        in.phase.push_back(f[3].toDouble());
+    }
+    in.tref = 70.0;
+    return in;
+}
+
+// Fills the example, chooses the model and the method selector's entry, and solves.
+void resolver(VentanaPruebaBase& w, const QString& clave, int indiceMetodo) {
+    llenarTabla(w, kEjemplo);
+    hijo<QLineEdit>(w, "le_temp")->setText(QStringLiteral("70"));
+    modelo(w)->setCurrentIndex(modelo(w)->findData(clave));
+    metodo(w)->setCurrentIndex(indiceMetodo);
+    hijo<QPushButton>(w, "resButton")->click();
+}
+
+}  // namespace
+
+class ModelsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { vaciarAlmacen(); }
+
+    // Indices 0 and 1 keep their specified texts in both languages; the catalogue's other shift
+    // functions and its models follow in the window's language.
+    void selectorsInBothLanguages() {
+        VentanaPruebaBase w;
+        for (const bool ingles : {false, true}) {
+            ingles ? w.idIng() : w.idEsp();
+            QCOMPARE(metodo(w)->count(), 6);
+            QCOMPARE(metodo(w)->itemText(0), QStringLiteral("Arrhenius"));
+            QCOMPARE(metodo(w)->itemText(1), QStringLiteral("Williams-Landel-Ferry"));
+            const QStringList desplazamientos = ingles ? QStringList{"Log-linear", "Second-order polynomial",
+                                                                     "Kaelble", "Free shifts"}
+                                                       : QStringList{"Log-lineal", "Polinomio de segundo orden",
+                                                                     "Kaelble", "Desplazamientos libres"};
+            for (int i = 0; i < 4; ++i) QCOMPARE(metodo(w)->itemText(i + 2), desplazamientos[i]);
+            QCOMPARE(modelo(w)->count(), int(kv::models().size()));
+            QCOMPARE(modelo(w)->itemText(0), ingles ? QStringLiteral("Sigmoid") : QStringLiteral("Sigmoide"));
+            QCOMPARE(modelo(w)->itemText(2),
+                     ingles ? QStringLiteral("Modified CAM") : QStringLiteral("CAM modificado"));
+            QCOMPARE(hijo<QLabel>(w, "labModelo")->text(), ingles ? QStringLiteral("Model") : QStringLiteral("Modelo"));
+            QCOMPARE(hijo<QTabWidget>(w, "tabWidget")->tabText(hijo<QTabWidget>(w, "tabWidget")->count() - 1),
+                     ingles ? QStringLiteral("Models") : QStringLiteral("Modelos"));
+        }
+    }
+
+    // CAM with poly2 shifts: its five parameters, then a1 and a2, as the engine fits them, with
+    // their own captions (no ΔEa); back to the sigmoid, the specified captions and five fields.
+    void catalogueSolveShowsItsParameters() {
+        VentanaPruebaBase w;
+        resolver(w, QStringLiteral("cam"), 3);
+        QCOMPARE(w.errores, 0);
+        QVERIFY(w.solucion && w.solucion->catalogue);
+        kv::SolveInput in = ejemplo();
+        in.model = "cam";
+        in.shiftKey = "poly2";
+        const kv::CatalogueFit f = *kv::solve(in).catalogue;
+        QCOMPARE(f.values.size(), std::size_t(7));
+        const char* campos[] = {"lineEdit", "lineEdit_2", "lineEdit_3", "lineEdit_4",
+                                "lineEdit_5", "leParametro_6", "leParametro_7"};
+        for (std::size_t j = 0; j < 7; ++j)
+            QCOMPARE(hijo<QLineEdit>(w, campos[j])->text(), QString::fromStdString(kv::formatFixed(f.values[j], 5)));
+        QCOMPARE(hijo<QLabel>(w, "labDelta")->text(), QStringLiteral("log Ee"));
+        QCOMPARE(hijo<QLabel>(w, "labEa")->text(), QStringLiteral("me"));
+        QCOMPARE(hijo<QLabel>(w, "labParametro_7")->text(), QStringLiteral("a2 (1/K^2)"));
+        QVERIFY(!hijo<QLineEdit>(w, "leParametro_8")->isVisibleTo(&w));
+        QVERIFY(estado(w).contains(QStringLiteral("CAM modificado, Polinomio de segundo orden")));
+        // The modulus at a frequency comes from the CAM curve.
+        hijo<QLineEdit>(w, "le_f")->setText(QStringLiteral("10"));
+        QCOMPARE(hijo<QLineEdit>(w, "le_m")->text(),
+                 QString::fromStdString(kv::formatFixed(*kv::modulusAt(kv::solve(in), 10.0), 2)));
+
+        resolver(w, QStringLiteral("sigmoid"), 0);
+        QVERIFY(w.solucion && !w.solucion->catalogue);
+        QCOMPARE(hijo<QLabel>(w, "labDelta")->text(), QStringLiteral("δ"));
+        QCOMPARE(hijo<QLabel>(w, "labEa")->text(), QStringLiteral("ΔEa"));
+        QVERIFY(!hijo<QLineEdit>(w, "leParametro_6")->isVisibleTo(&w));
+        QCOMPARE(hijo<QLineEdit>(w, "lineEdit_5")->text(),
+                 QString::fromStdString(kv::shownParameters(kv::solve(ejemplo()))[4]));
+    }
+
+    // WLF with C1 = 19, C2 = 92 K given departs from the free shifts by several decades at
+    // 14 °F: the status line says so with the engine's figures; fitted Arrhenius (0.24 decades)
+    // gives no warning.
+    void freeShiftWarning_data() {
+        QTest::addColumn<bool>("ingles");
+        QTest::addColumn<int>("indice");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("es WLF") << false << 1 << QStringLiteral("se aparta %1 décadas de los desplazamientos libres a 14 °F");
+        QTest::newRow("en WLF") << true << 1 << QStringLiteral("departs %1 decades from the free shifts at 14 °F");
+        QTest::newRow("es Arrhenius") << false << 0 << QString();
+    }
+    void freeShiftWarning() {
+        QFETCH(bool, ingles);
+        QFETCH(int, indice);
+        QFETCH(QString, texto);
+        VentanaPruebaBase w;
+        if (ingles) w.idIng();
+        hijo<QLineEdit>(w, "lineC1")->setText(QStringLiteral("19"));
+        hijo<QLineEdit>(w, "lineC2")->setText(QStringLiteral("92"));
+        resolver(w, QStringLiteral("sigmoid"), indice);
+        QCOMPARE(w.errores, 0);
+        QVERIFY(w.solucion && w.solucion->freeShifts);
+        const kv::FreeShiftCheck& c = *w.solucion->freeShifts;
+        QCOMPARE(c.warn, !texto.isEmpty());
+        if (texto.isEmpty()) {
+            QVERIFY(!estado(w).contains(QStringLiteral("libres")));
+            return;
+        }
+        QVERIFY2(estado(w).contains(texto.arg(QString::fromStdString(kv::formatFixed(c.maxDiff, 2)))),
+                 qPrintable(estado(w)));
+    }
+
+    // The tab ranks as the engine's compareFits; "Use this model" takes the chosen row's model
+    // and shift function to the selectors and solves it.
+    void modelsTabRanksAndUses() {
+        VentanaPruebaBase w;
+        llenarTabla(w, kEjemplo);
+        hijo<QLineEdit>(w, "le_temp")->setText(QStringLiteral("70"));
+        auto* comparar = hijo<QPushButton>(w, "btnCompararModelos");
+        comparar->click();
+        QTRY_VERIFY_WITH_TIMEOUT(comparar->isEnabled(), 60000);
+        QCOMPARE(w.errores, 0);
+        const kv::SolveInput in = ejemplo();
+        const auto esperado = kv::compareFits(kv::prepareFitData(in.data, in.phase, 70.0));
+        auto* tabla = hijo<QTableWidget>(w, "tablaModelos");
+        QCOMPARE(tabla->rowCount(), int(esperado.size()));
+        for (int i = 0; i < tabla->rowCount(); ++i) {
+            const kv::CompareRow& r = esperado[std::size_t(i)];
+            QCOMPARE(tabla->item(i, 1)->text().toStdString(), std::string(kv::findModel(r.model)->nameEs));
+            QCOMPARE(tabla->item(i, 2)->text().toStdString(), std::string(kv::findShift(r.shift)->nameEs));
+            if (r.fit) QCOMPARE(tabla->item(i, 3)->text(), QString::fromStdString(kv::formatFixed(r.fit->aicc, 2)));
+        }
+        // The second row (another model or shift than the first) goes to the solve.
+        tabla->selectRow(1);
+        hijo<QPushButton>(w, "btnUsarModelo")->click();
+        QCOMPARE(w.errores, 0);
+        QVERIFY(w.solucion);
+        QCOMPARE(kv::modelKey(*w.solucion), esperado[1].model);
+        QCOMPARE(kv::shiftKey(*w.solucion), esperado[1].shift);
+        QCOMPARE(modelo(w)->currentData().toString().toStdString(), esperado[1].model);
+        QCOMPARE(w.solucion->fit.S, esperado[1].fit->S);
+    }
+
+    // A cell that is no number stops the comparison as it stops a solve: one warning, nothing
+    // ranked.
+    void compareRefusesBadCell() {
+        VentanaPruebaBase w;
+        std::vector<FilaTabla> filas = kEjemplo;
+        filas[3][2] = QStringLiteral("abc");
+        llenarTabla(w, filas);
+        hijo<QLineEdit>(w, "le_temp")->setText(QStringLiteral("70"));
+        hijo<QPushButton>(w, "btnCompararModelos")->click();
+        QCOMPARE(w.errores, 1);
+        QVERIFY(w.detalles.last().contains(QStringLiteral("abc")));
+        QCOMPARE(hijo<QTableWidget>(w, "tablaModelos")->rowCount(), 0);
+    }
+};
+
+QTEST_MAIN(ModelsTest)
+#include "models_test.moc"
