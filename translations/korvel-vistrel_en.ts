@@ -378,10 +378,6 @@
         <translation>Fitting the models…</translation>
     </message>
     <message>
-        <source>%1 ajustes ordenados por AICc (el menor primero); en rojo, fuera de los límites de AASHTO R 62; diferencia con los desplazamientos libres en décadas de aT.</source>
-        <translation>%1 fits ranked by AICc (lowest first); in red, outside the AASHTO R 62 limits; difference from the free shifts in decades of aT.</translation>
-    </message>
-    <message>
         <source>%1 ajustes fallaron (al final).</source>
         <translation>%1 fits failed (listed last).</translation>
     </message>
@@ -394,12 +390,20 @@
         <translation>Reduced frequency (Hz)</translation>
     </message>
     <message>
-        <source>Residuo de log|E*|: medido − ajustado (décadas)</source>
-        <translation>log|E*| residual: measured − fitted (decades)</translation>
-    </message>
-    <message>
         <source>sin ajuste</source>
         <translation>no fit</translation>
+    </message>
+    <message>
+        <source>Los datos cambiaron después de la comparación: vuelva a comparar.</source>
+        <translation>The data changed after the comparison: compare again.</translation>
+    </message>
+    <message>
+        <source>%1 ajustes ordenados por AICc (el menor primero); en rojo, fuera de los límites de AASHTO R 62; diferencia con los desplazamientos libres en décadas de aT; residuo = medido − ajustado.</source>
+        <translation>%1 fits ranked by AICc (lowest first); in red, outside the AASHTO R 62 limits; difference from the free shifts in decades of aT; residual = measured − fitted.</translation>
+    </message>
+    <message>
+        <source>Residuo de log|E*| (décadas)</source>
+        <translation>log|E*| residual (decades)</translation>
     </message>
 </context>
 <context>
@@ -550,6 +554,10 @@ Install a PDF viewer or open the file from its folder.</translation>
     <message>
         <source>La función de desplazamiento se aparta %1 décadas de los desplazamientos libres a %2 (más de %3): revise el desplazamiento o compare modelos.</source>
         <translation>The shift function departs %1 decades from the free shifts at %2 (more than %3): check the shift or compare models.</translation>
+    </message>
+    <message>
+        <source>El archivo de resultados CSV contiene los parámetros de la sigmoide con Arrhenius o WLF; para %1 con %2 use «Copiar parámetros» o la tabla de diseño.</source>
+        <translation>The results CSV file holds the sigmoid&apos;s parameters under Arrhenius or WLF; for %1 with %2 use “Copy parameters” or the design table.</translation>
     </message>
 </context>
 <context>
@@ -821,10 +829,6 @@ Convert the temperatures, moduli and reference temperature to %2, or only change
     <message>
         <source>Temperatura de referencia de la curva maestra</source>
         <translation>Reference temperature of the master curve</translation>
-    </message>
-    <message>
-        <source>Función de desplazamiento: Arrhenius o Williams-Landel-Ferry</source>
-        <translation>Shift function: Arrhenius or Williams-Landel-Ferry</translation>
     </message>
     <message>
         <source>Unidades de la tabla y de los resultados</source>
@@ -1209,6 +1213,10 @@ Largest |E*| difference from the master curve: %4 %</translation>
     <message>
         <source>Archivo de palabras clave de LS-DYNA (*.k *.key *.dyn);;Todos los archivos (*)</source>
         <translation>LS-DYNA keyword file (*.k *.key *.dyn);;All Files (*)</translation>
+    </message>
+    <message>
+        <source>Función de desplazamiento: Arrhenius, Williams-Landel-Ferry o una del catálogo</source>
+        <translation>Shift function: Arrhenius, Williams-Landel-Ferry or another of the catalogue</translation>
     </message>
 </context>
 </TS>

@@ -17,7 +17,6 @@
 #include "modelos.h"
 #include "numbers.h"
 #include "paneles.h"
-#include "texts.h"
 
 namespace {
 
@@ -97,15 +96,21 @@ void PanelModelos::escribirTextos(const QString& idioma) {
     tabla_->setHorizontalHeaderLabels({tr("Puesto"), tr("Modelo"), tr("Desplazamiento"), QStringLiteral("AICc"),
                                        QStringLiteral("S"), QStringLiteral("Se/Sy"), QStringLiteral("R²"),
                                        QStringLiteral("p"), tr("Dif. con libres (déc.)"), tr("En cota")});
-    barra_->setTexts(textos::kCopiarFigura.en(idioma), textos::kAyudaCopiarFigura.en(idioma),
-                     textos::kAyudaFigura.en(idioma));
     if (!comparacion_) nota_->setText(tr("Pulse «Comparar modelos» para ajustar todos a los datos de la tabla."));
     llenarTabla();
 }
 
 void PanelModelos::vaciar(const QString& idioma) {
     comparacion_.reset();
+    antigua_ = false;
     escribirTextos(idioma);
+}
+
+void PanelModelos::marcarAntigua() {
+    if (!comparacion_ || antigua_) return;
+    antigua_ = true;
+    nota_->setText(nota_->text() + QLatin1Char(' ') +
+                   tr("Los datos cambiaron después de la comparación: vuelva a comparar."));
 }
 
 void PanelModelos::calculando(bool si) {
@@ -115,11 +120,13 @@ void PanelModelos::calculando(bool si) {
 
 void PanelModelos::mostrar(std::shared_ptr<const Comparacion> c, const QString& idioma) {
     comparacion_ = std::move(c);
+    antigua_ = false;
     escribirTextos(idioma);
     std::size_t fallidos = 0;
     for (const kv::CompareRow& r : comparacion_->ajustes) fallidos += r.fit ? 0 : 1;
     QString nota = tr("%1 ajustes ordenados por AICc (el menor primero); en rojo, fuera de los límites de "
-                      "AASHTO R 62; diferencia con los desplazamientos libres en décadas de aT.")
+                      "AASHTO R 62; diferencia con los desplazamientos libres en décadas de aT; residuo = "
+                      "medido − ajustado.")
                        .arg(comparacion_->ajustes.size());
     if (fallidos > 0) nota += QLatin1Char(' ') + tr("%1 ajustes fallaron (al final).").arg(fallidos);
     nota_->setText(nota);
@@ -214,8 +221,7 @@ void PanelModelos::dibujarResiduos() {
         figura_->plotMarkers(x[t], y[t], colorTemperatura(t, m), kTamanoPuntos, leyenda);
     }
     figura_->setLogX(true);
-    figura_->setLabels(tr("Frecuencia reducida (Hz)"),
-                       tr("Residuo de log|E*|: medido − ajustado (décadas)"), kTamanoEtiquetas);
+    figura_->setLabels(tr("Frecuencia reducida (Hz)"), tr("Residuo de log|E*| (décadas)"), kTamanoEtiquetas);
     figura_->setGrid(0.5, 0.2);
     figura_->showLegend();
     figura_->redraw();

@@ -35,6 +35,7 @@ public:
     void mostrar(std::shared_ptr<const Comparacion> c, const QString& idioma);
     void vaciar(const QString& idioma);  // no comparison (new data, or it failed)
     void calculando(bool si);            // the button waits while the fits run
+    void marcarAntigua();                // the table's data changed after the comparison
     void escribirTextos(const QString& idioma);
     // The comparison shown and the chosen row of it (−1: none).
     const Comparacion* comparacion() const { return comparacion_.get(); }
@@ -51,6 +52,7 @@ private:
 
     std::shared_ptr<const Comparacion> comparacion_;
     QString idioma_;
+    bool antigua_ = false;
     QLabel* nota_ = nullptr;
     QPushButton* botonComparar_ = nullptr;
     QTableWidget* tabla_ = nullptr;

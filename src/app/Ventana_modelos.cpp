@@ -9,7 +9,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QThread>
 #include <exception>
 
@@ -79,6 +81,12 @@ void Ventana::crearPestanaModelos() {
     tabWidget->addTab(panelModelos, QString());
     connect(panelModelos, &PanelModelos::comparar, this, &Ventana::compararModelos);
     connect(panelModelos, &PanelModelos::usar, this, &Ventana::usarModelo);
+    // The ranking is of the data compared: any change of the data or Tref says so.
+    const auto antigua = [this] { panelModelos->marcarAntigua(); };
+    connect(tableWidget, &QTableWidget::itemChanged, this, antigua);
+    connect(spinBox, qOverload<int>(&QSpinBox::valueChanged), this, antigua);
+    connect(comboBox_2, qOverload<int>(&QComboBox::currentIndexChanged), this, antigua);
+    connect(le_temp, &QLineEdit::textChanged, this, antigua);
 }
 
 void Ventana::escribirTextosModelos() {
@@ -126,6 +134,10 @@ void Ventana::mostrarParametros(const kv::Solution& s) {
             campo->setVisible(hay);
         }
     }
+    // The equation shown is the sigmoid's: another model's curve is not that equation.
+    const bool sigmoide = !s.catalogue || s.catalogue->model == "sigmoid";
+    img3->setVisible(sigmoide);
+    label_17->setVisible(sigmoide);
     for (QLineEdit* c : campos) {
         c->setCursorPosition(0);
         parametrosMostrados << c->text();
@@ -143,6 +155,12 @@ QString Ventana::avisoLibres(const kv::Solution& s) const {
              kvapp::textoTemperatura(kv::testedTemperatureF(s.input.data, *s.fitData, c.temperatureIndex),
                                      s.input.units),
              QString::fromStdString(kv::formatReal(c.threshold)));
+}
+
+QString Ventana::avisoExportarCatalogo(const kv::Solution& s) const {
+    return tr("El archivo de resultados CSV contiene los parámetros de la sigmoide con Arrhenius o WLF; "
+              "para %1 con %2 use «Copiar parámetros» o la tabla de diseño.")
+        .arg(kvapp::nombreModelo(s.catalogue->model, idioma), kvapp::nombreDesplazamiento(s.catalogue->shift, idioma));
 }
 
 // The parameters of a catalogue fit for the clipboard, as the sigmoid's: name, full-precision

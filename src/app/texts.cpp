@@ -250,7 +250,7 @@ const std::vector<Fijo>& ayudas() {
         {"le_temp", {QT_TRANSLATE_NOOP("textos", "Temperatura de referencia de la curva maestra")}},
         {"le_temp_copy", {QT_TRANSLATE_NOOP("textos", "Temperatura de referencia de la curva maestra")}},
         {"comboBox",
-         {QT_TRANSLATE_NOOP("textos", "Función de desplazamiento: Arrhenius o Williams-Landel-Ferry")}},
+         {QT_TRANSLATE_NOOP("textos", "Función de desplazamiento: Arrhenius, Williams-Landel-Ferry o una del catálogo")}},
         {"comboBox_2", {QT_TRANSLATE_NOOP("textos", "Unidades de la tabla y de los resultados")}},
         {"lineC1", {QT_TRANSLATE_NOOP("textos", "Constante C1 de Williams-Landel-Ferry")}},
         {"lineC2", {QT_TRANSLATE_NOOP("textos", "Constante C2 de Williams-Landel-Ferry")}},

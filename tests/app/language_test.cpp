@@ -167,7 +167,8 @@ private slots:
         for (bool ingles : {true, false}) {
             ingles ? w.idIng() : w.idEsp();
             const QList<NavToolbar*> barras = w.findChildren<NavToolbar*>();
-            QCOMPARE(barras.size(), 7);  // Checkup ×2, Solution, Design, Viscoelastic ×3 (phase, E(t), D(t))
+            // Checkup ×2, Solution, Design, Viscoelastic ×3 (phase, E(t), D(t)), Models (residuals)
+            QCOMPARE(barras.size(), 8);
             for (NavToolbar* barra : barras) {
                 QAction* copiar = barra->actions().value(2);
                 QVERIFY(copiar);

@@ -95,6 +95,12 @@ private slots:
         QCOMPARE(hijo<QLabel>(w, "labParametro_7")->text(), QStringLiteral("a2 (1/K^2)"));
         QVERIFY(!hijo<QLineEdit>(w, "leParametro_8")->isVisibleTo(&w));
         QVERIFY(estado(w).contains(QStringLiteral("CAM modificado, Polinomio de segundo orden")));
+        QVERIFY(!hijo<QLabel>(w, "img3")->isVisibleTo(&w));  // the sigmoid's equation is not CAM's
+        // The results CSV holds the sigmoid's parameters: refused with a warning, no dialog.
+        hijo<QPushButton>(w, "saveButt")->click();
+        QCOMPARE(w.avisos.size(), 1);
+        QVERIFY(w.avisos.last().contains(QStringLiteral("CAM modificado")));
+        QVERIFY(w.filtros.isEmpty());
         // The modulus at a frequency comes from the CAM curve.
         hijo<QLineEdit>(w, "le_f")->setText(QStringLiteral("10"));
         QCOMPARE(hijo<QLineEdit>(w, "le_m")->text(),
@@ -105,6 +111,7 @@ private slots:
         QCOMPARE(hijo<QLabel>(w, "labDelta")->text(), QStringLiteral("δ"));
         QCOMPARE(hijo<QLabel>(w, "labEa")->text(), QStringLiteral("ΔEa"));
         QVERIFY(!hijo<QLineEdit>(w, "leParametro_6")->isVisibleTo(&w));
+        QVERIFY(hijo<QLabel>(w, "img3")->isVisibleTo(&w));
         QCOMPARE(hijo<QLineEdit>(w, "lineEdit_5")->text(),
                  QString::fromStdString(kv::shownParameters(kv::solve(ejemplo()))[4]));
     }
@@ -170,6 +177,11 @@ private slots:
         QCOMPARE(kv::shiftKey(*w.solucion), esperado[1].shift);
         QCOMPARE(modelo(w)->currentData().toString().toStdString(), esperado[1].model);
         QCOMPARE(w.solucion->fit.S, esperado[1].fit->S);
+        // New data make the ranking old, and the note says so.
+        auto* nota = hijo<QLabel>(w, "lb_notaModelos");
+        QVERIFY(!nota->text().contains(QStringLiteral("vuelva a comparar")));
+        hijo<QTableWidget>(w, "tableWidget")->item(0, 2)->setText(QStringLiteral("2400"));
+        QVERIFY(nota->text().contains(QStringLiteral("vuelva a comparar")));
     }
 
     // A cell that is no number stops the comparison as it stops a solve: one warning, nothing

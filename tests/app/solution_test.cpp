@@ -344,9 +344,13 @@ private slots:
         w.metodoAjuste = kv::FitMethod::Reference;
         w.idIng();
         w.solve();
-        QCOMPARE(estado(w)->text(), QStringLiteral("Fit: reference (BFGS), S = %1, %2 iterations")
-                                        .arg(corto(w.solucion->fit.S, 4))
-                                        .arg(w.solucion->fit.iterations));
+        // The reference fit's Arrhenius shift departs from the free shifts by 0.44 decades at
+        // 130 °F: the fit's line, then the warning.
+        QVERIFY(w.solucion->freeShifts && w.solucion->freeShifts->warn);
+        QVERIFY(estado(w)->text().startsWith(QStringLiteral("Fit: reference (BFGS), S = %1, %2 iterations<br>")
+                                                 .arg(corto(w.solucion->fit.S, 4))
+                                                 .arg(w.solucion->fit.iterations)));
+        QVERIFY(estado(w)->text().contains(QStringLiteral("departs 0.44 decades from the free shifts at 130 °F")));
 
         // C1 and C2 fitted from the typed first guess: the solve's constants are named.
         w.metodoAjuste = kv::FitMethod::Optimum;
@@ -361,7 +365,8 @@ private slots:
         const bool ajustadas = w.solucion->shift.method == kv::ShiftMethod::WLFFitted;
         // Fitted constants with the decimals that reproduce the shift (C1 four, C2 three).
         const auto fijo = [](double v, int d) { return QString::fromStdString(kv::formatFixed(v, d)); };
-        QVERIFY2(estado(w)->text().endsWith(
+        // The fit's line comes before any warning (here the free-shift check's, 0.81 decades).
+        QVERIFY2(estado(w)->text().section(QStringLiteral("<br>"), 0, 0).endsWith(
                      ajustadas ? QStringLiteral(", fitted C1 = %1, C2 = %2 K")
                                      .arg(fijo(w.solucion->shift.C1, 4), fijo(w.solucion->shift.C2, 3))
                                : QStringLiteral(", C1 = %1, C2 = %2 K kept as typed (not fitted)")
