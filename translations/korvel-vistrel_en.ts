@@ -556,8 +556,8 @@ Install a PDF viewer or open the file from its folder.</translation>
         <translation>The shift function departs %1 decades from the free shifts at %2 (more than %3): check the shift or compare models.</translation>
     </message>
     <message>
-        <source>El archivo de resultados CSV contiene los parámetros de la sigmoide con Arrhenius o WLF; para %1 con %2 use «Copiar parámetros» o la tabla de diseño.</source>
-        <translation>The results CSV file holds the sigmoid&apos;s parameters under Arrhenius or WLF; for %1 with %2 use “Copy parameters” or the design table.</translation>
+        <source>Este archivo guarda los parámetros de la sigmoide con Arrhenius o WLF; para %1 con %2 use «Copiar parámetros» o «Copiar tabla» de la pestaña Diseño.</source>
+        <translation>This file holds the sigmoid&apos;s parameters under Arrhenius or WLF; for %1 with %2 use “Copy parameters” or “Copy table” on the Design tab.</translation>
     </message>
 </context>
 <context>

@@ -380,7 +380,7 @@ private:
     void mostrarParametros(const kv::Solution& s);
     QString avisoLibres(const kv::Solution& s) const;
     std::string parametrosCatalogoPortapapeles(const kv::Solution& s) const;
-    QString avisoExportarCatalogo(const kv::Solution& s) const;  // the results CSV refused
+    bool rehusarExportarCatalogo();  // true (and a warning) for a fit the files cannot hold
     void compararModelos();
     void usarModelo(const QString& modelo, const QString& desplazamiento);
     std::vector<std::pair<QLabel*, QLineEdit*>> camposExtra;  // parameters beyond the five

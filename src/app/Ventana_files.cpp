@@ -328,11 +328,7 @@ void Ventana::save() {
         avisoArchivo(titulo, textos::diseno::kSinResultados.en(idioma));
         return;
     }
-    // The results file's layout holds the sigmoid's five parameters under Arrhenius or WLF.
-    if (solucion->catalogue) {
-        avisoArchivo(titulo, avisoExportarCatalogo(*solucion));
-        return;
-    }
+    if (rehusarExportarCatalogo()) return;
     // Method, units, counts and numbers of the solve shown, whatever the selectors say now.
     const kv::Solution& s = *solucion;
     kv::ResultsInput in;

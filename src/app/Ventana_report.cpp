@@ -58,7 +58,7 @@ void Ventana::crearAccionInforme() {
 }
 
 void Ventana::informePdf() {
-    if (!solucion) return;
+    if (!solucion || rehusarExportarCatalogo()) return;
     // The window's own save dialog (answered by the window tests).
     const QString ruta = _guardarArchivo(tr("informe.pdf"), tr("Documentos PDF (*.pdf)"));
     if (ruta.isEmpty()) return;

@@ -2,6 +2,7 @@
 // The catalogue in the window: the model selector and the method selector's added shift
 // functions, a catalogue solve's own parameters, the free-shift warning, and the Models tab
 // (ranking as the engine's, "Use this model").
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -96,10 +97,12 @@ private slots:
         QVERIFY(!hijo<QLineEdit>(w, "leParametro_8")->isVisibleTo(&w));
         QVERIFY(estado(w).contains(QStringLiteral("CAM modificado, Polinomio de segundo orden")));
         QVERIFY(!hijo<QLabel>(w, "img3")->isVisibleTo(&w));  // the sigmoid's equation is not CAM's
-        // The results CSV holds the sigmoid's parameters: refused with a warning, no dialog.
+        // The results CSV and the PDF report hold the sigmoid's parameters: refused with a
+        // warning naming the fit, no save dialog.
         hijo<QPushButton>(w, "saveButt")->click();
-        QCOMPARE(w.avisos.size(), 1);
-        QVERIFY(w.avisos.last().contains(QStringLiteral("CAM modificado")));
+        w.findChild<QAction*>(QStringLiteral("aInforme"))->trigger();
+        QCOMPARE(w.avisos.size(), 2);
+        for (const QString& a : w.avisos) QVERIFY(a.contains(QStringLiteral("CAM modificado con Polinomio")));
         QVERIFY(w.filtros.isEmpty());
         // The modulus at a frequency comes from the CAM curve.
         hijo<QLineEdit>(w, "le_f")->setText(QStringLiteral("10"));
