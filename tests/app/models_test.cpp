@@ -3,6 +3,8 @@
 // functions, a catalogue solve's own parameters, the free-shift warning, and the Models tab
 // (ranking as the engine's, "Use this model").
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -104,6 +106,13 @@ private slots:
         QCOMPARE(w.avisos.size(), 2);
         for (const QString& a : w.avisos) QVERIFY(a.contains(QStringLiteral("CAM modificado con Polinomio")));
         QVERIFY(w.filtros.isEmpty());
+        // Copy parameters: the fit's own names, full-precision values and units, then Tref.
+        hijo<QPushButton>(w, "btnCopiarParametros")->click();
+        const QStringList lineas = QApplication::clipboard()->text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lineas.size(), 8);
+        QCOMPARE(lineas[0], QStringLiteral("logEe\t%1\tlog10 psi").arg(QString::fromStdString(kv::formatReal(f.values[0]))));
+        QCOMPARE(lineas[6], QStringLiteral("a2\t%1\t1/K^2").arg(QString::fromStdString(kv::formatReal(f.values[6]))));
+        QCOMPARE(lineas[7], QStringLiteral("Tref\t70.0\t°F"));  // as the sigmoid's copy writes it
         // The modulus at a frequency comes from the CAM curve.
         hijo<QLineEdit>(w, "le_f")->setText(QStringLiteral("10"));
         QCOMPARE(hijo<QLineEdit>(w, "le_m")->text(),
