@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QThread>
 #include <exception>
+#include <stdexcept>
 
 #include "PanelModelos.h"
 #include "Ventana.h"
@@ -48,6 +49,7 @@ void Ventana::crearSelectorModelo() {
     // Fields for the parameters beyond the five, two pairs a row under the ΔEa row; the rows
     // below (R², Se/Sy, the AASHTO note) move down to make room, hidden until a model needs them.
     auto* rejilla = findChild<QGridLayout*>(QStringLiteral("gridLayout_params"));
+    if (!rejilla) throw std::runtime_error("GUI.ui: missing layout 'gridLayout_params'");
     const int primera = 3;
     const int filasExtra = (kCamposExtra + 1) / 2;
     struct Pieza {
