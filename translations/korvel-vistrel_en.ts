@@ -464,6 +464,102 @@ Install a PDF viewer or open the file from its folder.</translation>
         <source>La tarjeta LS-DYNA necesita el coeficiente de Poisson ν y como mucho %1 términos.</source>
         <translation>The LS-DYNA card needs Poisson&apos;s ratio ν and at most %1 terms.</translation>
     </message>
+    <message>
+        <source>Proyectos Korvel-Vistrel (*.kvproj)</source>
+        <translation>Korvel-Vistrel projects (*.kvproj)</translation>
+    </message>
+    <message>
+        <source>Nuevo proyecto</source>
+        <translation>New project</translation>
+    </message>
+    <message>
+        <source>Abrir proyecto…</source>
+        <translation>Open project…</translation>
+    </message>
+    <message>
+        <source>Guardar proyecto</source>
+        <translation>Save project</translation>
+    </message>
+    <message>
+        <source>Guardar proyecto como…</source>
+        <translation>Save project as…</translation>
+    </message>
+    <message>
+        <source>Proyectos recientes</source>
+        <translation>Recent projects</translation>
+    </message>
+    <message>
+        <source>Cambios sin guardar</source>
+        <translation>Unsaved changes</translation>
+    </message>
+    <message>
+        <source>El proyecto tiene cambios sin guardar. ¿Guardarlos antes de continuar?</source>
+        <translation>The project has unsaved changes. Save them before going on?</translation>
+    </message>
+    <message>
+        <source>Mezcla 1</source>
+        <translation>Mixture 1</translation>
+    </message>
+    <message>
+        <source>El proyecto %1 es de la versión %2 del formato, escrito por un programa más reciente; este programa lee proyectos hasta la versión %3.</source>
+        <translation>The project %1 is format version %2, written by a newer program; this program reads projects up to version %3.</translation>
+    </message>
+    <message>
+        <source>No se pudo abrir el proyecto %1:
+%2</source>
+        <translation>Could not open the project %1:
+%2</translation>
+    </message>
+    <message>
+        <source>Proyecto abierto: %1</source>
+        <translation>Project opened: %1</translation>
+    </message>
+    <message>
+        <source>Proyecto</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>No se pudo guardar el proyecto:
+%1</source>
+        <translation>Could not save the project:
+%1</translation>
+    </message>
+    <message>
+        <source>Proyecto guardado en %1</source>
+        <translation>Project saved to %1</translation>
+    </message>
+    <message>
+        <source>Recuperar el trabajo</source>
+        <translation>Recover your work</translation>
+    </message>
+    <message>
+        <source>El programa se cerró sin guardar los cambios. Hay una copia de recuperación del %1. ¿Abrirla?</source>
+        <translation>The program ended without saving its changes. There is a recovery copy from %1. Open it?</translation>
+    </message>
+    <message>
+        <source>Excluida del ajuste</source>
+        <translation>Excluded from the fit</translation>
+    </message>
+    <message>
+        <source>Excluida del ajuste: %1</source>
+        <translation>Excluded from the fit: %1</translation>
+    </message>
+    <message>
+        <source>Excluir del ajuste</source>
+        <translation>Exclude from the fit</translation>
+    </message>
+    <message>
+        <source>Motivo (opcional):</source>
+        <translation>Reason (optional):</translation>
+    </message>
+    <message>
+        <source>Excluir del ajuste…</source>
+        <translation>Exclude from the fit…</translation>
+    </message>
+    <message>
+        <source>Incluir en el ajuste</source>
+        <translation>Include in the fit</translation>
+    </message>
 </context>
 <context>
     <name>textos</name>

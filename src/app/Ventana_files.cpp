@@ -226,6 +226,10 @@ kv::ByteSource fuenteArchivo(QFile& archivo) {
 // from the selected ones. Shared by the load button, dropped files and the recent files.
 void Ventana::cargarRuta(const QString& ruta) {
     // Named in every refusal of this load; cleared however the load ends.
+    if (kv::isProjectPath(ruta.toStdString())) {
+        if (puedeDescartar()) abrirProyectoRuta(ruta);
+        return;
+    }
     rutaEnCarga = ruta;
     struct Olvidar {
         QString& ruta;
@@ -250,6 +254,7 @@ void Ventana::cargarRuta(const QString& ruta) {
         return;
     }
 
+    if (!puedeDescartar()) return;  // the file reads: only now is the edited table at stake
     const auto seleccion = comboBox_2->currentIndex() == 1 ? kv::Units::SI : kv::Units::US;
     unidadesSeleccionadas = qs(seleccion == kv::Units::SI ? kv::kTagSI : kv::kTagUS);
     const kv::LayoutDecision decision = kv::decideLayout(datosArchivo, seleccion);
@@ -278,9 +283,15 @@ void Ventana::cargarRuta(const QString& ruta) {
     olvidarFilasOcultas();
     le_temp->setText(QString::fromStdString(plan.tref));
     const int filas = std::min(static_cast<int>(plan.cells.size()), tableWidget->rowCount());
-    for (int i = 0; i < filas; ++i)
+    for (int i = 0; i < filas; ++i) {
         for (int c = 0; c < 4; ++c)
             tableWidget->setItem(i, c, new QTableWidgetItem(QString::fromStdString(plan.cells[i][c])));
+        excluirFila(i, false, QString());
+    }
+    pintarExclusiones();
+    // The rows are in their file: unsaved only when they replaced a saved project's mixture.
+    setWindowModified(!rutaProyecto.isEmpty());
+    if (rutaProyecto.isEmpty()) borrarRecuperacion();
     compData->setEnabled(true);
     resButton->setEnabled(true);
     resButton2->setEnabled(true);

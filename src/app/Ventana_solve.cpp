@@ -89,6 +89,7 @@ kv::SolveInput Ventana::leerEntrada() const {
         throw kv::ComputationError(kv::Reason::UnknownShift);
     }
     in.fit = metodoAjuste;
+    in.excluded = filasExcluidas();
     return in;
 }
 
