@@ -560,6 +560,14 @@ Install a PDF viewer or open the file from its folder.</translation>
         <source>Incluir en el ajuste</source>
         <translation>Include in the fit</translation>
     </message>
+    <message>
+        <source>Fila %1, columna «%2»: «%3» no es una marca de exclusión (1, x, sí, yes o true excluyen la fila; vacía, la mantiene).</source>
+        <translation>Row %1, column “%2”: “%3” is no exclusion mark (1, x, sí, yes or true excludes the row; empty keeps it).</translation>
+    </message>
+    <message>
+        <source>Excluidos del ajuste</source>
+        <translation>Excluded from the fit</translation>
+    </message>
 </context>
 <context>
     <name>textos</name>

@@ -394,6 +394,7 @@ private:
     // write is shown and gives false, any other exception of the writer goes to the caller.
     bool escribirArchivoCon(const QString& ruta, const std::function<void(const std::string&)>& escribir);
     bool abrirArchivoDatos(const QString& ruta, QFile& archivo);
+    bool marcasExclusion(const kv::InputFile& archivo, std::vector<bool>& excluidas);
     void escribirPlantilla(std::optional<QString>& dir, const QString& clave, const QString& nombre,
                            const std::string& bytes);
     void avisoFilasOmitidas(std::size_t omitidas);
@@ -515,6 +516,8 @@ protected:
     void pintarExclusiones();
     void menuTabla(const QPoint& pos);
     std::vector<bool> filasExcluidas() const;  // one flag per row in use
+    // The last solve's excluded rows on the master-curve plot: hollow, at their reduced frequency.
+    void dibujarExcluidas(double tamano);
     bool pintandoExclusiones = false;
 
 private:

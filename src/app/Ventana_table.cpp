@@ -19,11 +19,14 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "Ventana.h"
 #include "TablaDeshacer.h"
 #include "clipboard.h"
+#include "design.h"
+#include "Figure.h"
 #include "copiaTabla.h"
 #include "texts.h"
 
@@ -235,4 +238,19 @@ void Ventana::menuTabla(const QPoint& pos) {
     connect(excluir, &QAction::triggered, this, [this] { excluirSeleccion(true); });
     connect(incluir, &QAction::triggered, this, [this] { excluirSeleccion(false); });
     menu.exec(tableWidget->viewport()->mapToGlobal(pos));
+}
+
+// Shifted with the fitted shift function like the fitted points (own temperature unit), the
+// modulus in the plot's units: psi for US tables (ksi × 1000), MPa for SI ones.
+void Ventana::dibujarExcluidas(double tamano) {
+    const kv::Solution& s = *solucion;
+    if (s.excluded.empty()) return;
+    const bool si = s.input.units == kv::Units::SI;
+    QVector<double> x, y;
+    for (const kv::ExcludedRow& e : s.excluded) {
+        const double t = si ? (e.data[0] - 32.0) / 1.8 : e.data[0];
+        x << e.data[1] * std::pow(10.0, kv::logShiftAt(s, t));
+        y << (si ? e.data[2] / kv::kKsiPerMPa : e.data[2] * 1000.0);
+    }
+    figure->plotMarkers(x, y, Qt::red, tamano, tr("Excluidos del ajuste"), QCPScatterStyle::ssCircle, true);
 }

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 
+#include "Figure.h"
 #include "harness.h"
 
 namespace {
@@ -299,6 +300,13 @@ private slots:
         for (std::size_t i = 0; i < todas.size(); ++i) QCOMPARE(w.solucion->theta[i], sin.solucion->theta[i]);
         QCOMPARE(w.solucion->stats.R2, sin.solucion->stats.R2);
         QCOMPARE(hijo<QTableWidget>(w, "tableWidget")->rowCount(), 30);
+        // On the master curve: the two rows hollow, the 28 fitted ones filled.
+        std::vector<std::pair<int, bool>> marcas;  // points, hollow
+        for (int i = 0; i < w.figure->plottableCount(); ++i)
+            if (auto* c = qobject_cast<QCPCurve*>(w.figure->plottable(i)))
+                if (c->scatterStyle().shape() == QCPScatterStyle::ssCircle)
+                    marcas.emplace_back(c->dataCount(), c->scatterStyle().brush().color().alpha() == 0);
+        QCOMPARE(marcas, (std::vector<std::pair<int, bool>>{{28, false}, {2, true}}));
         QVERIFY(hijo<QTableWidget>(w, "tableWidget")->item(19, 1)->font().strikeOut());
         QVERIFY(!hijo<QTableWidget>(w, "tableWidget")->item(18, 1)->font().strikeOut());
         // The flag moves with its row when a row is inserted above it.
@@ -310,6 +318,44 @@ private slots:
         hijo<QPushButton>(w, "resButton")->click();
         for (std::size_t i = 0; i < todas.size(); ++i) QCOMPARE(w.solucion->theta[i], todas[i]);
         QVERIFY(!hijo<QTableWidget>(w, "tableWidget")->item(19, 1)->font().strikeOut());
+    }
+
+    // A data file's "Excluir" column loads its rows excluded; a mark that is not one is refused
+    // with its row and column before anything is replaced.
+    void excludeColumnOfADataFileLoadsRowsExcluded_data() {
+        QTest::addColumn<QString>("marcas");    // one per row, "|"-separated
+        QTest::addColumn<QString>("esperado");  // flags, or the refusal's start
+        QTest::newRow("marks") << "x||Sí|1"
+                               << "1011";
+        QTest::newRow("refused") << "x|no||"
+                                 << "Fila 2, columna «Excluir»: «no»";
+    }
+    void excludeColumnOfADataFileLoadsRowsExcluded() {
+        QFETCH(QString, marcas);
+        QFETCH(QString, esperado);
+        const QString archivo = ruta(QStringLiteral("excluir.csv"));
+        QByteArray texto = "Temp(F),Frecuencia(Hz),E*(ksi),Fase (),Tref(F),Excluir\r\n";
+        const QStringList m = marcas.split(QLatin1Char('|'));
+        for (int r = 0; r < m.size(); ++r)
+            texto += QStringLiteral("%1,10,%2,20,%3,%4\r\n")
+                         .arg(14 + 30 * r)
+                         .arg(2000 - 400 * r)
+                         .arg(r == 0 ? QStringLiteral("70") : QString())
+                         .arg(m[r])
+                         .toUtf8();
+        QVERIFY(escribir(archivo, texto));
+        VentanaPrueba w;
+        w.cargarRuta(archivo);
+        if (esperado.startsWith(QLatin1String("Fila"))) {
+            QCOMPARE(w.detallesCarga.size(), 1);
+            QVERIFY2(w.detallesCarga.first().startsWith(esperado), qPrintable(w.detallesCarga.first()));
+            QVERIFY(celda(w, 0, 0).isEmpty());
+            return;
+        }
+        QCOMPARE(w.erroresCarga, 0);
+        QString vistas;
+        for (int r = 0; r < m.size(); ++r) vistas += w.filaExcluida(r) ? QLatin1Char('1') : QLatin1Char('0');
+        QCOMPARE(vistas, esperado);
     }
 };
 
