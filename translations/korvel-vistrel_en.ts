@@ -568,6 +568,74 @@ Install a PDF viewer or open the file from its folder.</translation>
         <source>Excluidos del ajuste</source>
         <translation>Excluded from the fit</translation>
     </message>
+    <message>
+        <source>Mezclas</source>
+        <translation>Mixtures</translation>
+    </message>
+    <message>
+        <source>Añadir</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Renombrar…</source>
+        <translation>Rename…</translation>
+    </message>
+    <message>
+        <source>Duplicar</source>
+        <translation>Duplicate</translation>
+    </message>
+    <message>
+        <source>Quitar</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Subir la mezcla</source>
+        <translation>Move the mixture up</translation>
+    </message>
+    <message>
+        <source>Bajar la mezcla</source>
+        <translation>Move the mixture down</translation>
+    </message>
+    <message>
+        <source>Mezcla %1</source>
+        <translation>Mixture %1</translation>
+    </message>
+    <message>
+        <source>%1 (copia)</source>
+        <translation>%1 (copy)</translation>
+    </message>
+    <message>
+        <source>Renombrar la mezcla</source>
+        <translation>Rename the mixture</translation>
+    </message>
+    <message>
+        <source>Nombre:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Una mezcla necesita un nombre.</source>
+        <translation>A mixture needs a name.</translation>
+    </message>
+    <message>
+        <source>Ya hay una mezcla llamada «%1».</source>
+        <translation>There is already a mixture named “%1”.</translation>
+    </message>
+    <message>
+        <source>Quitar la mezcla</source>
+        <translation>Remove the mixture</translation>
+    </message>
+    <message>
+        <source>¿Quitar la mezcla «%1» del proyecto, con sus datos?</source>
+        <translation>Remove the mixture “%1” and its data from the project?</translation>
+    </message>
+    <message>
+        <source>Subir</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>Bajar</source>
+        <translation>Down</translation>
+    </message>
 </context>
 <context>
     <name>textos</name>

@@ -99,6 +99,7 @@ Ventana::Ventana(QWidget* parent) : QMainWindow(parent) {
     crearMenuEdicion();
     crearAccionInforme();
     crearAccionesProyecto();
+    crearListaMezclas();
     for (QWidget* w : std::initializer_list<QWidget*>{labC1, lineC1, labC2, lineC2, chkAjustarC}) w->hide();
     _checkLanguage(idioma);
     mezclaInicial = mezclaDeVentana();

@@ -44,6 +44,7 @@ class QSpinBox;
 class QTabWidget;
 class QTimer;
 class QLockFile;
+class QListWidget;
 class QDateTime;
 class QTableWidget;
 class QToolButton;
@@ -507,6 +508,32 @@ private:
     void escribirRecuperacion();
     void borrarRecuperacion();
     void ofrecerRecuperacion();
+    // -- Ventana_mixtures.cpp: the project's mixtures beside the table
+protected:
+    virtual std::optional<QString> preguntarNombreMezcla(const QString& actual);
+    virtual bool confirmarQuitarMezcla(const QString& nombre);
+    void anadirMezcla();
+    void renombrarMezcla();
+    void duplicarMezcla();
+    void quitarMezcla();
+    void moverMezcla(int paso);  // -1 up, +1 down
+    void cambiarMezcla(int indice);
+    QListWidget* listaMezclas = nullptr;
+
+private:
+    QLabel* lbMezclas = nullptr;
+    QPushButton* btnMezclaNueva = nullptr;
+    QPushButton* btnMezclaRenombrar = nullptr;
+    QPushButton* btnMezclaDuplicar = nullptr;
+    QPushButton* btnMezclaQuitar = nullptr;
+    QPushButton* btnMezclaSubir = nullptr;
+    QPushButton* btnMezclaBajar = nullptr;
+    void crearListaMezclas();
+    void escribirTextosMezclas();
+    void llenarListaMezclas();
+    void guardarMezclaActual();
+    QString nombreLibre(const QString& base) const;  // base, else "base (2)", "base (3)"…
+    void insertarMezcla(kv::Mixture m);              // after the current one, then shown
     // -- Ventana_table.cpp: rows excluded from the fit, with their reasons
 protected:
     bool filaExcluida(int fila) const;

@@ -99,7 +99,10 @@ void Ventana::escribirTextosProyecto() {
     aGuardarProyecto->setText(tr("Guardar proyecto"));
     aGuardarProyectoComo->setText(tr("Guardar proyecto como…"));
     menuProyectosRecientes->setTitle(tr("Proyectos recientes"));
+    // Written once when made, it did not follow a language switch.
+    aInforme->setText(tr("Informe PDF…"));
     llenarProyectosRecientes();
+    escribirTextosMezclas();
     actualizarTitulo();
 }
 
@@ -283,6 +286,7 @@ void Ventana::mostrarProyecto(kv::Project p, const QString& ruta) {
     temporizadorRecuperacion->stop();
     borrarRecuperacion();
     actualizarTitulo();
+    llenarListaMezclas();
 }
 
 // ---------------------------------------------------------------- New, Open, Save

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -34,7 +35,22 @@ public:
     using Ventana::motivoExclusion;
     using Ventana::rutaProyecto;
     using Ventana::temporizadorRecuperacion;
+    std::optional<QString> nombre;  // the name typed when renaming
+    bool quitar = true;             // the answer to "remove the mixture?"
+
+protected:
+    std::optional<QString> preguntarNombreMezcla(const QString&) override { return nombre; }
+    bool confirmarQuitarMezcla(const QString&) override { return quitar; }
 };
+
+QStringList nombres(QWidget& w) {
+    QStringList n;
+    auto* lista = hijo<QListWidget>(w, "listaMezclas");
+    for (int i = 0; i < lista->count(); ++i) n << lista->item(i)->text();
+    return n;
+}
+
+void pulsar(QWidget& w, const char* boton) { hijo<QPushButton>(w, boton)->click(); }
 
 QString celda(QWidget& w, int r, int c) {
     const QTableWidgetItem* item = hijo<QTableWidget>(w, "tableWidget")->item(r, c);
@@ -220,6 +236,9 @@ private slots:
         QVERIFY(escribir(archivo, bytes));
         VentanaPrueba w;
         (idioma == QLatin1String("In") ? w.idIng() : w.idEsp());
+        QCOMPARE(
+            w.findChild<QAction*>("aInforme")->text().remove(QLatin1Char('&')),
+            idioma == QLatin1String("In") ? QStringLiteral("PDF report…") : QStringLiteral("Informe PDF…"));
         llenarTabla(w, {{"50", "1", "500", "20"}});
         QVERIFY(!w.abrirProyectoRuta(archivo));
         QCOMPARE(w.avisos.size(), 1);
@@ -356,6 +375,51 @@ private slots:
         QString vistas;
         for (int r = 0; r < m.size(); ++r) vistas += w.filaExcluida(r) ? QLatin1Char('1') : QLatin1Char('0');
         QCOMPARE(vistas, esperado);
+    }
+
+    // Several mixtures: each keeps its own rows through switching, renaming, duplicating,
+    // reordering and removing, and the project saves them all in the list's order.
+    void mixturesKeepTheirOwnDataThroughTheListAndTheFile() {
+        VentanaPrueba w;
+        resolverEjemplo(w);
+        const kv::Theta control = w.solucion->theta;
+        QCOMPARE(nombres(w), QStringList{"Mezcla 1"});
+        QVERIFY(!hijo<QPushButton>(w, "btnMezclaQuitar")->isEnabled());
+        w.nombre = QStringLiteral("Control");
+        pulsar(w, "btnMezclaRenombrar");
+        pulsar(w, "btnMezclaDuplicar");
+        QCOMPARE(nombres(w), (QStringList{"Control", "Control (copia)"}));
+        QCOMPARE(celda(w, 0, 2), QStringLiteral("2322.6"));  // the copy's rows
+        escribirCelda(w, 0, 2, QStringLiteral("2400.0"));
+        pulsar(w, "btnMezclaNueva");
+        QCOMPARE(nombres(w), (QStringList{"Control", "Control (copia)", "Mezcla 3"}));
+        QVERIFY(celda(w, 0, 2).isEmpty());
+        // Names stay unique and not blank.
+        for (const char* malo : {"Control", "  "}) {
+            w.nombre = QString::fromUtf8(malo);
+            pulsar(w, "btnMezclaRenombrar");
+            QCOMPARE(nombres(w).last(), QStringLiteral("Mezcla 3"));
+        }
+        QCOMPARE(w.avisos.size(), 2);
+        pulsar(w, "btnMezclaQuitar");
+        QCOMPARE(nombres(w), (QStringList{"Control", "Control (copia)"}));
+        QCOMPARE(celda(w, 0, 2), QStringLiteral("2400.0"));  // the edit kept through the switch
+        pulsar(w, "btnMezclaSubir");
+        QCOMPARE(nombres(w), (QStringList{"Control (copia)", "Control"}));
+        hijo<QListWidget>(w, "listaMezclas")->setCurrentRow(1);
+        QCOMPARE(celda(w, 0, 2), QStringLiteral("2322.6"));
+        for (std::size_t i = 0; i < control.size(); ++i) QCOMPARE(w.solucion->theta[i], control[i]);
+        QVERIFY(w.isWindowModified());
+        w.rutaGuardar = ruta(QStringLiteral("mezclas.kvproj"));
+        QVERIFY(w.guardarProyecto());
+
+        VentanaPrueba otra;
+        QVERIFY(otra.abrirProyectoRuta(ruta(QStringLiteral("mezclas.kvproj"))));
+        QCOMPARE(nombres(otra), (QStringList{"Control (copia)", "Control"}));
+        QCOMPARE(celda(otra, 0, 2), QStringLiteral("2400.0"));
+        hijo<QListWidget>(otra, "listaMezclas")->setCurrentRow(1);
+        QCOMPARE(celda(otra, 0, 2), QStringLiteral("2322.6"));
+        QVERIFY(!otra.isWindowModified());  // looking at a mixture changes nothing
     }
 };
 
