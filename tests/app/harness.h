@@ -139,6 +139,9 @@ protected:
         return respuestaRecuperacion;
     }
     std::optional<QString> preguntarMotivo() override { return respuestaMotivo; }
+    // The mixture list's own questions: renaming cancelled, removal refused.
+    std::optional<QString> preguntarNombreMezcla(const QString&) override { return std::nullopt; }
+    bool confirmarQuitarMezcla(const QString&) override { return false; }
 };
 
 template <class T>
