@@ -559,6 +559,178 @@ Install a PDF viewer or open the file from its folder.</translation>
         <source>Este archivo guarda los parámetros de la sigmoide con Arrhenius o WLF; para %1 con %2 use «Copiar parámetros» o «Copiar tabla» de la pestaña Diseño.</source>
         <translation>This file holds the sigmoid&apos;s parameters under Arrhenius or WLF; for %1 with %2 use “Copy parameters” or “Copy table” on the Design tab.</translation>
     </message>
+    <message>
+        <source>Fila %1, columna «%2»: «%3» no es una marca de exclusión (1, x, sí, yes o true excluyen la fila; vacía, la mantiene).</source>
+        <translation>Row %1, column “%2”: “%3” is no exclusion mark (1, x, sí, yes or true excludes the row; empty keeps it).</translation>
+    </message>
+    <message>
+        <source>Mezclas</source>
+        <translation>Mixtures</translation>
+    </message>
+    <message>
+        <source>Añadir</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Renombrar…</source>
+        <translation>Rename…</translation>
+    </message>
+    <message>
+        <source>Duplicar</source>
+        <translation>Duplicate</translation>
+    </message>
+    <message>
+        <source>Quitar</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Subir</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>Bajar</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>Subir la mezcla</source>
+        <translation>Move the mixture up</translation>
+    </message>
+    <message>
+        <source>Bajar la mezcla</source>
+        <translation>Move the mixture down</translation>
+    </message>
+    <message>
+        <source>Mezcla 1</source>
+        <translation>Mixture 1</translation>
+    </message>
+    <message>
+        <source>Mezcla %1</source>
+        <translation>Mixture %1</translation>
+    </message>
+    <message>
+        <source>%1 (copia)</source>
+        <translation>%1 (copy)</translation>
+    </message>
+    <message>
+        <source>Renombrar la mezcla</source>
+        <translation>Rename the mixture</translation>
+    </message>
+    <message>
+        <source>Nombre:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Una mezcla necesita un nombre.</source>
+        <translation>A mixture needs a name.</translation>
+    </message>
+    <message>
+        <source>Ya hay una mezcla llamada «%1».</source>
+        <translation>There is already a mixture named “%1”.</translation>
+    </message>
+    <message>
+        <source>Quitar la mezcla</source>
+        <translation>Remove the mixture</translation>
+    </message>
+    <message>
+        <source>¿Quitar la mezcla «%1» del proyecto, con sus datos?</source>
+        <translation>Remove the mixture “%1” and its data from the project?</translation>
+    </message>
+    <message>
+        <source>Proyectos Korvel-Vistrel (*.kvproj)</source>
+        <translation>Korvel-Vistrel projects (*.kvproj)</translation>
+    </message>
+    <message>
+        <source>Nuevo proyecto</source>
+        <translation>New project</translation>
+    </message>
+    <message>
+        <source>Abrir proyecto…</source>
+        <translation>Open project…</translation>
+    </message>
+    <message>
+        <source>Guardar proyecto</source>
+        <translation>Save project</translation>
+    </message>
+    <message>
+        <source>Guardar proyecto como…</source>
+        <translation>Save project as…</translation>
+    </message>
+    <message>
+        <source>Proyectos recientes</source>
+        <translation>Recent projects</translation>
+    </message>
+    <message>
+        <source>Cambios sin guardar</source>
+        <translation>Unsaved changes</translation>
+    </message>
+    <message>
+        <source>El proyecto tiene cambios sin guardar. ¿Guardarlos antes de continuar?</source>
+        <translation>The project has unsaved changes. Save them before going on?</translation>
+    </message>
+    <message>
+        <source>El proyecto %1 es de la versión %2 del formato, escrito por un programa más reciente; este programa lee proyectos hasta la versión %3.</source>
+        <translation>The project %1 is format version %2, written by a newer program; this program reads projects up to version %3.</translation>
+    </message>
+    <message>
+        <source>No se pudo abrir el proyecto %1:
+%2</source>
+        <translation>Could not open the project %1:
+%2</translation>
+    </message>
+    <message>
+        <source>Proyecto abierto: %1</source>
+        <translation>Project opened: %1</translation>
+    </message>
+    <message>
+        <source>Proyecto</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>No se pudo guardar el proyecto:
+%1</source>
+        <translation>Could not save the project:
+%1</translation>
+    </message>
+    <message>
+        <source>Proyecto guardado en %1</source>
+        <translation>Project saved to %1</translation>
+    </message>
+    <message>
+        <source>Recuperar el trabajo</source>
+        <translation>Recover your work</translation>
+    </message>
+    <message>
+        <source>El programa se cerró sin guardar los cambios. Hay una copia de recuperación del %1. ¿Abrirla?</source>
+        <translation>The program ended without saving its changes. There is a recovery copy from %1. Open it?</translation>
+    </message>
+    <message>
+        <source>Excluida del ajuste</source>
+        <translation>Excluded from the fit</translation>
+    </message>
+    <message>
+        <source>Excluida del ajuste: %1</source>
+        <translation>Excluded from the fit: %1</translation>
+    </message>
+    <message>
+        <source>Excluir del ajuste</source>
+        <translation>Exclude from the fit</translation>
+    </message>
+    <message>
+        <source>Motivo (opcional):</source>
+        <translation>Reason (optional):</translation>
+    </message>
+    <message>
+        <source>Excluir del ajuste…</source>
+        <translation>Exclude from the fit…</translation>
+    </message>
+    <message>
+        <source>Incluir en el ajuste</source>
+        <translation>Include in the fit</translation>
+    </message>
+    <message>
+        <source>Excluidos del ajuste</source>
+        <translation>Excluded from the fit</translation>
+    </message>
 </context>
 <context>
     <name>textos</name>

@@ -245,10 +245,10 @@ void Figure::plotLine(const QVector<double>& x, const QVector<double>& y, const 
 }
 
 void Figure::plotMarkers(const QVector<double>& x, const QVector<double>& y, const QColor& color, double size,
-                         const QString& legendText, QCPScatterStyle::ScatterShape shape) {
+                         const QString& legendText, QCPScatterStyle::ScatterShape shape, bool hollow) {
     auto* curve = new QCPCurve(xAxis, yAxis);
     curve->setLineStyle(QCPCurve::lsNone);
-    curve->setScatterStyle(QCPScatterStyle(shape, color, color, size * kPixelsPerPoint));
+    curve->setScatterStyle(QCPScatterStyle(shape, color, hollow ? QColor(Qt::transparent) : color, size * kPixelsPerPoint));
     curve->setName(mathToText(legendText));
     if (legendText.isEmpty()) curve->removeFromLegend();
     addSeries(x, y, curve, false);

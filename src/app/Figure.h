@@ -35,7 +35,7 @@ public:
     // diameter in points (1/72 in).
     void plotMarkers(const QVector<double>& x, const QVector<double>& y, const QColor& color, double size,
                      const QString& legend = {},
-                     QCPScatterStyle::ScatterShape shape = QCPScatterStyle::ssCircle);
+                     QCPScatterStyle::ScatterShape shape = QCPScatterStyle::ssCircle, bool hollow = false);
     void setLabels(const QString& xLabel, const QString& yLabel, int pointSize);
     void setGrid(double majorOpacity, double minorOpacity);
     // Shows the legend at the standard place covering the fewest plotted points (ties: upper right).

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
+#include <QLockFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +22,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QUiLoader>
 #include <QVBoxLayout>
@@ -97,8 +99,14 @@ Ventana::Ventana(QWidget* parent) : QMainWindow(parent) {
     crearAccionComaDecimal();
     crearMenuEdicion();
     crearAccionInforme();
+    crearAccionesProyecto();
+    crearListaMezclas();
     for (QWidget* w : std::initializer_list<QWidget*>{labC1, lineC1, labC2, lineC2, chkAjustarC}) w->hide();
     _checkLanguage(idioma);
+    mezclaInicial = mezclaDeVentana();
+    setWindowModified(false);
+    // Offered once the window runs, so the question has the window behind it.
+    QTimer::singleShot(0, this, &Ventana::ofrecerRecuperacion);
 }
 
 Ventana::~Ventana() = default;
@@ -348,8 +356,10 @@ bool Ventana::unidadesSI() const { return comboBox_2->currentIndex() == 1; }
 
 void Ventana::fileQuit() { close(); }
 
+// The exit question as always; with unsaved work, Save / Discard / Cancel after it.
 void Ventana::closeEvent(QCloseEvent* event) {
-    if (confirmarSalida()) {
+    if (confirmarSalida() && puedeDescartar()) {
+        borrarRecuperacion();
         guardarGeometria();
         event->accept();
     } else {
@@ -390,6 +400,7 @@ void Ventana::aplicarIdioma(const QString& codigo) {
     escribirTextosUnidades(false);
     escribirTextosEscritorio();
     escribirTextosEdicion();
+    escribirTextosProyecto();
     actualizarVisco();
     actualizarDiseno();
     escribirTextosModelos();

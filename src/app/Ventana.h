@@ -22,7 +22,9 @@
 #include "Arrenius.h"
 #include "csv.h"
 #include "solve.h"
+#include "project.h"
 #include "viscoelastic.h"
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -40,6 +42,10 @@ class QMenu;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+class QTimer;
+class QLockFile;
+class QListWidget;
+class QDateTime;
 class QTableWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -344,6 +350,9 @@ private:
     void anchoCampos();
     void agregarReciente(const QString& ruta);
     void llenarRecientes();
+    void anteponerReciente(QStringList& lista, const QString& clave, const QString& ruta);
+    void llenarMenuRecientes(QMenu* menu, QStringList& lista, const QString& clave,
+                             const std::function<void(const QString&)>& abrir);
     void abrirReciente(const QString& ruta);
     void confirmarEnEstado(const QString& texto);
     void prepararBarras();
@@ -402,6 +411,7 @@ private:
     // write is shown and gives false, any other exception of the writer goes to the caller.
     bool escribirArchivoCon(const QString& ruta, const std::function<void(const std::string&)>& escribir);
     bool abrirArchivoDatos(const QString& ruta, QFile& archivo);
+    bool marcasExclusion(const kv::InputFile& archivo, std::vector<bool>& excluidas);
     void escribirPlantilla(std::optional<QString>& dir, const QString& clave, const QString& nombre,
                            const std::string& bytes);
     void avisoFilasOmitidas(std::size_t omitidas);
@@ -457,6 +467,103 @@ private:
     void dibujarBanda(const kv::Uncertainty& u);
     void copiarTablaDiseno();
     void exportarLibro();
+    // -- Ventana_project.cpp: the project file (.kvproj) behind the window. The window shows
+    // one mixture of `proyecto`; the others are kept as read and written back on save.
+public:
+    // The answer to the question before edited work is discarded.
+    enum class Descarte { Guardar, Descartar, Cancelar };
+    // Opens a project file into the window (the menu, recent projects, a dropped or named file).
+    bool abrirProyectoRuta(const QString& ruta);
+    bool guardarProyecto();      // File > Save project; Save as when the project has no file yet
+    bool guardarProyectoComo();  // File > Save project as…
+    void nuevoProyecto();        // File > New project
+    void abrirProyecto();        // File > Open project…
+
+protected:
+    virtual Descarte preguntarDescarte();  // Save / Discard / Cancel
+    // The recovery copy left by a window that ended without closing: true restores it.
+    virtual bool preguntarRecuperacion(const QString& copia, const QDateTime& fecha);
+    // The reason typed for excluding rows; nullopt when the user cancels (Ventana_table.cpp).
+    virtual std::optional<QString> preguntarMotivo();
+
+public:
+    // Where recovery copies are written: the program's folder under the user's data folder.
+    static QString carpetaRecuperacion();
+
+protected:
+    kv::Project proyecto;
+    int mezclaActual = 0;
+    QString rutaProyecto;  // empty while the project has never been saved
+    QTimer* temporizadorRecuperacion = nullptr;
+
+private:
+    QAction* aNuevoProyecto = nullptr;
+    QAction* aAbrirProyecto = nullptr;
+    QAction* aGuardarProyecto = nullptr;
+    QAction* aGuardarProyectoComo = nullptr;
+    QMenu* menuProyectosRecientes = nullptr;
+    QStringList proyectosRecientes;
+    kv::Mixture mezclaInicial;  // what a new project shows: the window as it started
+    int metodoMostrado = -1;    // comboBox index when the mixture was shown
+    bool mostrandoProyecto = false;
+    std::unique_ptr<QLockFile> cerrojoRecuperacion;
+    void crearAccionesProyecto();
+    void escribirTextosProyecto();
+    void llenarProyectosRecientes();
+    void conectarModificaciones();
+    void marcarModificado();
+    void actualizarTitulo();
+    // True when the window's work may be replaced: nothing unsaved, or saved or discarded now.
+    bool puedeDescartar();
+    kv::Mixture mezclaDeVentana() const;
+    void mostrarMezcla(const kv::Mixture& m);
+    void mostrarProyecto(kv::Project p, const QString& ruta);
+    kv::Project proyectoDeVentana() const;
+    bool escribirProyecto(const QString& ruta);
+    QString rutaRecuperacion() const;
+    void escribirRecuperacion();
+    void borrarRecuperacion();
+    void ofrecerRecuperacion();
+    // -- Ventana_mixtures.cpp: the project's mixtures beside the table
+protected:
+    virtual std::optional<QString> preguntarNombreMezcla(const QString& actual);
+    virtual bool confirmarQuitarMezcla(const QString& nombre);
+    void anadirMezcla();
+    void renombrarMezcla();
+    void duplicarMezcla();
+    void quitarMezcla();
+    void moverMezcla(int paso);  // -1 up, +1 down
+    void cambiarMezcla(int indice);
+    QListWidget* listaMezclas = nullptr;
+
+private:
+    QLabel* lbMezclas = nullptr;
+    QPushButton* btnMezclaNueva = nullptr;
+    QPushButton* btnMezclaRenombrar = nullptr;
+    QPushButton* btnMezclaDuplicar = nullptr;
+    QPushButton* btnMezclaQuitar = nullptr;
+    QPushButton* btnMezclaSubir = nullptr;
+    QPushButton* btnMezclaBajar = nullptr;
+    void crearListaMezclas();
+    void escribirTextosMezclas();
+    void llenarListaMezclas();
+    void guardarMezclaActual();
+    QString nombreLibre(const QString& base) const;  // base, else "base (2)", "base (3)"…
+    void insertarMezcla(kv::Mixture m);              // after the current one, then shown
+    // -- Ventana_table.cpp: rows excluded from the fit, with their reasons
+protected:
+    bool filaExcluida(int fila) const;
+    QString motivoExclusion(int fila) const;
+    void excluirFila(int fila, bool excluida, const QString& motivo);
+    void excluirSeleccion(bool excluir);
+    void pintarExclusiones();
+    void menuTabla(const QPoint& pos);
+    std::vector<bool> filasExcluidas() const;  // one flag per row in use
+    // The last solve's excluded rows on the master-curve plot: hollow, at their reduced frequency.
+    void dibujarExcluidas(double tamano);
+    bool pintandoExclusiones = false;
+
+private:
     // -- Ventana_help.cpp
     // Shows the quick guide or the About box (Qt's about box, owned by the window); virtual so
     // tests can read what would be shown without a modal box.

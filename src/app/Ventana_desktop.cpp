@@ -308,34 +308,45 @@ void Ventana::cargaTerminada(const QString& ruta) {
 }
 
 void Ventana::agregarReciente(const QString& ruta) {
-    const QString absoluta = QFileInfo(ruta).absoluteFilePath();
-    recientes.removeAll(absoluta);
-    recientes.prepend(absoluta);
-    while (recientes.size() > kMaxRecientes) recientes.removeLast();
-    settings.setValue(kKeyRecientes, recientes);
+    anteponerReciente(recientes, kKeyRecientes, ruta);
     llenarRecientes();
 }
 
+void Ventana::anteponerReciente(QStringList& lista, const QString& clave, const QString& ruta) {
+    const QString absoluta = QFileInfo(ruta).absoluteFilePath();
+    lista.removeAll(absoluta);
+    lista.prepend(absoluta);
+    while (lista.size() > kMaxRecientes) lista.removeLast();
+    settings.setValue(clave, lista);
+}
+
 void Ventana::llenarRecientes() {
-    menuRecientes->clear();
-    if (recientes.isEmpty()) {
-        menuRecientes->addAction(textos::kMenuSinRecientes.en(idioma))->setEnabled(false);
+    llenarMenuRecientes(menuRecientes, recientes, kKeyRecientes, [this](const QString& ruta) { abrirReciente(ruta); });
+}
+
+// A recent-files submenu (data files, projects): numbered entries, the path as their tip, and
+// an entry that empties the list.
+void Ventana::llenarMenuRecientes(QMenu* menu, QStringList& lista, const QString& clave,
+                                  const std::function<void(const QString&)>& abrir) {
+    menu->clear();
+    if (lista.isEmpty()) {
+        menu->addAction(textos::kMenuSinRecientes.en(idioma))->setEnabled(false);
         return;
     }
-    for (int i = 0; i < recientes.size(); ++i) {
-        const QString ruta = recientes[i];
-        QAction* a = menuRecientes->addAction(
-            QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(ruta).fileName().replace('&', "&&")));
+    for (int i = 0; i < lista.size(); ++i) {
+        const QString ruta = lista[i];
+        QAction* a =
+            menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(ruta).fileName().replace('&', "&&")));
         a->setToolTip(QDir::toNativeSeparators(ruta));
         a->setStatusTip(QDir::toNativeSeparators(ruta));
-        connect(a, &QAction::triggered, this, [this, ruta] { abrirReciente(ruta); });
+        connect(a, &QAction::triggered, this, [abrir, ruta] { abrir(ruta); });
     }
-    menuRecientes->addSeparator();
-    connect(menuRecientes->addAction(textos::kMenuBorrarRecientes.en(idioma)), &QAction::triggered, this,
-            [this] {
-                recientes.clear();
-                settings.remove(kKeyRecientes);
-                llenarRecientes();
+    menu->addSeparator();
+    connect(menu->addAction(textos::kMenuBorrarRecientes.en(idioma)), &QAction::triggered, this,
+            [this, menu, &lista, clave, abrir] {
+                lista.clear();
+                settings.remove(clave);
+                llenarMenuRecientes(menu, lista, clave, abrir);
             });
     if (menuEdicion) ponerAceleradores();  // the rebuilt entries take theirs (once built)
 }

@@ -226,6 +226,10 @@ kv::ByteSource fuenteArchivo(QFile& archivo) {
 // from the selected ones. Shared by the load button, dropped files and the recent files.
 void Ventana::cargarRuta(const QString& ruta) {
     // Named in every refusal of this load; cleared however the load ends.
+    if (kv::isProjectPath(ruta.toStdString())) {
+        if (puedeDescartar()) abrirProyectoRuta(ruta);
+        return;
+    }
     rutaEnCarga = ruta;
     struct Olvidar {
         QString& ruta;
@@ -250,6 +254,9 @@ void Ventana::cargarRuta(const QString& ruta) {
         return;
     }
 
+    std::vector<bool> excluidas(datosArchivo.rowCount, false);
+    if (!marcasExclusion(datosArchivo, excluidas)) return;
+    if (!puedeDescartar()) return;  // the file reads: only now is the edited table at stake
     const auto seleccion = comboBox_2->currentIndex() == 1 ? kv::Units::SI : kv::Units::US;
     unidadesSeleccionadas = qs(seleccion == kv::Units::SI ? kv::kTagSI : kv::kTagUS);
     const kv::LayoutDecision decision = kv::decideLayout(datosArchivo, seleccion);
@@ -278,15 +285,43 @@ void Ventana::cargarRuta(const QString& ruta) {
     olvidarFilasOcultas();
     le_temp->setText(QString::fromStdString(plan.tref));
     const int filas = std::min(static_cast<int>(plan.cells.size()), tableWidget->rowCount());
-    for (int i = 0; i < filas; ++i)
+    for (int i = 0; i < filas; ++i) {
         for (int c = 0; c < 4; ++c)
             tableWidget->setItem(i, c, new QTableWidgetItem(QString::fromStdString(plan.cells[i][c])));
+        excluirFila(i, static_cast<std::size_t>(i) < excluidas.size() && excluidas[static_cast<std::size_t>(i)],
+                    QString());
+    }
+    pintarExclusiones();
+    // The rows are in their file: unsaved only when they replaced a saved project's mixture.
+    setWindowModified(!rutaProyecto.isEmpty());
+    if (rutaProyecto.isEmpty()) borrarRecuperacion();
     compData->setEnabled(true);
     resButton->setEnabled(true);
     resButton2->setEnabled(true);
     saveButt->setEnabled(true);
     if (plan.rowsLeftOut > 0) avisoFilasOmitidas(plan.rowsLeftOut);
     cargaTerminada(ruta);
+}
+
+// The optional "Excluir"/"Exclude" column: a row marked 1, x, sí, yes or true is loaded
+// excluded from the fit. Another mark is refused with its row and column, not guessed.
+bool Ventana::marcasExclusion(const kv::InputFile& archivo, std::vector<bool>& excluidas) {
+    const std::optional<std::size_t> columna = kv::optionalColumns(archivo).exclude;
+    if (!columna) return true;
+    const kv::Column& c = archivo.columns[*columna];
+    for (std::size_t r = 0; r < excluidas.size() && r < c.cells.size(); ++r) {
+        if (!c.cells[r]) continue;
+        const std::optional<bool> marca = kv::excludeMark(*c.cells[r]);
+        if (!marca) {
+            errorCarg(tr("Fila %1, columna «%2»: «%3» no es una marca de exclusión (1, x, sí, yes o true excluyen "
+                         "la fila; vacía, la mantiene).")
+                          .arg(r + 1)
+                          .arg(QString::fromStdString(c.name), QString::fromStdString(*c.cells[r]).left(40)));
+            return false;
+        }
+        excluidas[r] = *marca;
+    }
+    return true;
 }
 
 // Opens a data file, or gives false after the warning. Only a regular file of at most

@@ -98,6 +98,7 @@ kv::SolveInput Ventana::leerEntrada() const {
             in.held = {{"C1", leerNumero(lineC1)}, {"C2", leerNumero(lineC2)}};
     }
     in.fit = metodoAjuste;
+    in.excluded = filasExcluidas();
     return in;
 }
 
@@ -213,6 +214,7 @@ void Ventana::dibujarCurvaMaestra() {
     const kv::SampledCurve curva70 = curvaSuave(kv::toDisplayed(s.theta70, s.input.units), frecuencias);
     figure->plotLine(vec(curva.xC), vec(curva.EC), leyenda(trefMostrada));
     figure->plotMarkers(vec(s.pointsWr), vec(s.pointsE), Qt::red, kTamanoPuntos);
+    dibujarExcluidas(kTamanoPuntos);
     figure->plotLine(vec(curva70.xC), vec(curva70.EC),
                      QStringLiteral("T = ") + QLatin1String(si ? kTempSegundaCurvaSI : kTempSegundaCurvaUS),
                      Qt::black, 0.5);

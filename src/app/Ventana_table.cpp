@@ -7,6 +7,10 @@
 #include <QGuiApplication>
 #include <QAction>
 #include <QKeyEvent>
+#include <QFont>
+#include <QColor>
+#include <QInputDialog>
+#include <QMenu>
 #include <QPushButton>
 #include <QComboBox>
 #include <QLineEdit>
@@ -15,11 +19,14 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "Ventana.h"
 #include "TablaDeshacer.h"
 #include "clipboard.h"
+#include "design.h"
+#include "Figure.h"
 #include "copiaTabla.h"
 #include "texts.h"
 
@@ -119,4 +126,131 @@ void Ventana::registrarCambioUnidades(const EstadoUnidades& antes, const FotoTab
 void Ventana::registrarEdicion(const FotoTabla& antes, const QString& texto) {
     auto cambio = std::make_unique<CambioTabla>(tableWidget, spinBox, antes, fotoTabla(), texto);
     if (!cambio->vacio()) pilaDeshacer->push(cambio.release());
+}
+
+// ---- rows excluded from the fit
+// The flag and the reason live on the row's header item, which moves with the row when rows
+// are inserted or removed above it; the cells are only painted from it (struck through, grey).
+
+namespace {
+constexpr int kRolExcluida = Qt::UserRole;
+constexpr int kRolMotivo = Qt::UserRole + 1;
+}  // namespace
+
+bool Ventana::filaExcluida(int fila) const {
+    const QTableWidgetItem* cabecera = tableWidget->verticalHeaderItem(fila);
+    return cabecera && cabecera->data(kRolExcluida).toBool();
+}
+
+QString Ventana::motivoExclusion(int fila) const {
+    const QTableWidgetItem* cabecera = tableWidget->verticalHeaderItem(fila);
+    return cabecera ? cabecera->data(kRolMotivo).toString() : QString();
+}
+
+void Ventana::excluirFila(int fila, bool excluida, const QString& motivo) {
+    QTableWidgetItem* cabecera = tableWidget->verticalHeaderItem(fila);
+    if (!cabecera && !excluida) return;
+    if (!cabecera) {
+        cabecera = new QTableWidgetItem;
+        tableWidget->setVerticalHeaderItem(fila, cabecera);
+    }
+    cabecera->setData(kRolExcluida, excluida);
+    cabecera->setData(kRolMotivo, excluida ? motivo : QString());
+}
+
+std::vector<bool> Ventana::filasExcluidas() const {
+    const int filas = std::min(spinBox->value(), tableWidget->rowCount());
+    std::vector<bool> fuera(static_cast<std::size_t>(filas));
+    bool alguna = false;
+    for (int r = 0; r < filas; ++r) alguna |= (fuera[static_cast<std::size_t>(r)] = filaExcluida(r));
+    return alguna ? fuera : std::vector<bool>{};  // none: the solve of every row, as always
+}
+
+// The row numbers are written again with every repaint: a header item keeps its text when
+// rows are inserted above it, so a stale number would show.
+void Ventana::pintarExclusiones() {
+    if (pintandoExclusiones) return;
+    pintandoExclusiones = true;
+    for (int r = 0; r < tableWidget->rowCount(); ++r) {
+        const bool fuera = filaExcluida(r);
+        const QString motivo = motivoExclusion(r);
+        const QString ayuda =
+            fuera ? (motivo.isEmpty() ? tr("Excluida del ajuste") : tr("Excluida del ajuste: %1").arg(motivo))
+                  : QString();
+        if (QTableWidgetItem* cabecera = tableWidget->verticalHeaderItem(r)) {
+            cabecera->setText(fuera ? QStringLiteral("%1 ✕").arg(r + 1) : QString::number(r + 1));
+            cabecera->setToolTip(ayuda);
+        }
+        for (int c = 0; c < tableWidget->columnCount(); ++c) {
+            QTableWidgetItem* item = tableWidget->item(r, c);
+            if (!item) continue;
+            QFont letra = item->font();
+            if (letra.strikeOut() != fuera) {
+                letra.setStrikeOut(fuera);
+                item->setFont(letra);
+            }
+            if (fuera)
+                item->setForeground(QColor(Qt::gray));
+            else if (item->data(Qt::ForegroundRole).isValid())
+                item->setData(Qt::ForegroundRole, QVariant());
+            if (item->toolTip() != ayuda) item->setToolTip(ayuda);
+        }
+    }
+    pintandoExclusiones = false;
+}
+
+std::optional<QString> Ventana::preguntarMotivo() {
+    bool aceptado = false;
+    const QString motivo = QInputDialog::getText(this, tr("Excluir del ajuste"), tr("Motivo (opcional):"),
+                                                 QLineEdit::Normal, QString(), &aceptado);
+    if (!aceptado) return std::nullopt;
+    return motivo.trimmed();
+}
+
+// Every row touched by the selection, up to the row count.
+void Ventana::excluirSeleccion(bool excluir) {
+    std::vector<int> filas;
+    for (const QTableWidgetSelectionRange& r : tableWidget->selectedRanges())
+        for (int f = r.topRow(); f <= r.bottomRow() && f < spinBox->value(); ++f) filas.push_back(f);
+    if (filas.empty()) return;
+    QString motivo;
+    if (excluir) {
+        const std::optional<QString> dado = preguntarMotivo();
+        if (!dado) return;
+        motivo = *dado;
+    }
+    for (int f : filas) excluirFila(f, excluir, motivo);
+    pintarExclusiones();
+    marcarModificado();
+    marcarDesactualizada();
+}
+
+void Ventana::menuTabla(const QPoint& pos) {
+    QMenu menu(this);
+    QAction* excluir = menu.addAction(tr("Excluir del ajuste…"));
+    QAction* incluir = menu.addAction(tr("Incluir en el ajuste"));
+    excluir->setObjectName(QStringLiteral("aExcluirFila"));
+    incluir->setObjectName(QStringLiteral("aIncluirFila"));
+    bool hayExcluida = false;
+    for (const QTableWidgetSelectionRange& r : tableWidget->selectedRanges())
+        for (int f = r.topRow(); f <= r.bottomRow(); ++f) hayExcluida |= filaExcluida(f);
+    incluir->setEnabled(hayExcluida);
+    connect(excluir, &QAction::triggered, this, [this] { excluirSeleccion(true); });
+    connect(incluir, &QAction::triggered, this, [this] { excluirSeleccion(false); });
+    menu.exec(tableWidget->viewport()->mapToGlobal(pos));
+}
+
+// Shifted with the fitted shift function like the fitted points (own temperature unit), the
+// modulus in the plot's units: psi for US tables (ksi × 1000), MPa for SI ones.
+void Ventana::dibujarExcluidas(double tamano) {
+    const kv::Solution& s = *solucion;
+    if (s.excluded.empty()) return;
+    const bool si = s.input.units == kv::Units::SI;
+    QVector<double> x, y;
+    for (const kv::ExcludedRow& e : s.excluded) {
+        const double t = si ? (e.data[0] - 32.0) / 1.8 : e.data[0];
+        x << e.data[1] * std::pow(10.0, kv::logShiftAt(s, t));
+        y << (si ? e.data[2] / kv::kKsiPerMPa : e.data[2] * 1000.0);
+    }
+    figure->plotMarkers(x, y, Qt::red, tamano, tr("Excluidos del ajuste"), QCPScatterStyle::ssCircle, true);
 }

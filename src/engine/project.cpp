@@ -229,9 +229,10 @@ Project readProject(std::string_view bytes) {
         throw ProjectError("version: expected a whole number from 1, found " +
                            (version.is_number() ? version.dump() : Reader::kind(version)));
     if (version.get<long long>() > kProjectVersion)
-        throw ProjectError("the project file is version " + version.dump() +
-                           ", written by a newer program; this one reads project files up to version " +
-                           std::to_string(kProjectVersion));
+        throw NewerProjectError("the project file is version " + version.dump() +
+                                    ", written by a newer program; this one reads project files up to version " +
+                                    std::to_string(kProjectVersion),
+                                version.get<long long>());
     Project p;
     p.name = r.text(in, "name", false);
     const Json& mixtures = r.array(in, "mixtures");
@@ -262,6 +263,8 @@ Project loadProject(const std::string& path) {
     if (in.bad()) throw ProjectError(path + ": cannot read the file");
     try {
         return readProject(bytes);
+    } catch (const NewerProjectError& e) {
+        throw NewerProjectError(path + ": " + e.what(), e.found);
     } catch (const ProjectError& e) {
         throw ProjectError(path + ": " + e.what());
     }

@@ -82,6 +82,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A file of a higher format version than this program reads: the version found, so the
+// window can word the refusal in its own language.
+class NewerProjectError : public ProjectError {
+public:
+    NewerProjectError(const std::string& message, long long found) : ProjectError(message), found(found) {}
+    long long found;
+};
+
 // The file's bytes: UTF-8 JSON, two-space indented, LF line ends. `program` names the writing
 // program and version (informative only). ProjectError for a text that is not valid UTF-8 or
 // a project that breaks the rules the reader checks (names, row count).

@@ -103,6 +103,19 @@ private slots:
         QTest::newRow("F1 shows the quick guide")
             << QKeySequence(Qt::Key_F1)
             << Efecto([](VentanaPrueba& w) { return w.informaciones == QStringList{"Información"}; });
+        QTest::newRow("Ctrl+N asks about the unsaved table, then empties it")
+            << QKeySequence(QStringLiteral("Ctrl+N")) << Efecto([](VentanaPrueba& w) {
+                   return w.preguntasDescarte == 1 && !w.isWindowModified() &&
+                          hijo<QTableWidget>(w, "tableWidget")->item(0, 0)->text().isEmpty();
+               });
+        QTest::newRow("Ctrl+Shift+O opens the project dialog")
+            << QKeySequence(QStringLiteral("Ctrl+Shift+O")) << Efecto([](VentanaPrueba& w) {
+                   return w.filtros.size() == 1 && w.filtros[0].contains("*.kvproj");
+               });
+        QTest::newRow("Ctrl+Shift+S saves the project as")
+            << QKeySequence(QStringLiteral("Ctrl+Shift+S")) << Efecto([](VentanaPrueba& w) {
+                   return w.filtros.size() == 1 && w.sugerencias[0].endsWith(".kvproj");
+               });
         QTest::newRow("Ctrl+Q asks the exit question")
             << QKeySequence(QStringLiteral("Ctrl+Q"))
             << Efecto([](VentanaPrueba& w) { return w.preguntasSalir == 1; });
@@ -137,8 +150,10 @@ private slots:
                        : a->menu()      ? a->menu()->objectName()
                                         : a->objectName());
         // Copy parameters lives in the Edit menu.
-        QCOMPARE(vistos, (QStringList{"aCargar", "aExportar", "|", "menuRecientes", "|", "aAjusteReferencia",
-                                      "aComaDecimal", "|", "aInforme", "salir"}));
+        QCOMPARE(vistos,
+                 (QStringList{"aNuevoProyecto", "aAbrirProyecto", "aGuardarProyecto", "aGuardarProyectoComo",
+                              "menuProyectosRecientes", "|", "aCargar", "aExportar", "|", "menuRecientes",
+                              "|", "aAjusteReferencia", "aComaDecimal", "|", "aInforme", "salir"}));
         QCOMPARE(mostrado(hijo<QMenu>(w, "menuRecientes")->title()), QStringLiteral("Archivos recientes"));
         QCOMPARE(mostrado(w.findChild<QAction*>("salir")->text()), QStringLiteral("Salir"));
         QCOMPARE(w.findChild<QAction*>("salir")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));

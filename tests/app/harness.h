@@ -69,6 +69,10 @@ public:
     int respuestaUnidades = 0;
     bool respuestaSalir = true;
     bool respuestaConversion = false;  // unit switch: true converts, false relabels
+    // Unsaved work: discarded unless a test says otherwise; a recovery copy is not restored.
+    Descarte respuestaDescarte = Descarte::Descartar;
+    bool respuestaRecuperacion = false;
+    std::optional<QString> respuestaMotivo = QString();  // the reason typed for an exclusion
 
     // What the window asked.
     QStringList sugerencias;  // every suggestion handed to a file dialog, in order
@@ -83,6 +87,8 @@ public:
     int errores = 0;            // generic solve/check warnings
     QStringList detalles;       // the detail under each of them
     QStringList conversiones;   // "from to" of each unit conversion question
+    int preguntasDescarte = 0;
+    QStringList recuperacionesOfrecidas;  // the copy named by each recovery question
 
 protected:
     QString _abrirArchivo(const QString& dir, const QString& tipo) override {
@@ -124,6 +130,18 @@ protected:
         return respuestaSalir;
     }
     bool abrirDocumento(const QString&) override { return false; }
+    Descarte preguntarDescarte() override {
+        ++preguntasDescarte;
+        return respuestaDescarte;
+    }
+    bool preguntarRecuperacion(const QString& copia, const QDateTime&) override {
+        recuperacionesOfrecidas << copia;
+        return respuestaRecuperacion;
+    }
+    std::optional<QString> preguntarMotivo() override { return respuestaMotivo; }
+    // The mixture list's own questions: renaming cancelled, removal refused.
+    std::optional<QString> preguntarNombreMezcla(const QString&) override { return std::nullopt; }
+    bool confirmarQuitarMezcla(const QString&) override { return false; }
 };
 
 template <class T>
@@ -144,7 +162,11 @@ inline bool botonesActivos(QWidget& w) {
 // object lives. Make it before anything opens the settings.
 class AlmacenTemporal {
 public:
-    AlmacenTemporal() { qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8()); }
+    // The recovery copies go to the data folder: the test's own as well.
+    AlmacenTemporal() {
+        qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8());
+        qputenv("XDG_DATA_HOME", (dir_.path() + QStringLiteral("/datos")).toUtf8());
+    }
 
 private:
     QTemporaryDir dir_;

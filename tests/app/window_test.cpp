@@ -78,7 +78,9 @@ private slots:
         QCOMPARE(w.idioma, QStringLiteral("Es"));
         QCOMPARE(almacen().value(QStringLiteral("Language_Settings")).toString(), QStringLiteral("Es"));
         QVERIFY(!w.dirCargarDatos && !w.dirArchivoBase && !w.dirArchivoEjemplo && !w.dirResultadosCSV);
-        QCOMPARE(w.windowTitle(), QStringLiteral("Korvel-Vistrel 2.1"));
+        // "[*]" is where Qt shows the modified mark: nothing while the work is saved.
+        QCOMPARE(w.windowTitle().remove(QStringLiteral("[*]")), QStringLiteral("Korvel-Vistrel 2.1"));
+        QVERIFY(!w.isWindowModified());
         QCOMPARE(mostrado(hijo<QPushButton>(w, "resButton")->text()), QStringLiteral("Resolver"));
         for (const char* b : {"compData", "resButton", "resButton2", "saveButt"})
             QVERIFY2(!hijo<QPushButton>(w, b)->isEnabled(), b);
@@ -140,7 +142,9 @@ private slots:
         QCOMPARE(w.idioma, idioma);
         QCOMPARE(almacen().value(QStringLiteral("Language_Settings")).toString(), idioma);
         QCOMPARE(mostrado(hijo<QPushButton>(w, "resButton")->text()), boton);
-        QCOMPARE(w.windowTitle(), QStringLiteral("Korvel-Vistrel 2.1"));
+        // "[*]" is where Qt shows the modified mark: nothing while the work is saved.
+        QCOMPARE(w.windowTitle().remove(QStringLiteral("[*]")), QStringLiteral("Korvel-Vistrel 2.1"));
+        QVERIFY(!w.isWindowModified());
     }
 
     void storedDirectoriesAreReadEachOnItsOwn() {
