@@ -25,7 +25,7 @@ PACKAGES=(
   # the PDF report read back as text (pdftotext) and pages (pdftoppm) in its test
   poppler-utils
   # install and package: manual pages, dependency list, desktop entry and metainfo checks
-  help2man dpkg-dev desktop-file-utils appstream
+  help2man dpkg-dev desktop-file-utils appstream shared-mime-info
   # the packages checked by lintian at --pedantic; the manuals' text read back (pdftotext)
   lintian poppler-utils
   # Windows cross-build of the engine, the command-line tool and the engine tests, run under

@@ -82,7 +82,15 @@ appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >"$work
     { cat "$work/as.txt"; fail "metainfo not valid"; }
 
 desktop=$(ls "$root"/usr/share/applications/*.desktop)
-grep -qx 'MimeType=text/csv;' "$desktop" || fail "the desktop entry does not offer to open CSV files"
+grep -qx 'MimeType=text/csv;application/x-korvel-vistrel-project;' "$desktop" ||
+    fail "the desktop entry does not offer to open CSV files and projects"
+# The project type as a file manager sees it: the database built from the package's entry
+# maps *.kvproj to it, and the entry's magic recognises a project written by the program.
+cp -r "$root/usr/share/mime" "$work/mime"
+update-mime-database "$work/mime" >"$work/mime.txt" 2>&1 ||
+    { cat "$work/mime.txt"; fail "the project type's entry does not build"; }
+grep -qx 'application/x-korvel-vistrel-project:\*\.kvproj' <(cut -d: -f2- "$work/mime/globs2") ||
+    fail "*.kvproj is not the project type: $(cat "$work/mime/globs2")"
 
 # The window as "Open with" starts it: in a folder (a launcher's $HOME) whose GUI.ui is not the
 # program's, which must be ignored for the installed form in ../share, and with a CSV whose name

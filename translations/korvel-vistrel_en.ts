@@ -731,6 +731,14 @@ Install a PDF viewer or open the file from its folder.</translation>
         <source>Excluidos del ajuste</source>
         <translation>Excluded from the fit</translation>
     </message>
+    <message>
+        <source>%1 archivos abiertos, uno por mezcla.</source>
+        <translation>%1 files opened, one per mixture.</translation>
+    </message>
+    <message>
+        <source>%1 de %2 archivos abiertos, uno por mezcla; los demás no se abrieron.</source>
+        <translation>%1 of %2 files opened, one per mixture; the others were not opened.</translation>
+    </message>
 </context>
 <context>
     <name>textos</name>
@@ -955,10 +963,6 @@ Convert the temperatures, moduli and reference temperature to %2, or only change
     <message>
         <source>%1 no existe.</source>
         <translation>%1 does not exist.</translation>
-    </message>
-    <message>
-        <source>Abierto: %1. La ventana contiene un conjunto de datos a la vez; %2 archivo(s) más no se abrieron.</source>
-        <translation>Opened: %1. The window holds one data set at a time; %2 more file(s) not opened.</translation>
     </message>
     <message>
         <source>Figura guardada: %1</source>

@@ -413,16 +413,19 @@ void Ventana::aplicarIdioma(const QString& codigo) {
     ponerAceleradores();
 }
 
+bool Ventana::tablaConDatos() const {
+    for (int r = 0; r < tableWidget->rowCount(); ++r)
+        for (int c = 0; c < tableWidget->columnCount(); ++c)
+            if (tableWidget->item(r, c) && !tableWidget->item(r, c)->text().trimmed().isEmpty()) return true;
+    return false;
+}
+
 void Ventana::comboUnit() {
     const bool si = unidadesSI();
     if (!cambioUnidadesInterno && unidadesAnteriores != comboBox_2->currentIndex()) {
         const QString desde = comboBox_2->itemText(unidadesAnteriores);
         const QString hacia = comboBox_2->currentText();
-        bool hayDatos = false;
-        for (int r = 0; r < tableWidget->rowCount() && !hayDatos; ++r)
-            for (int c = 0; c < tableWidget->columnCount() && !hayDatos; ++c)
-                hayDatos = tableWidget->item(r, c) && !tableWidget->item(r, c)->text().trimmed().isEmpty();
-        if (hayDatos) {
+        if (tablaConDatos()) {
             EstadoUnidades antes = estadoUnidades();
             antes.indice = unidadesAnteriores;
             const FotoTabla tablaAntes = fotoTabla();

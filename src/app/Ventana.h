@@ -133,7 +133,7 @@ public slots:
     void cargarRuta(const QString& ruta);  // the load after the file dialog (also drops, recent files)
     // Files named on the command line (a file manager's "Open with"): the first is loaded as the
     // load button does; the others are named in the status bar as not opened (Ventana_desktop.cpp).
-    void abrirAlInicio(const QStringList& rutas);
+    void abrirArchivos(const QStringList& rutas);  // command line and drops
     void archiBaseKsi();
     void archiBaseMPa();
     void archiEjem();
@@ -505,6 +505,7 @@ private:
     QStringList proyectosRecientes;
     kv::Mixture mezclaInicial;  // what a new project shows: the window as it started
     int metodoMostrado = -1;    // comboBox index when the mixture was shown
+    int modeloMostrado = -1;    // comboModelo index when the mixture was shown
     bool mostrandoProyecto = false;
     std::unique_ptr<QLockFile> cerrojoRecuperacion;
     void crearAccionesProyecto();
@@ -550,6 +551,8 @@ private:
     void guardarMezclaActual();
     QString nombreLibre(const QString& base) const;  // base, else "base (2)", "base (3)"…
     void insertarMezcla(kv::Mixture m);              // after the current one, then shown
+    bool anadirMezclaDeArchivo(const QString& ruta); // a data file as a new mixture; false: not loaded
+    bool tablaConDatos() const;                      // any cell not blank
     // -- Ventana_table.cpp: rows excluded from the fit, with their reasons
 protected:
     bool filaExcluida(int fila) const;

@@ -5,6 +5,7 @@
 // dropped data files and the window's remembered size.
 
 #include "Ventana.h"
+#include "project.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -70,14 +71,21 @@ std::optional<QRect> marcoGuardado(const QByteArray& guardada) {
     return marco;
 }
 
-// The single local .csv file a drag carries, or an empty text.
-QString csvArrastrado(const QMimeData* datos) {
-    if (!datos || !datos->hasUrls() || datos->urls().size() != 1) return {};
-    const QUrl url = datos->urls().first();
-    if (!url.isLocalFile()) return {};
-    const QString ruta = url.toLocalFile();
-    return QFileInfo(ruta).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0 ? ruta
-                                                                                            : QString();
+// The local data files (.csv) and projects (.kvproj) a drag carries, or nothing when it carries
+// anything else: a drop opens what it shows it will, or is refused as a whole.
+QStringList archivosArrastrados(const QMimeData* datos) {
+    if (!datos || !datos->hasUrls()) return {};
+    QStringList rutas;
+    for (const QUrl& url : datos->urls()) {
+        if (!url.isLocalFile()) return {};
+        const QString ruta = url.toLocalFile();
+        const QString sufijo = QFileInfo(ruta).suffix();
+        if (sufijo.compare(QLatin1String("csv"), Qt::CaseInsensitive) != 0 &&
+            !kv::isProjectPath(ruta.toStdString()))
+            return {};
+        rutas << ruta;
+    }
+    return rutas;
 }
 
 QAction* nuevaAccion(QObject* padre, const char* nombre, const QList<QKeySequence>& teclas) {
@@ -365,9 +373,12 @@ void Ventana::abrirReciente(const QString& ruta) {
     cargarRuta(ruta);
 }
 
-// ---- files named on the command line
+// ---- files named on the command line or dropped on the window
 
-void Ventana::abrirAlInicio(const QStringList& rutas) {
+// The first file is loaded as the load button does (a project opens as a project); each data
+// file after it becomes a mixture of its own, in the order given, and the first is shown.
+// A project opens alone: it is the whole window, so files beside it are named, not opened.
+void Ventana::abrirArchivos(const QStringList& rutas) {
     if (rutas.isEmpty()) return;
     const QString ruta = QFileInfo(rutas.first()).absoluteFilePath();
     // The load button never meets a missing file; here a mistyped name must not pass in silence.
@@ -377,29 +388,37 @@ void Ventana::abrirAlInicio(const QStringList& rutas) {
         recordarDirectorio(dirCargarDatos, QStringLiteral("CD_Directory"), ruta);
         cargarRuta(ruta);
     }
-    // The window holds one data set; the rest are said to be left, not silently dropped, and
-    // the note stays until the next message replaces it.
-    if (rutas.size() > 1)
-        statusBar()->showMessage(
-            textos::kEstadoUnoALaVez.en(idioma).arg(QDir::toNativeSeparators(ruta)).arg(rutas.size() - 1));
+    if (rutas.size() < 2) return;
+    const int primera = mezclaActual;
+    int abiertos = archivoDatos == ruta || rutaProyecto == ruta ? 1 : 0;
+    for (int i = 1; i < rutas.size(); ++i) {
+        const QString otra = QFileInfo(rutas[i]).absoluteFilePath();
+        if (kv::isProjectPath(ruta.toStdString()) || kv::isProjectPath(otra.toStdString())) continue;
+        if (!QFileInfo::exists(otra)) {
+            errorCarg(textos::kArchivoNoExiste.en(idioma).arg(QDir::toNativeSeparators(otra)));
+            continue;
+        }
+        if (anadirMezclaDeArchivo(otra)) ++abiertos;
+    }
+    if (mezclaActual != primera && listaMezclas) listaMezclas->setCurrentRow(primera);
+    // The note stays until the next message replaces it.
+    statusBar()->showMessage(
+        abiertos == rutas.size()
+            ? tr("%1 archivos abiertos, uno por mezcla.").arg(abiertos)
+            : tr("%1 de %2 archivos abiertos, uno por mezcla; los demás no se abrieron.").arg(abiertos).arg(rutas.size()));
 }
 
-// ---- a data file dropped on the window: the same load as the button, unit question included
-
 void Ventana::dragEnterEvent(QDragEnterEvent* event) {
-    if (!csvArrastrado(event->mimeData()).isEmpty())
+    if (!archivosArrastrados(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
 void Ventana::dropEvent(QDropEvent* event) {
-    const QString ruta = csvArrastrado(event->mimeData());
-    if (ruta.isEmpty()) return event->ignore();
+    const QStringList rutas = archivosArrastrados(event->mimeData());
+    if (rutas.isEmpty()) return event->ignore();
     event->acceptProposedAction();
     // Loaded once the drop is over: the unit question must not run inside the drag's own loop.
-    QTimer::singleShot(0, this, [this, ruta] {
-        recordarDirectorio(dirCargarDatos, QStringLiteral("CD_Directory"), ruta);
-        cargarRuta(ruta);
-    });
+    QTimer::singleShot(0, this, [this, rutas] { abrirArchivos(rutas); });
 }

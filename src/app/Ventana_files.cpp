@@ -256,7 +256,8 @@ void Ventana::cargarRuta(const QString& ruta) {
 
     std::vector<bool> excluidas(datosArchivo.rowCount, false);
     if (!marcasExclusion(datosArchivo, excluidas)) return;
-    if (!puedeDescartar()) return;  // the file reads: only now is the edited table at stake
+    // The file reads: only now is the edited table at stake, and only when it holds something.
+    if (tablaConDatos() && !puedeDescartar()) return;
     const auto seleccion = comboBox_2->currentIndex() == 1 ? kv::Units::SI : kv::Units::US;
     unidadesSeleccionadas = qs(seleccion == kv::Units::SI ? kv::kTagSI : kv::kTagUS);
     const kv::LayoutDecision decision = kv::decideLayout(datosArchivo, seleccion);
@@ -292,9 +293,10 @@ void Ventana::cargarRuta(const QString& ruta) {
                     QString());
     }
     pintarExclusiones();
-    // The rows are in their file: unsaved only when they replaced a saved project's mixture.
-    setWindowModified(!rutaProyecto.isEmpty());
-    if (rutaProyecto.isEmpty()) borrarRecuperacion();
+    // The rows are in their file: unsaved only when they went into a saved project or beside
+    // other mixtures, which are in no file yet.
+    setWindowModified(!rutaProyecto.isEmpty() || proyecto.mixtures.size() > 1);
+    if (!isWindowModified()) borrarRecuperacion();
     compData->setEnabled(true);
     resButton->setEnabled(true);
     resButton2->setEnabled(true);

@@ -4,6 +4,7 @@
 // project does. The mixture on screen is written back into the project before another is
 // shown, so nothing typed is lost by switching.
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -140,6 +141,27 @@ void Ventana::anadirMezcla() {
     m.source.clear();
     m.name = nombreLibre(tr("Mezcla %1").arg(proyecto.mixtures.size() + 1)).toStdString();
     insertarMezcla(std::move(m));
+}
+
+// A data file as a mixture of its own after the current one, named after the file. One that
+// does not load (refused, or its unit question cancelled) leaves no empty mixture behind.
+bool Ventana::anadirMezclaDeArchivo(const QString& ruta) {
+    guardarMezclaActual();
+    const int antes = mezclaActual;
+    const bool modificado = isWindowModified();
+    kv::Mixture m = mezclaInicial;
+    m.source.clear();
+    m.name = nombreLibre(QFileInfo(ruta).completeBaseName()).toStdString();
+    insertarMezcla(std::move(m));
+    recordarDirectorio(dirCargarDatos, QStringLiteral("CD_Directory"), ruta);
+    cargarRuta(ruta);
+    if (archivoDatos == ruta) return true;
+    proyecto.mixtures.erase(proyecto.mixtures.begin() + mezclaActual);
+    mezclaActual = antes;
+    mostrarMezcla(proyecto.mixtures[static_cast<std::size_t>(mezclaActual)]);
+    setWindowModified(modificado);
+    llenarListaMezclas();
+    return false;
 }
 
 void Ventana::duplicarMezcla() {

@@ -23,6 +23,7 @@
 #include <QUndoStack>
 
 #include "Ventana.h"
+#include "modelos.h"
 #include "savefile.h"
 #include "texts.h"
 
@@ -34,9 +35,6 @@ constexpr int kIntervaloRecuperacionMs = 30000;
 const QString kKeyProyectosRecientes = QStringLiteral("Recent_Projects");
 const QString kKeyDirProyectos = QStringLiteral("P_Directory");
 const QString kPrefijoRecuperacion = QStringLiteral("recuperacion-");
-
-// The shift selector's entries as project keys, in the selector's order.
-const char* const kClavesDesplazamiento[] = {"arrhenius", "wlf"};
 
 std::string nativa(const QString& ruta) {
 #ifdef Q_OS_WIN
@@ -130,7 +128,7 @@ void Ventana::conectarModificaciones() {
     connect(spinBox, qOverload<int>(&QSpinBox::valueChanged), this, &Ventana::marcarModificado);
     for (QLineEdit* campo : {le_temp, lineC1, lineC2})
         connect(campo, &QLineEdit::textChanged, this, &Ventana::marcarModificado);
-    for (QComboBox* combo : {comboBox, comboBox_2})
+    for (QComboBox* combo : {comboBox, comboBox_2, comboModelo})
         connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this, &Ventana::marcarModificado);
     connect(chkAjustarC, &QCheckBox::toggled, this, &Ventana::marcarModificado);
     connect(aAjusteReferencia, &QAction::toggled, this, &Ventana::marcarModificado);
@@ -201,11 +199,15 @@ kv::Mixture Ventana::mezclaDeVentana() const {
     }
     kv::SolveSettings& s = m.settings;
     s.tref = le_temp->text().toStdString();
-    // A shift this window cannot show is kept while the selector is left as it was shown.
+    // The selectors' entries are the catalogue's keys; one the selector cannot show (a project
+    // written by a later version) is kept while the selector is left as it was shown.
+    const auto claves = kvapp::clavesDesplazamiento();
     const int metodo = comboBox->currentIndex();
-    const bool conocido = s.shift == kClavesDesplazamiento[0] || s.shift == kClavesDesplazamiento[1];
-    if ((conocido || metodo != metodoMostrado) && metodo >= 0 && metodo < 2)
-        s.shift = kClavesDesplazamiento[metodo];
+    const bool conocido = kvapp::indiceDesplazamiento(s.shift) >= 0;
+    if ((conocido || metodo != metodoMostrado) && metodo >= 0 && metodo < static_cast<int>(claves.size()))
+        s.shift = claves[static_cast<std::size_t>(metodo)];
+    if (comboModelo->findData(QString::fromStdString(s.model)) >= 0 || comboModelo->currentIndex() != modeloMostrado)
+        s.model = modeloElegido();
     const bool wlf = s.shift == "wlf";
     s.c1 = wlf ? lineC1->text().toStdString() : std::string();
     s.c2 = wlf ? lineC2->text().toStdString() : std::string();
@@ -248,15 +250,15 @@ void Ventana::mostrarMezcla(const kv::Mixture& m) {
         excluirFila(r, hay && m.rows[r].excluded, hay ? QString::fromStdString(m.rows[r].reason) : QString());
     }
     le_temp->setText(QString::fromStdString(m.settings.tref));
+    comboBox->setCurrentIndex(std::max(0, kvapp::indiceDesplazamiento(m.settings.shift)));
     if (m.settings.shift == "wlf") {
-        comboBox->setCurrentIndex(1);
         lineC1->setText(QString::fromStdString(m.settings.c1));
         lineC2->setText(QString::fromStdString(m.settings.c2));
         chkAjustarC->setChecked(m.settings.fitConstants);
-    } else {
-        comboBox->setCurrentIndex(0);
     }
     metodoMostrado = comboBox->currentIndex();
+    comboModelo->setCurrentIndex(std::max(0, comboModelo->findData(QString::fromStdString(m.settings.model))));
+    modeloMostrado = comboModelo->currentIndex();
     aAjusteReferencia->setChecked(m.settings.fit == kv::FitMethod::Reference);
     pintarExclusiones();
     mostrandoProyecto = false;

@@ -123,7 +123,7 @@ int main(int argc, char* argv[]) {
     // After the first events, so that a warning or the unit question sits over a shown window.
     const QStringList archivos = archivosDeLaLinea(QCoreApplication::arguments());
     if (!archivos.isEmpty())
-        QTimer::singleShot(0, ventana.get(), [&ventana, archivos] { ventana->abrirAlInicio(archivos); });
+        QTimer::singleShot(0, ventana.get(), [&ventana, archivos] { ventana->abrirArchivos(archivos); });
     app.exec();
     return 0;
 }

@@ -224,9 +224,6 @@ const Par kEdicionBorrarFilas{QT_TRANSLATE_NOOP("textos", "borrar filas")};
 const Par kEstadoExportado{QT_TRANSLATE_NOOP("textos", "Exportado: %1")};
 const Par kEstadoCargado{QT_TRANSLATE_NOOP("textos", "Cargado: %1")};
 const Par kArchivoNoExiste{QT_TRANSLATE_NOOP("textos", "%1 no existe.")};
-const Par kEstadoUnoALaVez{QT_TRANSLATE_NOOP(
-    "textos",
-    "Abierto: %1. La ventana contiene un conjunto de datos a la vez; %2 archivo(s) más no se abrieron.")};
 const Par kEstadoFiguraGuardada{QT_TRANSLATE_NOOP("textos", "Figura guardada: %1")};
 const Par kEstadoFiguraCopiada{QT_TRANSLATE_NOOP("textos", "Figura copiada al portapapeles")};
 const Par kRecienteNoExiste{QT_TRANSLATE_NOOP("textos", "El archivo ya no existe:\n%1")};

@@ -122,7 +122,6 @@ extern const Par kEstadoCargado;
 // Files named at start: one that does not exist (load error detail; %1 the path), and the note
 // that only the first of several was opened (%1 the first, %2 how many others).
 extern const Par kArchivoNoExiste;
-extern const Par kEstadoUnoALaVez;
 extern const Par kEstadoFiguraGuardada;
 extern const Par kEstadoFiguraCopiada;
 extern const Par kRecienteNoExiste;  // warning text; %1 is the path

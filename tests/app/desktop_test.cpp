@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QListWidget>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -198,7 +199,7 @@ private slots:
         w.respuestaUnidades = 0;  // switch to the file's units
         auto* tabla = hijo<QTableWidget>(w, "tableWidget");
         QVERIFY(!soltar(w, {QUrl::fromLocalFile(fixture("si_by_name.csv")),
-                            QUrl::fromLocalFile(fixture("us_by_name.csv"))}));
+                            QUrl::fromLocalFile(tmp_.filePath("notes.txt"))}));
         QVERIFY(!soltar(w, {QUrl::fromLocalFile(tmp_.filePath("notes.txt"))}));
         QVERIFY(!soltar(w, {QUrl(QStringLiteral("https://example.org/data.csv"))}));
         QVERIFY(soltar(w, {QUrl::fromLocalFile(fixture("si_by_name.csv"))}));
@@ -207,6 +208,12 @@ private slots:
         QCOMPARE(texto(tabla, 0, 2), QStringLiteral("16000"));
         QCOMPARE(w.dirCargarDatos.value_or(QString()), QStringLiteral(KV_APP_FIXTURES));
         QCOMPARE(w.recientes.first(), fixture("si_by_name.csv"));
+        // Several files: the first replaces the table, each other one becomes a mixture.
+        QVERIFY(soltar(w, {QUrl::fromLocalFile(fixture("us_by_name.csv")), QUrl::fromLocalFile(fixture("gap.csv"))}));
+        auto* mezclas = hijo<QListWidget>(w, "listaMezclas");
+        QTRY_COMPARE(mezclas->count(), 2);
+        QCOMPARE(mezclas->item(1)->text(), QStringLiteral("gap"));
+        QCOMPARE(texto(tabla, 0, 2), QStringLiteral("2322.6"));
     }
 
     // Each edit, undone, gives back the table as it was; redone, the table after the edit.

@@ -5,6 +5,7 @@
 // killed with SIGKILL, and rows excluded from the fit.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +22,7 @@
 
 #include "Figure.h"
 #include "harness.h"
+#include "modelos.h"
 
 namespace {
 
@@ -90,17 +92,26 @@ private slots:
     void savedProjectOpensWithTheSameTableAndTheSameFit_data() {
         QTest::addColumn<bool>("referencia");
         QTest::addColumn<bool>("si");
-        QTest::newRow("optimum, US") << false << false;
-        QTest::newRow("reference BFGS, SI") << true << true;
+        QTest::addColumn<QString>("modelo");
+        QTest::addColumn<QString>("desplazamiento");
+        QTest::newRow("optimum, US") << false << false << "sigmoid" << "arrhenius";
+        QTest::newRow("reference BFGS, SI") << true << true << "sigmoid" << "arrhenius";
+        QTest::newRow("generalized sigmoid, polynomial shift") << false << false << "glsigmoid" << "poly2";
     }
     void savedProjectOpensWithTheSameTableAndTheSameFit() {
         QFETCH(bool, referencia);
         QFETCH(bool, si);
+        QFETCH(QString, modelo);
+        QFETCH(QString, desplazamiento);
         const QString archivo = ruta(QStringLiteral("Tramo ñ.kvproj"));
         kv::Theta guardada{};
+        std::vector<double> guardadosCatalogo;
         {
             VentanaPrueba w;
             w.findChild<QAction*>("aAjusteReferencia")->setChecked(referencia);
+            auto* comboModelo = hijo<QComboBox>(w, "comboModelo");
+            comboModelo->setCurrentIndex(comboModelo->findData(modelo));
+            hijo<QComboBox>(w, "comboBox")->setCurrentIndex(kvapp::indiceDesplazamiento(desplazamiento.toStdString()));
             resolverEjemplo(w, si);
             seleccionarFilas(w, {4});
             w.respuestaMotivo = QStringLiteral("probeta fisurada");
@@ -109,6 +120,7 @@ private slots:
             QVERIFY(w.solucion);
             QCOMPARE(w.solucion->excluded.size(), std::size_t(1));
             guardada = w.solucion->theta;
+            if (w.solucion->catalogue) guardadosCatalogo = w.solucion->catalogue->values;
             w.rutaGuardar = archivo;
             QVERIFY(w.guardarProyecto());
             QVERIFY(!w.isWindowModified());
@@ -119,13 +131,19 @@ private slots:
         QVERIFY(!w.isWindowModified());
         QCOMPARE(w.metodoAjuste, referencia ? kv::FitMethod::Reference : kv::FitMethod::Optimum);
         QCOMPARE(hijo<QComboBox>(w, "comboBox_2")->currentIndex(), si ? 1 : 0);
+        QCOMPARE(hijo<QComboBox>(w, "comboModelo")->currentData().toString(), modelo);
+        QCOMPARE(hijo<QComboBox>(w, "comboBox")->currentIndex(),
+                 kvapp::indiceDesplazamiento(desplazamiento.toStdString()));
         QCOMPARE(hijo<QSpinBox>(w, "spinBox")->value(), 30);
         QCOMPARE(celda(w, 29, 0), si ? QString::number((130 - 32.0) / 1.8, 'g', 17) : QStringLiteral("130"));
         QVERIFY(w.filaExcluida(4) && !w.filaExcluida(3));
         QCOMPARE(w.motivoExclusion(4), QStringLiteral("probeta fisurada"));
         QVERIFY(w.solucion);
         for (std::size_t i = 0; i < guardada.size(); ++i) QCOMPARE(w.solucion->theta[i], guardada[i]);
+        QCOMPARE(bool(w.solucion->catalogue), !guardadosCatalogo.empty());
+        if (w.solucion->catalogue) QCOMPARE(w.solucion->catalogue->values, guardadosCatalogo);
         QCOMPARE(w.solucion->excluded.size(), std::size_t(1));
+        QVERIFY(!w.isWindowModified());
     }
 
     // The mark follows the inputs the project keeps, and a save clears it.

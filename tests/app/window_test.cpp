@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -255,38 +256,53 @@ private slots:
         QTest::addColumn<QStringList>("rutas");
         QTest::addColumn<QString>("primeraCelda");  // tableWidget(0,0) afterwards; null: empty
         QTest::addColumn<int>("preguntas");         // unit questions asked
-        QTest::addColumn<QString>("error");         // part of the load error's detail; empty: none
+        QTest::addColumn<int>("errores");           // load errors shown
+        QTest::addColumn<QString>("error");         // part of the first one's detail
         QTest::addColumn<QString>("estado");        // part of the status bar's message
+        QTest::addColumn<QStringList>("mezclas");   // the mixture list afterwards
         const QString nada;
-        QTest::newRow("one US file") << QStringList{fixture("us_by_name.csv")} << "14" << 0 << QString()
-                                     << "Cargado: " + fixture("us_by_name.csv");
+        const QStringList una{QStringLiteral("Mezcla 1")};
+        QTest::newRow("one US file") << QStringList{fixture("us_by_name.csv")} << "14" << 0 << 0 << QString()
+                                     << "Cargado: " + fixture("us_by_name.csv") << una;
         QTest::newRow("SI file asks the unit question")
-            << QStringList{fixture("si_by_name.csv")} << "-10.0" << 1 << QString() << "Cargado: ";
-        QTest::newRow("several: the first, and the rest named in the status bar")
+            << QStringList{fixture("si_by_name.csv")} << "-10.0" << 1 << 0 << QString() << "Cargado: " << una;
+        QTest::newRow("several: one mixture each, the first shown")
             << QStringList{fixture("us_by_name.csv"), fixture("si_by_name.csv"), fixture("gap.csv")} << "14"
-            << 0 << QString() << "un conjunto de datos a la vez; 2 archivo(s) más no se abrieron";
-        QTest::newRow("missing file warned") << QStringList{fixture("no_such.csv")} << nada << 0
-                                             << fixture("no_such.csv") + " no existe." << QString();
+            << 1 << 0 << QString() << "3 archivos abiertos, uno por mezcla."
+            << QStringList{"us_by_name", "si_by_name", "gap"};
+        QTest::newRow("several: the one that does not load leaves no mixture")
+            << QStringList{fixture("us_by_name.csv"), fixture("mixed_units.csv"), fixture("no_such.csv")} << "14"
+            << 0 << 2 << "Encabezado encontrado" << "1 de 3 archivos abiertos, uno por mezcla; los demás no se abrieron."
+            << QStringList{"us_by_name"};
+        QTest::newRow("missing file warned") << QStringList{fixture("no_such.csv")} << nada << 0 << 1
+                                             << fixture("no_such.csv") + " no existe." << QString() << una;
         QTest::newRow("refused file warned as by the button")
-            << QStringList{fixture("mixed_units.csv")} << nada << 0 << "Encabezado encontrado" << QString();
+            << QStringList{fixture("mixed_units.csv")} << nada << 0 << 1 << "Encabezado encontrado" << QString() << una;
     }
     void filesNamedAtStart() {
         QFETCH(QStringList, rutas);
         QFETCH(QString, primeraCelda);
         QFETCH(int, preguntas);
+        QFETCH(int, errores);
         QFETCH(QString, error);
         QFETCH(QString, estado);
+        QFETCH(QStringList, mezclas);
         VentanaPrueba w;
         w.show();
-        w.abrirAlInicio(rutas);
+        w.abrirArchivos(rutas);
         auto* tabla = hijo<QTableWidget>(w, "tableWidget");
         QTableWidgetItem* celda = tabla->item(0, 0);
         QCOMPARE(celda ? celda->text() : QString(), primeraCelda);
         QCOMPARE(w.preguntas.size(), preguntas);
-        QCOMPARE(w.erroresCarga, error.isEmpty() ? 0 : 1);
         if (!error.isEmpty()) QVERIFY2(w.detallesCarga.value(0).contains(error), qPrintable(w.detallesCarga.value(0)));
+        QCOMPARE(w.erroresCarga, errores);
         QVERIFY2(w.statusBar()->currentMessage().contains(estado), qPrintable(w.statusBar()->currentMessage()));
         QCOMPARE(hijo<QPushButton>(w, "resButton")->isEnabled(), !primeraCelda.isEmpty());
+        auto* lista = hijo<QListWidget>(w, "listaMezclas");
+        QStringList nombres;
+        for (int i = 0; i < lista->count(); ++i) nombres << lista->item(i)->text();
+        QCOMPARE(nombres, mezclas);
+        QCOMPARE(lista->currentRow(), 0);
     }
 
     void spinBoxDrivesTheRowCount() {
