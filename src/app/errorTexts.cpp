@@ -5,7 +5,6 @@
 
 #include "numbers.h"
 #include "prony_export.h"
-#include "texts.h"
 
 namespace errores {
 namespace {
