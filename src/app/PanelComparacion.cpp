@@ -25,6 +25,9 @@ namespace {
 
 constexpr int kTamanoEtiquetas = 10;  // pt, the axis titles
 constexpr int kDecimalesRazon = 3;    // the ratio to the control, as shown
+// |E*| as the Design tab shows it: whole psi, or MPa to a tenth.
+constexpr int kDecimalesPsi = 0;
+constexpr int kDecimalesMPa = 1;
 
 QString unidadT(kv::Units u) { return u == kv::Units::SI ? QStringLiteral("°C") : QStringLiteral("°F"); }
 
@@ -42,7 +45,8 @@ PanelComparacion::PanelComparacion(QWidget* padre) : QWidget(padre) {
     etiquetaMezclas_ = kvapp::tituloSeccion(contenido);
     lista_ = new QListWidget(contenido);
     lista_->setObjectName(QStringLiteral("listaComparacion"));
-    lista_->setMaximumHeight(110);
+    // Two lines of names; more scroll, so the plots and the table keep the room.
+    lista_->setMaximumHeight(3 * lista_->fontMetrics().height());
     lista_->setFlow(QListView::LeftToRight);
     lista_->setWrapping(true);
     etiquetaControl_ = new QLabel(contenido);
@@ -251,6 +255,7 @@ void PanelComparacion::llenarTabla() {
     tabla_->setColumnCount(cabeceras.size());
     tabla_->setHorizontalHeaderLabels(cabeceras);
     const std::size_t nf = c.frecuenciasDiseno.size();
+    const int decimales = c.unidades == kv::Units::SI ? kDecimalesMPa : kDecimalesPsi;
     tabla_->setRowCount(int(c.temperaturasDiseno.size() * nf));
     const auto celda = [this](int r, int k, const QString& texto) {
         auto* item = new QTableWidgetItem(texto);
@@ -260,10 +265,10 @@ void PanelComparacion::llenarTabla() {
     for (std::size_t t = 0; t < c.temperaturasDiseno.size(); ++t)
         for (std::size_t j = 0; j < nf; ++j) {
             const int r = int(t * nf + j);
-            celda(r, 0, QString::fromStdString(kv::formatReal(c.temperaturasDiseno[t])));
-            celda(r, 1, QString::fromStdString(kv::formatReal(c.frecuenciasDiseno[j])));
+            celda(r, 0, kvapp::numeroCorto(c.temperaturasDiseno[t]));
+            celda(r, 1, kvapp::numeroCorto(c.frecuenciasDiseno[j]));
             for (std::size_t i = 0; i < c.nombres.size(); ++i) {
-                celda(r, int(2 + 2 * i), kvapp::numeroCorto(c.modulos[i][t][j]));
+                celda(r, int(2 + 2 * i), QString::fromStdString(kv::formatFixed(c.modulos[i][t][j], decimales)));
                 celda(r, int(3 + 2 * i), QString::fromStdString(kv::formatFixed(c.razon(i, t, j), kDecimalesRazon)));
             }
         }

@@ -125,8 +125,8 @@ private slots:
         auto* tabla = panel->tabla();
         QCOMPARE(tabla->rowCount(), 30);
         QCOMPARE(tabla->columnCount(), 2 + 2 * 3);
-        QCOMPARE(tabla->item(0, 0)->text(), QStringLiteral("14.0"));
-        QCOMPARE(tabla->item(0, 1)->text(), QStringLiteral("25.0"));
+        QCOMPARE(tabla->item(0, 0)->text(), QStringLiteral("14"));
+        QCOMPARE(tabla->item(0, 1)->text(), QStringLiteral("25"));
         for (int r = 0; r < 30; ++r) QCOMPARE(tabla->item(r, 5)->text(), QStringLiteral("1.200"));
         QVERIFY(panel->nota()->text().contains(QStringLiteral("70 °F")));
         QVERIFY(panel->nota()->text().contains(QStringLiteral("se convierten")));
