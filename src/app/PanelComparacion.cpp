@@ -135,6 +135,12 @@ void PanelComparacion::actualizar() {
     for (const kv::Mixture& m : proyecto_.mixtures)
         if (!noElegidas_.count(m.name)) elegidas.push_back(m.name);
     comparacion_ = kvapp::comparar(proyecto_, elegidas, nombreControl_, soluciones_);
+    // A control left out (unticked, or without a solve) gives way to the first mixture compared:
+    // the selector shows the basis actually used.
+    if (!comparacion_->nombres.empty()) {
+        nombreControl_ = comparacion_->nombres[comparacion_->control];
+        control_->setCurrentIndex(control_->findText(nombre(nombreControl_)));
+    }
     dibujar();
 }
 

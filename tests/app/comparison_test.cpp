@@ -146,6 +146,7 @@ private slots:
         panel->lista()->item(1)->setCheckState(Qt::Unchecked);
         panel->lista()->item(2)->setCheckState(Qt::Unchecked);
         QCOMPARE(panel->comparacion()->nombres.size(), std::size_t(1));
+        QCOMPARE(panel->control()->currentText(), QStringLiteral("Control"));  // the unticked control gave way
         QCOMPARE(panel->tabla()->rowCount(), 0);
         QVERIFY(!hijo<QPushButton>(w, "btnCopiarComparacion")->isEnabled());
         QVERIFY(panel->nota()->text().contains(QStringLiteral("al menos dos")));
