@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "design.h"
+#include "pestana.h"
 
 class Figure;
 class NavToolbar;
@@ -21,7 +22,7 @@ class QPushButton;
 class QStackedLayout;
 class QTableWidget;
 
-class PanelDiseno final : public QWidget {
+class PanelDiseno final : public QWidget, public kvapp::PestanaResultado {
     Q_OBJECT
 
 public:
@@ -42,6 +43,14 @@ public:
     void mostrar(const Contenido& c, const QString& idioma);
     // The state before the first solve: the hint alone.
     void vaciar(const QString& idioma);
+
+    // The result-tab interface (pestanas.cpp): the Contenido of a solve, or the hint.
+    QWidget* pagina() override { return this; }
+    QString rotuloPestana(const QString& idioma) const override;
+    void mostrar(const kv::Solution* s, const QString& idioma) override;
+    void traducir(const QString& idioma) override { escribirTextos(idioma); }
+    // Why a solve has no standard errors, in the language; empty when it has them.
+    static QString motivoIncertidumbre(const kv::Solution& s, const kv::Uncertainty& u, const QString& idioma);
 
     // Null until the first mostrar().
     QTableWidget* tablaDiseno() const { return tablaDiseno_; }

@@ -11,6 +11,7 @@
 
 #include "catalogue_fit.h"
 #include "datafiles.h"
+#include "pestana.h"
 
 class Figure;
 class NavToolbar;
@@ -18,7 +19,7 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
-class PanelModelos final : public QWidget {
+class PanelModelos final : public QWidget, public kvapp::PestanaResultado {
     Q_OBJECT
 
 public:
@@ -37,6 +38,13 @@ public:
     void calculando(bool si);            // the button waits while the fits run
     void marcarAntigua();                // the table's data changed after the comparison
     void escribirTextos(const QString& idioma);
+
+    // The result-tab interface: the ranking is made on request from the table's data, so a
+    // solve leaves it as it is.
+    QWidget* pagina() override { return this; }
+    QString rotuloPestana(const QString& idioma) const override;
+    void mostrar(const kv::Solution*, const QString&) override {}
+    void traducir(const QString& idioma) override { escribirTextos(idioma); }
     // The comparison shown and the chosen row of it (−1: none).
     const Comparacion* comparacion() const { return comparacion_.get(); }
     int filaElegida() const;

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "datafiles.h"
+#include "pestana.h"
 #include "viscoelastic.h"
 
 class Figure;
@@ -22,7 +23,7 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 
-class PanelVisco final : public QWidget {
+class PanelVisco final : public QWidget, public kvapp::PestanaResultado {
     Q_OBJECT
 
 public:
@@ -49,6 +50,13 @@ public:
     void mostrar(const Contenido& c, const QString& idioma);
     // The state before the first solve: empty plots and table, a hint, no export.
     void vaciar(const QString& idioma);
+
+    // The result-tab interface (pestanas.cpp): the phase check and the series of a solve as
+    // the fields under the table ask.
+    QWidget* pagina() override { return this; }
+    QString rotuloPestana(const QString& idioma) const override;
+    void mostrar(const kv::Solution* s, const QString& idioma) override;
+    void traducir(const QString& idioma) override { escribirTextos(idioma); }
 
     Figure* figuraFase() const { return figuraFase_; }
     Figure* figuraRelajacion() const { return figuraRelajacion_; }

@@ -88,6 +88,7 @@ Ventana::Ventana(QWidget* parent) : QMainWindow(parent) {
     crearPestanaDiseno();
     crearPestanaVisco();
     crearPestanaModelos();
+    crearPestanaComparacion();
     tableWidget->setHorizontalHeaderLabels({QStringLiteral("Temperatura (°F)"),
                                             QStringLiteral("Frecuencia (Hz)"), QStringLiteral("E* (ksi)"),
                                             QStringLiteral("Ángulo de fase (°)")});
@@ -401,9 +402,8 @@ void Ventana::aplicarIdioma(const QString& codigo) {
     escribirTextosEscritorio();
     escribirTextosEdicion();
     escribirTextosProyecto();
-    actualizarVisco();
-    actualizarDiseno();
     escribirTextosModelos();
+    traducirPestanas();
     escribirEstado();
     if (comprobacion) dibujarComprobacion();
     if (solucion) {

@@ -55,6 +55,10 @@ class NavToolbar;
 class PanelVisco;
 class PanelDiseno;
 class PanelModelos;
+class PanelComparacion;
+namespace kvapp {
+class PestanaResultado;
+}
 class QCPGraph;
 namespace kv {
 struct Uncertainty;
@@ -450,7 +454,7 @@ private:
     // -- Ventana_visco.cpp
     enum class BloqueFem { Csv, Abaqus, Ansys, LsDyna };
     void crearPestanaVisco();
-    void actualizarVisco();  // after every solve and language switch
+    void actualizarVisco();  // after a change of the fields under its table
     // The phase-angle column of the rows in use (degrees); NaN for a cell that is not a number,
     // which leaves that row out of the phase-angle check and nothing else.
     std::vector<double> fasesTabla() const;
@@ -461,8 +465,7 @@ private:
     void guardarBloque(BloqueFem bloque);
     // -- Ventana_design.cpp
     void crearPestanaDiseno();
-    void actualizarDiseno();  // after every solve and language switch
-    QString motivoIncertidumbre(const kv::Uncertainty& u) const;
+    void actualizarDiseno();  // the band on the Solution plot, after the tabs
     void cambiarBanda(bool visible);
     void dibujarBanda(const kv::Uncertainty& u);
     void copiarTablaDiseno();
@@ -565,6 +568,18 @@ protected:
     // The last solve's excluded rows on the master-curve plot: hollow, at their reduced frequency.
     void dibujarExcluidas(double tamano);
     bool pintandoExclusiones = false;
+
+private:
+    // -- the result tabs (Design, Viscoelastic, Models, Comparison), in the order added; each
+    // is reached through the interface in a loop, never by name (Ventana_solve.cpp)
+    std::vector<kvapp::PestanaResultado*> pestanas;
+    void mostrarPestanas();   // after every solve: the last Solution, the project, the band
+    void traducirPestanas();  // on a language switch: captions, texts, then mostrarPestanas()
+    // -- Ventana_comparison.cpp: the Comparison tab
+    PanelComparacion* panelComparacion = nullptr;
+    void crearPestanaComparacion();
+    void actualizarComparacion();  // the project as the window holds it, while the tab is shown
+    void copiarTablaComparacion();
 
 private:
     // -- Ventana_help.cpp

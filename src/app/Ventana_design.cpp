@@ -28,8 +28,6 @@ constexpr int kIndiceDiseno = 3;  // right after the form's Input, Check and Sol
 const QString kClaveBanda = QStringLiteral("Confidence_Band");
 // The workbook goes where the other results exports go, under their settings key.
 const QString kKeyResultados = QStringLiteral("R_Directory");
-// The log a(T) line of the shift-factor plot: this many steps across the temperatures shown.
-constexpr int kPasosCurvaT = 80;
 const QColor kColorBanda(31, 119, 180, 60);  // the master curve's blue, mostly transparent
 const QColor kBordeBanda(31, 119, 180, 110);
 const QString kCapaBanda = QStringLiteral("banda");
@@ -40,6 +38,7 @@ constexpr double kMargenBanda = 1.15;
 
 void Ventana::crearPestanaDiseno() {
     panelDiseno = new PanelDiseno(tabWidget);
+    pestanas.push_back(panelDiseno);
     tabWidget->insertTab(std::min(kIndiceDiseno, tabWidget->count()), panelDiseno, td::kPestana.en(idioma));
     connect(panelDiseno, &PanelDiseno::copiarTabla, this, &Ventana::copiarTablaDiseno);
     connect(panelDiseno, &PanelDiseno::exportarLibro, this, &Ventana::exportarLibro);
@@ -56,58 +55,19 @@ void Ventana::crearPestanaDiseno() {
     connect(chkBanda, &QCheckBox::toggled, this, &Ventana::cambiarBanda);
 }
 
-// Called after every successful solve and on every language switch.
+// The Solution plot's band check box and band, after the tabs have shown a solve (the Design
+// tab draws itself through the result-tab interface).
 void Ventana::actualizarDiseno() {
-    tabWidget->setTabText(tabWidget->indexOf(panelDiseno), td::kPestana.en(idioma));
     chkBanda->setText(td::kBanda.en(idioma));
     if (!solucion) {
-        panelDiseno->vaciar(idioma);
         chkBanda->setToolTip(td::kAyudaBanda.en(idioma));
         return;
     }
-    const kv::Solution& s = *solucion;
-    PanelDiseno::Contenido c;
-    c.unidades = s.input.units;
-    try {
-        c.tabla = kv::designTable(s);
-    } catch (const std::exception& e) {
-        c.sinTabla = td::kSinTabla.en(idioma).arg(errores::textoFallo(e, idioma));
-    }
-    c.factores = kv::shiftFactors(s);
-    const auto [menor, mayor] = std::minmax_element(
-        c.factores.begin(), c.factores.end(),
-        [](const kv::ShiftFactor& a, const kv::ShiftFactor& b) { return a.temperature < b.temperature; });
-    for (int k = 0; k <= kPasosCurvaT; ++k) {
-        const double t = menor->temperature + (mayor->temperature - menor->temperature) * k / kPasosCurvaT;
-        c.curvaT << t;
-        c.curvaLogA << kv::logShiftAt(s, t);
-    }
-    c.incertidumbre = kv::uncertainty(s);
-    c.sinIncertidumbre = motivoIncertidumbre(c.incertidumbre);
-    c.libroDisponible = kv::workbookAvailable();
-    const bool primera = panelDiseno->figuraFactores() == nullptr;
-    panelDiseno->mostrar(c, idioma);
-    if (primera) prepararBarras();  // the tab's plot toolbar is built with its first contents
-
-    chkBanda->setEnabled(c.incertidumbre.available);
-    chkBanda->setToolTip(c.incertidumbre.available ? td::kAyudaBanda.en(idioma) : c.sinIncertidumbre);
-    dibujarBanda(c.incertidumbre);
-}
-
-// Why the last solve has no standard errors, in the window's language.
-QString Ventana::motivoIncertidumbre(const kv::Uncertainty& u) const {
-    switch (u.why) {
-    case kv::Uncertainty::Why::None:
-        break;
-    case kv::Uncertainty::Why::TooFewData:
-        return td::kPocosDatos.en(idioma).arg(solucion->input.data.size()).arg(u.names.size());
-    case kv::Uncertainty::Why::Singular:
-        return td::kSingular.en(idioma);
-    case kv::Uncertainty::Why::AtBound:
-        return td::kEnLimite.en(idioma).arg(textos::nombreParametro(
-            solucion->fit.atBound.empty() ? std::string() : solucion->fit.atBound.front(), idioma));
-    }
-    return QString::fromStdString(u.reason);
+    const kv::Uncertainty u = kv::uncertainty(*solucion);
+    chkBanda->setEnabled(u.available);
+    chkBanda->setToolTip(u.available ? td::kAyudaBanda.en(idioma)
+                                     : PanelDiseno::motivoIncertidumbre(*solucion, u, idioma));
+    dibujarBanda(u);
 }
 
 void Ventana::cambiarBanda(bool visible) {

@@ -82,6 +82,7 @@ void Ventana::crearSelectorModelo() {
 void Ventana::crearPestanaModelos() {
     panelModelos = new PanelModelos(tabWidget);
     tabWidget->addTab(panelModelos, QString());
+    pestanas.push_back(panelModelos);
     connect(panelModelos, &PanelModelos::comparar, this, &Ventana::compararModelos);
     connect(panelModelos, &PanelModelos::usar, this, &Ventana::usarModelo);
     // The ranking is of the data compared: any change of the data or Tref says so.
@@ -99,8 +100,6 @@ void Ventana::escribirTextosModelos() {
         comboModelo->setItemText(i, kvapp::nombreModelo(comboModelo->itemData(i).toString().toStdString(), idioma));
     for (int i = 2; i < comboBox->count(); ++i)
         comboBox->setItemText(i, kvapp::nombreDesplazamiento(comboBox->itemData(i).toString().toStdString(), idioma));
-    tabWidget->setTabText(tabWidget->indexOf(panelModelos), tr("Modelos"));
-    panelModelos->escribirTextos(idioma);
 }
 
 std::string Ventana::modeloElegido() const { return comboModelo->currentData().toString().toStdString(); }

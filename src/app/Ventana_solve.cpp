@@ -17,6 +17,7 @@
 #include "Figure.h"
 #include "errorTexts.h"
 #include "modelos.h"
+#include "pestana.h"
 #include "numbers.h"
 #include "texts.h"
 
@@ -129,9 +130,8 @@ void Ventana::solve() {
     valueFrec();
     escribirTextosUnidades(false);  // the modulus captions follow the new results' units
     escribirEstado();
-    actualizarVisco();
     dibujarCurvaMaestra();
-    actualizarDiseno();  // after the plot: the band is drawn over the new curve
+    mostrarPestanas();  // after the plot: the band is drawn over the new curve
     ponerAceleradores();  // the result tabs' buttons were just written (and built, the first time)
     tabWidget->setCurrentIndex(kTabSolucion);
 }
@@ -257,6 +257,27 @@ void Ventana::valueFrec() {
         }
     }
     le_m->setText(modulo && std::isfinite(*modulo) ? fijo(*modulo, kv::kModulusDecimals) : QString());
+}
+
+// Every result tab shows the new solve and the project; then the band goes over the new curve
+// and the plot toolbars of tabs built just now get their texts and status messages.
+void Ventana::mostrarPestanas() {
+    const kv::Solution* s = solucion ? &*solucion : nullptr;
+    const kv::Project p = proyectoDeVentana();
+    for (kvapp::PestanaResultado* t : pestanas) {
+        t->mostrar(s, idioma);
+        t->mostrarProyecto(p, mezclaActual, idioma);
+    }
+    actualizarDiseno();
+    prepararBarras();
+}
+
+void Ventana::traducirPestanas() {
+    for (kvapp::PestanaResultado* t : pestanas) {
+        tabWidget->setTabText(tabWidget->indexOf(t->pagina()), t->rotuloPestana(idioma));
+        t->traducir(idioma);
+    }
+    mostrarPestanas();
 }
 
 void Ventana::errorD(const QString& detalle) {

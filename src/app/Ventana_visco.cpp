@@ -28,6 +28,7 @@ const QString kKeyResultados = QStringLiteral("R_Directory");
 void Ventana::crearPestanaVisco() {
     panelVisco = new PanelVisco(tabWidget);
     tabWidget->addTab(panelVisco, QString());
+    pestanas.push_back(panelVisco);
     connect(panelVisco, &PanelVisco::exportarCsv, this, &Ventana::exportarPronyCsv);
     connect(panelVisco, &PanelVisco::copiarAbaqus, this, [this] { copiarBloque(BloqueFem::Abaqus); });
     connect(panelVisco, &PanelVisco::copiarAnsys, this, [this] { copiarBloque(BloqueFem::Ansys); });
@@ -49,34 +50,8 @@ std::vector<double> Ventana::fasesTabla() const {
     return fases;
 }
 
-// Called after every successful solve and on every language switch.
-void Ventana::actualizarVisco() {
-    tabWidget->setTabText(tabWidget->indexOf(panelVisco), tv::kPestana.en(idioma));
-    if (!solucion) {
-        panelVisco->vaciar(idioma);
-        return;
-    }
-    PanelVisco::Contenido c;
-    c.unidades = solucion->input.units;
-    try {
-        c.fase = kv::phaseCheck(*solucion);
-    } catch (const kv::ComputationError&) {
-        panelVisco->vaciar(idioma);  // no point at a usable reduced frequency: nothing to show
-        return;
-    }
-    c.prony = serieProny();
-    const PanelVisco::Opciones o = panelVisco->opciones();
-    c.conPoisson = o.poisson.has_value();
-    if (c.prony) {
-        try {
-            c.fluencia = kv::creepCompliance(*c.prony);
-        } catch (const kv::ComputationError&) {
-            c.fluencia.reset();  // a series without terms has no D(t) to draw
-        }
-    }
-    panelVisco->mostrar(c, idioma);
-    if (!o.error.isEmpty()) panelVisco->avisar(o.error);
-}
+// The tab again after its fields under the table changed.
+void Ventana::actualizarVisco() { panelVisco->mostrar(solucion ? &*solucion : nullptr, idioma); }
 
 // The series of the last solve as the tab's fields ask; none before a solve or for a curve
 // too steep to have one.

@@ -60,14 +60,14 @@ private slots:
     void theTabSitsBeforeTheViscoelasticOneInBothLanguages() {
         VentanaPrueba w;
         QCOMPARE(pestanas(w),
-                 (QStringList{"Entrada", "Comprobación", "Solución", "Diseño", "Viscoelástico", "Modelos"}));
+                 (QStringList{"Entrada", "Comprobación", "Solución", "Diseño", "Viscoelástico", "Modelos", "Comparación"}));
         QCOMPARE(w.tabWidget->widget(3), static_cast<QWidget*>(w.panelDiseno));
         // Before a solve: the hint alone, and the band off but ready.
         QVERIFY(!w.panelDiseno->tablaDiseno());
         QVERIFY(w.panelDiseno->hint()->text().startsWith(QStringLiteral("Resuelva")));
         QVERIFY(!w.chkBanda->isChecked());
         w.idIng();
-        QCOMPARE(pestanas(w), (QStringList{"Input", "Checkup", "Solution", "Design", "Viscoelastic", "Models"}));
+        QCOMPARE(pestanas(w), (QStringList{"Input", "Checkup", "Solution", "Design", "Viscoelastic", "Models", "Comparison"}));
         QVERIFY(w.panelDiseno->hint()->text().startsWith(QStringLiteral("Solve")));
         QCOMPARE(mostrado(w.chkBanda->text()), QStringLiteral("95 % confidence band"));
     }

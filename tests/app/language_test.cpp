@@ -167,8 +167,9 @@ private slots:
         for (bool ingles : {true, false}) {
             ingles ? w.idIng() : w.idEsp();
             const QList<NavToolbar*> barras = w.findChildren<NavToolbar*>();
-            // Checkup ×2, Solution, Design, Viscoelastic ×3 (phase, E(t), D(t)), Models (residuals)
-            QCOMPARE(barras.size(), 8);
+            // Checkup ×2, Solution, Design, Viscoelastic ×3 (phase, E(t), D(t)), Models (residuals),
+            // Comparison ×2 (curves, shift factors)
+            QCOMPARE(barras.size(), 10);
             for (NavToolbar* barra : barras) {
                 QAction* copiar = barra->actions().value(2);
                 QVERIFY(copiar);

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include "catalogue.h"
+#include "PanelModelos.h"
 #include "harness.h"
 #include "numbers.h"
 #include "solve.h"
@@ -72,7 +73,7 @@ private slots:
             QCOMPARE(modelo(w)->itemText(2),
                      ingles ? QStringLiteral("Modified CAM") : QStringLiteral("CAM modificado"));
             QCOMPARE(hijo<QLabel>(w, "labModelo")->text(), ingles ? QStringLiteral("Model") : QStringLiteral("Modelo"));
-            QCOMPARE(hijo<QTabWidget>(w, "tabWidget")->tabText(hijo<QTabWidget>(w, "tabWidget")->count() - 1),
+            QCOMPARE(hijo<QTabWidget>(w, "tabWidget")->tabText(hijo<QTabWidget>(w, "tabWidget")->indexOf(w.findChild<PanelModelos*>())),
                      ingles ? QStringLiteral("Models") : QStringLiteral("Modelos"));
         }
     }
