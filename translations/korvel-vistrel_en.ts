@@ -332,6 +332,73 @@
     </message>
 </context>
 <context>
+    <name>PanelComparacion</name>
+    <message>
+        <source>Comparación</source>
+        <translation>Comparison</translation>
+    </message>
+    <message>
+        <source>Mezclas</source>
+        <translation>Mixtures</translation>
+    </message>
+    <message>
+        <source>Control</source>
+        <translation>Control</translation>
+    </message>
+    <message>
+        <source>Copiar tabla</source>
+        <translation>Copy table</translation>
+    </message>
+    <message>
+        <source>Elija al menos dos mezclas con datos que se puedan resolver: la comparación necesita dos mezclas resueltas (hay %1).</source>
+        <translation>Choose at least two mixtures with data that can be solved: the comparison needs two solved mixtures (there are %1).</translation>
+    </message>
+    <message>
+        <source>Curvas maestras a la temperatura de referencia del control, %1 %2; módulos en %3.</source>
+        <translation>Master curves at the control&apos;s reference temperature, %1 %2; moduli in %3.</translation>
+    </message>
+    <message>
+        <source>Las mezclas en otras unidades se convierten a las del control.</source>
+        <translation>Mixtures in other units are converted to the control&apos;s.</translation>
+    </message>
+    <message>
+        <source>Sin resultado: %1 (%2)</source>
+        <translation>No result: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Temperatura (%1)</source>
+        <translation>Temperature (%1)</translation>
+    </message>
+    <message>
+        <source>log a(T)</source>
+        <translation>log a(T)</translation>
+    </message>
+    <message>
+        <source>|E*| a las temperaturas y frecuencias de diseño (%1) y razón al control</source>
+        <translation>|E*| at the design temperatures and frequencies (%1) and ratio to the control</translation>
+    </message>
+    <message>
+        <source>T (%1)</source>
+        <translation>T (%1)</translation>
+    </message>
+    <message>
+        <source>f (Hz)</source>
+        <translation>f (Hz)</translation>
+    </message>
+    <message>
+        <source>%1
+|E*| (%2)</source>
+        <translation>%1
+|E*| (%2)</translation>
+    </message>
+    <message>
+        <source>%1
+/ %2</source>
+        <translation>%1
+/ %2</translation>
+    </message>
+</context>
+<context>
     <name>PanelModelos</name>
     <message>
         <source>Comparar modelos</source>
@@ -738,6 +805,10 @@ Install a PDF viewer or open the file from its folder.</translation>
     <message>
         <source>%1 de %2 archivos abiertos, uno por mezcla; los demás no se abrieron.</source>
         <translation>%1 of %2 files opened, one per mixture; the others were not opened.</translation>
+    </message>
+    <message>
+        <source>Tabla copiada al portapapeles.</source>
+        <translation>Table copied to the clipboard.</translation>
     </message>
 </context>
 <context>
