@@ -405,7 +405,7 @@ void Ventana::aplicarIdioma(const QString& codigo) {
     actualizarDiseno();
     escribirTextosModelos();
     escribirEstado();
-    if (comprobacion) dibujarComprobacion();
+    dibujarCurvasModelo();
     if (solucion) {
         rotularCurvaMaestra();
         figure->redraw();

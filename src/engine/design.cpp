@@ -153,18 +153,30 @@ double betaContinuedFraction(double a, double b, double x) {
     return h;
 }
 
-double incompleteBeta(double a, double b, double x) {
-    if (x <= 0.0) return 0.0;
-    if (x >= 1.0) return 1.0;
-    const double front =
-        kv::exp(std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) + a * kv::log(x) + b * std::log1p(-x));
-    if (x < (a + 1.0) / (a + b + 2.0)) return front * betaContinuedFraction(a, b, x) / a;
-    return 1.0 - front * betaContinuedFraction(b, a, 1.0 - x) / b;
+// ln Γ(m/2), m = 1, 2, 3, …, as a sum of logarithms (Γ(n) = (n − 1)!, Γ(n + ½) = √π Π (k + ½)):
+// built on kv::log, so the intervals have the same bits on every platform (the C runtime's
+// lgamma differs between them, and the intervals are in the command line's JSON).
+double lnGammaHalf(int m) {
+    constexpr double kLnSqrtPi = 0.57236494292470008707;  // ln √π
+    double sum = m % 2 ? kLnSqrtPi : 0.0;
+    for (int k = m % 2 ? 0 : 1; k < m / 2; ++k) sum += kv::log(k + (m % 2 ? 0.5 : 0.0));
+    return sum;
 }
 
-double studentCdf(double t, int dof) {
-    const double v = static_cast<double>(dof);
-    const double tail = 0.5 * incompleteBeta(0.5 * v, 0.5, v / (v + t * t));
+// I_x(a, b) with y = 1 − x given separately (it is known to full precision) and lnBeta the
+// log of the beta function B(a, b).
+double incompleteBeta(double a, double b, double x, double y, double lnBeta) {
+    if (x <= 0.0) return 0.0;
+    if (y <= 0.0) return 1.0;
+    const double front = kv::exp(a * kv::log(x) + b * kv::log(y) - lnBeta);
+    if (x < (a + 1.0) / (a + b + 2.0)) return front * betaContinuedFraction(a, b, x) / a;
+    return 1.0 - front * betaContinuedFraction(b, a, y) / b;
+}
+
+// P(T ≤ t) at dof degrees of freedom: I_x(dof/2, 1/2) with x = dof/(dof + t²).
+double studentCdf(double t, int dof, double lnBeta) {
+    const double v = static_cast<double>(dof), t2 = t * t;
+    const double tail = 0.5 * incompleteBeta(0.5 * v, 0.5, v / (v + t2), t2 / (v + t2), lnBeta);
     return t >= 0.0 ? 1.0 - tail : tail;
 }
 
@@ -261,12 +273,14 @@ double halfWidth(const Solution& s, const Uncertainty& u, double tF, double f, b
 double studentQuantile(double p, int dof) {
     if (dof < 1 || !(p > 0.0 && p < 1.0)) return std::numeric_limits<double>::quiet_NaN();
     if (p < 0.5) return -studentQuantile(1.0 - p, dof);
+    // B(dof/2, 1/2) = Γ(dof/2) Γ(1/2) / Γ((dof + 1)/2).
+    const double lnBeta = lnGammaHalf(dof) + lnGammaHalf(1) - lnGammaHalf(dof + 1);
     // Bisection on the CDF: monotone, and 200 halvings reach the last bit from any bracket.
     double lo = 0.0, hi = 1.0;
-    while (studentCdf(hi, dof) < p) hi *= 2.0;
+    while (studentCdf(hi, dof, lnBeta) < p) hi *= 2.0;
     for (int i = 0; i < 200 && hi - lo > 1e-15 * hi; ++i) {
         const double mid = 0.5 * (lo + hi);
-        (studentCdf(mid, dof) < p ? lo : hi) = mid;
+        (studentCdf(mid, dof, lnBeta) < p ? lo : hi) = mid;
     }
     return 0.5 * (lo + hi);
 }

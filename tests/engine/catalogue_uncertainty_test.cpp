@@ -45,7 +45,9 @@ TEST(CatalogueUncertainty, IntervalsBandAndDesignTableMatchScipyCovariance) {
         ASSERT_EQ(u.names.size(), e["values"].size());
         EXPECT_EQ(u.dof, e["dof"].get<int>());
         expectClose(u.s2, e["s2"], 1e-6, "s2");
-        expectClose(u.t, e["t"], 1e-8, "t");  // our quantile is a bisection of the incomplete beta
+        // SciPy 1.10's t.ppf(0.975, 51) is 1.1e-9 (relative) below the quantile that its own betainc
+        // and a Simpson integral of the density give, which is ours.
+        expectClose(u.t, e["t"], 1e-8, "t");
         for (std::size_t k = 0; k < u.names.size(); ++k) {
             const std::string name = u.names[k];
             EXPECT_EQ(u.atBound[k], e["at_bound"][k].get<bool>()) << name;
