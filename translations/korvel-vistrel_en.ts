@@ -399,6 +399,13 @@
     </message>
 </context>
 <context>
+    <name>PanelDiseno</name>
+    <message>
+        <source>en su límite</source>
+        <translation>at its bound</translation>
+    </message>
+</context>
+<context>
     <name>PanelModelos</name>
     <message>
         <source>Comparar modelos</source>
@@ -809,6 +816,30 @@ Install a PDF viewer or open the file from its folder.</translation>
     <message>
         <source>Tabla copiada al portapapeles.</source>
         <translation>Table copied to the clipboard.</translation>
+    </message>
+    <message>
+        <source>Modelo: %1</source>
+        <translation>Model: %1</translation>
+    </message>
+    <message>
+        <source>Curva maestra del ángulo de fase</source>
+        <translation>Phase-angle master curve</translation>
+    </message>
+    <message>
+        <source>Datos desplazados</source>
+        <translation>Shifted data</translation>
+    </message>
+    <message>
+        <source>Datos</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>En su límite: sin error típico ni intervalo</source>
+        <translation>At its bound: no standard error or interval</translation>
+    </message>
+    <message>
+        <source>Error típico %1; intervalo del 95 %: %2 a %3</source>
+        <translation>Standard error %1; 95 % interval: %2 to %3</translation>
     </message>
 </context>
 <context>

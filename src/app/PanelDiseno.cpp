@@ -293,11 +293,16 @@ void PanelDiseno::llenarIncertidumbre(const Contenido& c, const QString& idioma)
     for (int i = 0; i < tablaIncertidumbre_->rowCount(); ++i) {
         const auto k = static_cast<std::size_t>(i);
         const double desplazamiento = si && k < 2 ? kv::kLogPsiToLogMPa : 0.0;
-        tablaIncertidumbre_->setItem(i, 0, new QTableWidgetItem(nombreParametro(u.names[k], c.unidades)));
+        // Only the first two are modulus levels: 2S2P1D's δ (the third) is a plain number.
+        tablaIncertidumbre_->setItem(
+            i, 0, new QTableWidgetItem(k < 2 || u.names[k] != "delta" ? nombreParametro(u.names[k], c.unidades)
+                                                                      : QStringLiteral("δ")));
         celda(tablaIncertidumbre_, i, 1, kvapp::numeroCorto(u.values[k] + desplazamiento));
-        celda(tablaIncertidumbre_, i, 2, kvapp::numeroCorto(u.standardErrors[k]));
-        celda(tablaIncertidumbre_, i, 3, kvapp::numeroCorto(u.lower[k] + desplazamiento));
-        celda(tablaIncertidumbre_, i, 4, kvapp::numeroCorto(u.upper[k] + desplazamiento));
+        // A parameter held at its bound has no standard error or interval: the row says so.
+        const bool limite = k < u.atBound.size() && u.atBound[k];
+        celda(tablaIncertidumbre_, i, 2, limite ? tr("en su límite") : kvapp::numeroCorto(u.standardErrors[k]));
+        celda(tablaIncertidumbre_, i, 3, limite ? QString() : kvapp::numeroCorto(u.lower[k] + desplazamiento));
+        celda(tablaIncertidumbre_, i, 4, limite ? QString() : kvapp::numeroCorto(u.upper[k] + desplazamiento));
     }
     alturaJusta(tablaIncertidumbre_);
     notaIncertidumbre_->setText(td::kNotaIncertidumbre.en(idioma)

@@ -405,7 +405,7 @@ void Ventana::aplicarIdioma(const QString& codigo) {
     escribirTextosModelos();
     traducirPestanas();
     escribirEstado();
-    if (comprobacion) dibujarComprobacion();
+    dibujarCurvasModelo();
     if (solucion) {
         rotularCurvaMaestra();
         figure->redraw();

@@ -275,6 +275,12 @@ private:
     // The band's two graphs while they are drawn; a cleared plot deletes them (null then).
     QPointer<QCPGraph> bandaInferior;
     QPointer<QCPGraph> bandaSuperior;
+    // The phase-angle master curve of a solve whose model gives its own phase angle (2S2P1D),
+    // a third column of the Checkup tab made the first time one is drawn (Ventana_check.cpp).
+    QWidget* columnaFase = nullptr;
+    QLabel* tituloFase = nullptr;
+    Figure* figuraFase = nullptr;
+    NavToolbar* barraFase = nullptr;
 
     // ---- widgets of the form, found by object name
     QTabWidget* tabWidget = nullptr;
@@ -451,6 +457,11 @@ private:
                       const QString& ejeY);
     void dibujarColeCole(const kv::Comparison& c, const QString& leyenda, const QString& ejeX,
                          const QString& ejeY);
+    // The last solve's model curves over the Checkup tab's diagrams (after a solve, a check and a
+    // language switch); only a model with its own phase angle has them.
+    void dibujarCurvasModelo();
+    void superponerModelo();
+    void crearFiguraFase();
     // -- Ventana_visco.cpp
     enum class BloqueFem { Csv, Abaqus, Ansys, LsDyna };
     void crearPestanaVisco();
@@ -468,6 +479,8 @@ private:
     void actualizarDiseno();  // the band on the Solution plot, after the tabs
     void cambiarBanda(bool visible);
     void dibujarBanda(const kv::Uncertainty& u);
+    // Each shown parameter's standard error and 95 % interval as its field's tooltip.
+    void ponerIntervalosParametros(const kv::Uncertainty& u);
     void copiarTablaDiseno();
     void exportarLibro();
     // -- Ventana_project.cpp: the project file (.kvproj) behind the window. The window shows

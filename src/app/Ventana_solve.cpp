@@ -132,6 +132,7 @@ void Ventana::solve() {
     escribirEstado();
     dibujarCurvaMaestra();
     mostrarPestanas();  // after the plot: the band is drawn over the new curve
+    dibujarCurvasModelo();  // a model with its own phase angle draws its curves on the Checkup tab
     ponerAceleradores();  // the result tabs' buttons were just written (and built, the first time)
     tabWidget->setCurrentIndex(kTabSolucion);
 }

@@ -573,6 +573,17 @@ int runTable(const TableArgs& a) {
         for (const auto& row : t.modulus) modulus.push_back(numbers(row));
         putNumbers(json, "modulus", modulus);
         putNumbers(json, "log_aT", numbers({t.logAT.begin(), t.logAT.end()}));
+        // The 95 % interval of each modulus; null, with the reason, without standard errors.
+        for (const auto& [key, bound] : {std::pair{"modulus_lower", &t.lower}, std::pair{"modulus_upper", &t.upper}}) {
+            if (bound->empty()) {
+                json[key] = nullptr;
+                json[std::string(key) + "_reason"] = "no standard errors: " + uncertainty(r.solution).reason;
+                continue;
+            }
+            Json rows = Json::array();
+            for (const auto& row : *bound) rows.push_back(numbers(row));
+            putNumbers(json, key, rows);
+        }
         if (const Mixture* m = item.mixtureOf()) json["mixture"] = m->name;
         std::cout << json.dump() << '\n';
         if (printed() != 0) return kExitWriteFailed;

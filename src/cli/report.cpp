@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report.h"
 
+#include "design.h"
 #include "numbers.h"
 #include "prony.h"
 
@@ -161,6 +162,35 @@ void putCatalogueFit(Json& out, const CatalogueFit& f) {
     putNumber(out, "AICc", f.aicc);
 }
 
+// Standard errors and 95 % intervals of the fitted parameters (as fitted: moduli in log10 psi),
+// from s² (JᵀJ)⁻¹ at the fit; a parameter held at its bound has none.
+Json uncertaintyReport(const Solution& s) {
+    const Uncertainty u = uncertainty(s);
+    Json out;
+    out["available"] = u.available;
+    out["reason"] = u.available ? Json(nullptr) : Json(u.reason);
+    out["confidence"] = kConfidence;
+    if (!u.available) return out;
+    out["dof"] = u.dof;
+    putNumber(out, "s2", u.s2);
+    putNumber(out, "t", u.t);
+    Json parameters = Json::array();
+    for (std::size_t k = 0; k < u.names.size(); ++k) {
+        const bool bound = k < u.atBound.size() && u.atBound[k];
+        const std::string why = bound ? "held at a bound" : kNotFinite;
+        Json p;
+        p["name"] = u.names[k];
+        putNumber(p, "value", u.values[k]);
+        putNumber(p, "standard_error", u.standardErrors[k], why);
+        putNumber(p, "lower", u.lower[k], why);
+        putNumber(p, "upper", u.upper[k], why);
+        p["at_bound"] = bound;
+        parameters.push_back(p);
+    }
+    out["parameters"] = parameters;
+    return out;
+}
+
 }  // namespace
 
 Json solveReport(const SolveResult& r) {
@@ -211,6 +241,7 @@ Json solveReport(const SolveResult& r) {
     putExclusionsAndReplicates(out, r);
     out["free_shift_check"] =
         freeShiftReport(s.freeShifts, s.freeShiftsReason, s.input.data, *s.fitData, s.input.units);
+    out["uncertainty"] = uncertaintyReport(s);
     return out;
 }
 

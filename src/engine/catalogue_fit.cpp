@@ -207,7 +207,10 @@ CatalogueFit fitCatalogue(const FitData& d, std::string_view modelKey, std::stri
     pb.residuals(best.P, r, nullptr);
     if (!r.allFinite()) throw ComputationError(Reason::FitNotFinite);
     statistics(f, pb, r);
-    if (f.atBound.empty() && !fitted.empty()) f.jtjInverse = lsq::jtjInverse<ComputationError>(pb, best.P, fitted);
+    for (int j : fitted)
+        if (!best.atBound[static_cast<std::size_t>(j)]) f.covarianceColumns.push_back(j);
+    if (!f.covarianceColumns.empty())
+        f.jtjInverse = lsq::jtjInverse<ComputationError>(pb, best.P, f.covarianceColumns);
     for (double T : d.temps) f.logAT.push_back(fittedLogAT(f, d, T));
     return f;
 }
@@ -230,6 +233,35 @@ double fittedPhaseDeg(const CatalogueFit& fit, double fr) {
     double dx = 0.0;
     m.logModulus(fit.values.data(), x, dp.data(), &dx);
     return 90.0 * dx;
+}
+
+ModelCurves modelCurves(const CatalogueFit& fit, double frLow, double frHigh, int points) {
+    ModelCurves c;
+    const ModelEntry& m = modelOf(fit.model);
+    if (!m.phase || points < 2 || !(frLow > 0.0) || !(frHigh > frLow) || !std::isfinite(frHigh)) return c;
+    const double a = kv::log10(frLow), b = kv::log10(frHigh);
+    for (int k = 0; k < points; ++k) {
+        const double x = a + (b - a) * k / (points - 1);
+        const double logE = m.logModulus(fit.values.data(), x, nullptr, nullptr);
+        const double phase = m.phase(fit.values.data(), x, nullptr, nullptr) * kDegPerRad;
+        if (!std::isfinite(logE) || !std::isfinite(phase)) continue;
+        c.fr.push_back(kv::pow(10.0, x));
+        c.logE.push_back(logE);
+        c.phaseDeg.push_back(phase);
+    }
+    return c;
+}
+
+std::vector<double> fittedLogModulusGradient(const CatalogueFit& fit, const FitData& d, double TK, double f) {
+    const ModelEntry& m = modelOf(fit.model);
+    std::vector<double> g(fit.values.size(), 0.0);
+    const double* shiftP = fit.values.data() + fit.modelCount;
+    const double x = kv::log10(f) + shiftOf(fit.shift).logAT(d, shiftP, TK, g.data() + fit.modelCount);
+    double dx = 0.0;
+    m.logModulus(fit.values.data(), x, g.data(), &dx);
+    // The shift function's parameters move log10 |E*| through x = log10 f + log10 aT.
+    for (std::size_t j = fit.modelCount; j < g.size(); ++j) g[j] *= dx;
+    return g;
 }
 
 FreeShiftCheck freeShiftCheck(const std::vector<double>& logAT, const CatalogueFit& free, const FitData& d) {

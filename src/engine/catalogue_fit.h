@@ -45,8 +45,11 @@ struct CatalogueFit {
     bool converged = false;
     int iterations = 0, starts = 0;
     std::vector<std::string> atBound;  // fitted parameters held at a bound
-    // (JᵀJ)⁻¹ over the fitted parameters in their own units; empty when singular or at a bound.
+    // (JᵀJ)⁻¹ over the fitted parameters not held at a bound (covarianceColumns: their indices in
+    // `parameters`), in their own units; empty when singular or when every one is at a bound.
+    // A parameter at its bound is not free to move there, so it is held, as a given one is.
     Eigen::MatrixXd jtjInverse;
+    std::vector<int> covarianceColumns;
     std::vector<double> logAT;  // log10 aT at each tested temperature (FitData::temps)
 };
 
@@ -61,6 +64,17 @@ double fittedLogModulus(const CatalogueFit& fit, const FitData& d, double TK, do
 // The phase angle (degrees) at reduced frequency fr (Hz, at Tref): the model's own, or
 // 90° × d log10|E*| / d log10 fr for a model of |E*| alone.
 double fittedPhaseDeg(const CatalogueFit& fit, double fr);
+// The model's own complex modulus at Tref over reduced frequencies from frLow to frHigh (Hz),
+// `points` of them evenly spaced in log10 fr: log10 |E*| (psi) and the phase angle (degrees), for
+// the phase-angle master curve, the Black-space and the Cole-Cole curves. Empty for a model of
+// |E*| alone, which has no phase angle of its own.
+struct ModelCurves {
+    std::vector<double> fr, logE, phaseDeg;
+};
+ModelCurves modelCurves(const CatalogueFit& fit, double frLow, double frHigh, int points);
+// ∂ log10 |E*| / ∂ parameter (every one of fit.parameters, held ones included) at T (K) and
+// f (Hz), from the catalogue's analytic derivatives of the model and the shift function.
+std::vector<double> fittedLogModulusGradient(const CatalogueFit& fit, const FitData& d, double TK, double f);
 
 // Where a shift function departs most from the free shifts at a tested temperature.
 inline constexpr double kFreeShiftThreshold = 0.3;  // decades of aT

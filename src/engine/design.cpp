@@ -153,19 +153,119 @@ double betaContinuedFraction(double a, double b, double x) {
     return h;
 }
 
-double incompleteBeta(double a, double b, double x) {
-    if (x <= 0.0) return 0.0;
-    if (x >= 1.0) return 1.0;
-    const double front =
-        kv::exp(std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) + a * kv::log(x) + b * std::log1p(-x));
-    if (x < (a + 1.0) / (a + b + 2.0)) return front * betaContinuedFraction(a, b, x) / a;
-    return 1.0 - front * betaContinuedFraction(b, a, 1.0 - x) / b;
+// ln Γ(m/2), m = 1, 2, 3, …, as a sum of logarithms (Γ(n) = (n − 1)!, Γ(n + ½) = √π Π (k + ½)):
+// built on kv::log, so the intervals have the same bits on every platform (the C runtime's
+// lgamma differs between them, and the intervals are in the command line's JSON).
+double lnGammaHalf(int m) {
+    constexpr double kLnSqrtPi = 0.57236494292470008707;  // ln √π
+    double sum = m % 2 ? kLnSqrtPi : 0.0;
+    for (int k = m % 2 ? 0 : 1; k < m / 2; ++k) sum += kv::log(k + (m % 2 ? 0.5 : 0.0));
+    return sum;
 }
 
-double studentCdf(double t, int dof) {
-    const double v = static_cast<double>(dof);
-    const double tail = 0.5 * incompleteBeta(0.5 * v, 0.5, v / (v + t * t));
+// I_x(a, b) with y = 1 − x given separately (it is known to full precision) and lnBeta the
+// log of the beta function B(a, b).
+double incompleteBeta(double a, double b, double x, double y, double lnBeta) {
+    if (x <= 0.0) return 0.0;
+    if (y <= 0.0) return 1.0;
+    const double front = kv::exp(a * kv::log(x) + b * kv::log(y) - lnBeta);
+    if (x < (a + 1.0) / (a + b + 2.0)) return front * betaContinuedFraction(a, b, x) / a;
+    return 1.0 - front * betaContinuedFraction(b, a, y) / b;
+}
+
+// P(T ≤ t) at dof degrees of freedom: I_x(dof/2, 1/2) with x = dof/(dof + t²).
+double studentCdf(double t, int dof, double lnBeta) {
+    const double v = static_cast<double>(dof), t2 = t * t;
+    const double tail = 0.5 * incompleteBeta(0.5 * v, 0.5, v / (v + t2), t2 / (v + t2), lnBeta);
     return t >= 0.0 ? 1.0 - tail : tail;
+}
+
+// The fitted parameters of a catalogue fit: their indices in CatalogueFit::parameters.
+std::vector<std::size_t> fittedIndices(const CatalogueFit& f) {
+    std::vector<std::size_t> out;
+    for (std::size_t j = 0; j < f.parameters.size(); ++j)
+        if (!f.held[j]) out.push_back(j);
+    return out;
+}
+
+Uncertainty tooFewData(Uncertainty u, std::size_t n, std::size_t p) {
+    u.why = Uncertainty::Why::TooFewData;
+    u.reason = "too few data points: " + std::to_string(n) + " for " + std::to_string(p) + " parameters";
+    return u;
+}
+
+// A catalogue fit's uncertainty. Every residual counts (2S2P1D's phase-angle ones too):
+// s² = S / (N − p) over N residuals and the p fitted parameters, shift parameters and free shifts
+// included; a parameter at its bound still counts in p but is held in (JᵀJ)⁻¹.
+Uncertainty catalogueUncertainty(const CatalogueFit& f) {
+    Uncertainty u;
+    const std::vector<std::size_t> fitted = fittedIndices(f);
+    for (std::size_t j : fitted) {
+        u.names.push_back(f.parameters[j].key);
+        u.values.push_back(f.values[j]);
+        u.atBound.push_back(std::find(f.covarianceColumns.begin(), f.covarianceColumns.end(), static_cast<int>(j)) ==
+                            f.covarianceColumns.end());
+    }
+    const std::size_t n = f.n + f.nPhase, p = fitted.size();
+    if (n <= p) return tooFewData(std::move(u), n, p);
+    if (f.covarianceColumns.empty()) {
+        u.why = Uncertainty::Why::AtBound;
+        u.reason = "a parameter is held at a bound (" + (f.atBound.empty() ? std::string() : f.atBound.front()) + ")";
+        return u;
+    }
+    const auto q = static_cast<Eigen::Index>(f.covarianceColumns.size());
+    if (f.jtjInverse.rows() != q || f.jtjInverse.cols() != q || !f.jtjInverse.allFinite()) {
+        u.why = Uncertainty::Why::Singular;
+        u.reason = "the covariance matrix is singular: the data do not determine every parameter";
+        return u;
+    }
+    u.dof = static_cast<int>(n - p);
+    u.s2 = f.S / static_cast<double>(u.dof);
+    u.t = studentQuantile(0.5 + 0.5 * kConfidence, u.dof);
+    // The covariance over every fitted parameter: a held one has a zero row and column.
+    std::vector<Eigen::Index> at(static_cast<std::size_t>(q));
+    for (Eigen::Index a = 0; a < q; ++a)
+        at[static_cast<std::size_t>(a)] = std::find(fitted.begin(), fitted.end(),
+                                                    static_cast<std::size_t>(f.covarianceColumns[static_cast<std::size_t>(a)])) -
+                                          fitted.begin();
+    u.covariance = Eigen::MatrixXd::Zero(static_cast<Eigen::Index>(p), static_cast<Eigen::Index>(p));
+    for (Eigen::Index a = 0; a < q; ++a)
+        for (Eigen::Index b = 0; b < q; ++b)
+            u.covariance(at[static_cast<std::size_t>(a)], at[static_cast<std::size_t>(b)]) = u.s2 * f.jtjInverse(a, b);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (std::size_t k = 0; k < p; ++k) {
+        const auto ki = static_cast<Eigen::Index>(k);
+        const double se = u.atBound[k] ? nan : std::sqrt(std::max(0.0, u.covariance(ki, ki)));
+        u.standardErrors.push_back(se);
+        u.lower.push_back(u.values[k] - u.t * se);
+        u.upper.push_back(u.values[k] + u.t * se);
+    }
+    u.available = true;
+    return u;
+}
+
+// ∂ log10 |E*| / ∂ (the fitted parameters, in Uncertainty's order) at T (°F) and f (Hz); atTref
+// drops the shift function's part (a(Tref) = 1 whatever its parameters).
+Eigen::VectorXd fittedGradient(const Solution& s, double tF, double f, bool atTref) {
+    if (s.catalogue) {
+        const CatalogueFit& fit = *s.catalogue;
+        const std::vector<double> all = fittedLogModulusGradient(fit, *s.fitData, kelvin(tF), f);
+        const std::vector<std::size_t> fitted = fittedIndices(fit);
+        Eigen::VectorXd g(static_cast<Eigen::Index>(fitted.size()));
+        for (std::size_t k = 0; k < fitted.size(); ++k)
+            g[static_cast<Eigen::Index>(k)] = atTref && fitted[k] >= fit.modelCount ? 0.0 : all[fitted[k]];
+        return g;
+    }
+    const double x = kv::log10(f) + logShiftF(s, tF);
+    const std::vector<double> dShift = shiftGradient(s, tF);
+    return modelGradient(s.theta, x, atTref ? std::vector<double>(dShift.size(), 0.0) : dShift);
+}
+
+// Half the 95 % interval of log10 |E*| (decades) at T (°F) and f (Hz).
+double halfWidth(const Solution& s, const Uncertainty& u, double tF, double f, bool atTref) {
+    const Eigen::VectorXd g = fittedGradient(s, tF, f, atTref);
+    if (g.size() != u.covariance.rows()) return std::numeric_limits<double>::quiet_NaN();
+    return u.t * std::sqrt(std::max(0.0, g.dot(u.covariance * g)));
 }
 
 }  // namespace
@@ -173,12 +273,14 @@ double studentCdf(double t, int dof) {
 double studentQuantile(double p, int dof) {
     if (dof < 1 || !(p > 0.0 && p < 1.0)) return std::numeric_limits<double>::quiet_NaN();
     if (p < 0.5) return -studentQuantile(1.0 - p, dof);
+    // B(dof/2, 1/2) = Γ(dof/2) Γ(1/2) / Γ((dof + 1)/2).
+    const double lnBeta = lnGammaHalf(dof) + lnGammaHalf(1) - lnGammaHalf(dof + 1);
     // Bisection on the CDF: monotone, and 200 halvings reach the last bit from any bracket.
     double lo = 0.0, hi = 1.0;
-    while (studentCdf(hi, dof) < p) hi *= 2.0;
+    while (studentCdf(hi, dof, lnBeta) < p) hi *= 2.0;
     for (int i = 0; i < 200 && hi - lo > 1e-15 * hi; ++i) {
         const double mid = 0.5 * (lo + hi);
-        (studentCdf(mid, dof) < p ? lo : hi) = mid;
+        (studentCdf(mid, dof, lnBeta) < p ? lo : hi) = mid;
     }
     return 0.5 * (lo + hi);
 }
@@ -203,11 +305,21 @@ DesignTable designTable(const Solution& s, const std::vector<double>& frequencie
     t.units = s.input.units;
     t.temperatures = s.input.units == Units::SI ? kDesignTemperaturesC : kDesignTemperaturesF;
     t.frequencies = frequencies;
+    const Uncertainty u = uncertainty(s);
     for (std::size_t i = 0; i < t.temperatures.size(); ++i) {
         t.logAT[i] = logShiftAt(s, t.temperatures[i]);
-        std::vector<double> row;
-        for (double f : frequencies) row.push_back(modulusAtTemperature(s, t.temperatures[i], f));
+        std::vector<double> row, lo, hi;
+        for (double f : frequencies) {
+            row.push_back(modulusAtTemperature(s, t.temperatures[i], f));
+            if (!u.available) continue;
+            const double half = halfWidth(s, u, toFahrenheit(t.temperatures[i], s.input.units), f, false);
+            lo.push_back(row.back() * kv::pow(10.0, -half));
+            hi.push_back(row.back() * kv::pow(10.0, half));
+        }
         t.modulus.push_back(std::move(row));
+        if (!u.available) continue;
+        t.lower.push_back(std::move(lo));
+        t.upper.push_back(std::move(hi));
     }
     return t;
 }
@@ -253,15 +365,12 @@ Eigen::MatrixXd residualJacobianOf(const Solution& s) {
 }
 
 Uncertainty uncertainty(const Solution& s) {
+    if (s.catalogue) return catalogueUncertainty(*s.catalogue);
     Uncertainty u;
     u.names = parameterNames(s.shift.method);
     const std::size_t n = s.input.data.size();
     const std::size_t p = u.names.size();
-    if (n <= p) {
-        u.why = Uncertainty::Why::TooFewData;
-        u.reason = "too few data points: " + std::to_string(n) + " for " + std::to_string(p) + " parameters";
-        return u;
-    }
+    if (n <= p) return tooFewData(std::move(u), n, p);
     if (!s.fit.atBound.empty()) {
         u.why = Uncertainty::Why::AtBound;
         u.reason = "a parameter is held at a bound (" + s.fit.atBound.front() + ")";
@@ -282,6 +391,7 @@ Uncertainty uncertainty(const Solution& s) {
     u.t = studentQuantile(0.5 + 0.5 * kConfidence, u.dof);
     u.covariance = u.s2 * inverse;
     u.values = parameterValues(s);
+    u.atBound.assign(p, false);
     for (std::size_t k = 0; k < p; ++k) {
         const auto ki = static_cast<Eigen::Index>(k);
         const double se = std::sqrt(std::max(0.0, u.covariance(ki, ki)));
@@ -298,13 +408,14 @@ ConfidenceBand confidenceBand(const Solution& s, const Uncertainty& u,
     ConfidenceBand b;
     if (!u.available) return b;
     const double toUnits = s.input.units == Units::SI ? kLogPsiToLogMPa : 0.0;
-    const std::vector<double> atTref(shiftGradient(s, s.trefF).size(), 0.0);  // a(Tref) = 1 whatever θ
     for (double f : frequencies) {
         if (!(f > 0.0) || !std::isfinite(f)) continue;
         const double x = kv::log10(f);
-        const Eigen::VectorXd g = modelGradient(s.theta, x, atTref);
-        const double half = u.t * std::sqrt(std::max(0.0, g.dot(u.covariance * g)));
-        const double center = logModulus(s.theta, x) + toUnits;
+        // a(Tref) = 1 whatever the shift parameters: only the model's move the curve there.
+        const double half = halfWidth(s, u, s.trefF, f, true);
+        const double center =
+            (s.catalogue ? fittedLogModulus(*s.catalogue, *s.fitData, s.fitData->trefK, f) : logModulus(s.theta, x)) +
+            toUnits;
         b.frequencies.push_back(f);
         b.lower.push_back(kv::pow(10.0, center - half));
         b.upper.push_back(kv::pow(10.0, center + half));

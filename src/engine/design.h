@@ -37,6 +37,9 @@ struct DesignTable {
     std::vector<double> frequencies;           // Hz
     std::vector<std::vector<double>> modulus;  // [temperature][frequency], psi or MPa
     std::array<double, 5> logAT{};             // log10 a(T) at each temperature
+    // The 95 % interval of each modulus (delta method through the fitted parameters and the
+    // shift function's); empty when the solve has no standard errors.
+    std::vector<std::vector<double>> lower, upper;
 };
 // The table at the design temperatures and the given frequencies (Hz, in the order given; by
 // default the six design frequencies). Throws ComputationError when a modulus is out of range.
@@ -57,6 +60,8 @@ std::vector<ShiftFactor> shiftFactors(const Solution& s);
 
 // Standard errors and 95 % intervals of the fitted parameters; `available` false with a
 // reason (singular covariance, too few data, a parameter held at a bound) and no numbers.
+// A catalogue fit with a parameter at a bound keeps the intervals of the others: that one is
+// marked in atBound, with NaN for its standard error and interval, and is held in the band.
 struct Uncertainty {
     bool available = false;
     std::string reason;  // English, for files and the command line
@@ -68,7 +73,8 @@ struct Uncertainty {
     int dof = 0;                       // n − p
     double s2 = 0.0;                   // S / (n − p), (log10 psi)²
     double t = 0.0;                    // Student's t, 97.5 % quantile at dof
-    Eigen::MatrixXd covariance;        // s² (JᵀJ)⁻¹
+    Eigen::MatrixXd covariance;        // s² (JᵀJ)⁻¹, over `names` (zero row and column at a bound)
+    std::vector<bool> atBound;         // per name: held at its bound, no interval
 };
 Uncertainty uncertainty(const Solution& s);
 

@@ -3,6 +3,7 @@
 // figures, in which language and units, and that a failing check leaves everything as it was.
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -15,7 +16,11 @@
 #include <vector>
 
 #include "Figure.h"
+#include "PanelDiseno.h"
+#include "catalogue_fit.h"
+#include "design.h"
 #include "harness.h"
+#include "paneles.h"
 #include "texts.h"
 
 namespace {
@@ -38,6 +43,8 @@ public:
     using VentanaPruebaBase::compData;
     using VentanaPruebaBase::figure2;
     using VentanaPruebaBase::figure3;
+    using VentanaPruebaBase::panelDiseno;
+    using VentanaPruebaBase::solucion;
     using VentanaPruebaBase::tableWidget;
     using VentanaPruebaBase::tabWidget;
 };
@@ -78,6 +85,18 @@ class CheckTest : public QObject {
 
     void fill(const std::vector<FilaTabla>& rows) { llenarTabla(*w_, rows); }
     void setLanguage(const QString& code) { code == QLatin1String("Es") ? w_->idEsp() : w_->idIng(); }
+    // The example solved at Tref 70 °F with a catalogue model and the method selector's entry.
+    void solveWith(const char* model, int method) {
+        fill(kEjemplo);
+        hijo<QLineEdit>(*w_, "le_temp")->setText(QStringLiteral("70"));
+        auto* models = hijo<QComboBox>(*w_, "comboModelo");
+        models->setCurrentIndex(models->findData(QString::fromLatin1(model)));
+        hijo<QComboBox>(*w_, "comboBox")->setCurrentIndex(method);
+        hijo<QPushButton>(*w_, "resButton")->click();
+        QCOMPARE(w_->errores, 0);
+        QVERIFY(w_->solucion && w_->solucion->catalogue);
+    }
+    Figure* phaseFigure() { return w_->findChild<Figure*>(QStringLiteral("figuraFase")); }
 
 private slots:
     void init() {
@@ -289,6 +308,86 @@ private slots:
         QCOMPARE(w_->figure3->legendTexts().size(), 1);
         QCOMPARE(w_->figure2->xLabel(), QStringLiteral("Log |E| (MPa)"));
         QCOMPARE(w_->errores, 0);
+    }
+
+    // 2S2P1D gives its own phase angle: the phase-angle master curve (the data at their reduced
+    // frequencies), and the Black-space and Cole-Cole curves of its complex modulus through the
+    // data, with or without a check; a model of |E*| alone adds nothing and hides the column.
+    void modelWithItsOwnPhaseAngleDrawsItsCurves() {
+        w_->idEsp();
+        solveWith("2s2p1d", 0);
+        const kv::Solution& s = *w_->solucion;
+        Figure* phase = phaseFigure();
+        QVERIFY(phase && !phase->parentWidget()->isHidden());  // its column of the Checkup tab
+        QCOMPARE(phase->seriesCount(), 2);
+        // The model's line: its own phase angle at each reduced frequency (Hz, at Tref).
+        const auto line = pointsOf(phase, 0);
+        QVERIFY(line.size() > 100);
+        for (std::size_t i = 0; i < line.size(); i += 40)
+            QVERIFY(near(line[i].second, kv::fittedPhaseDeg(*s.catalogue, line[i].first)));
+        const auto [slowest, fastest] = std::minmax_element(s.pointsWr.begin(), s.pointsWr.end());
+        QVERIFY(line.front().first < *slowest && line.back().first > *fastest);
+        const auto shifted = pointsOf(phase, 1);
+        QVERIFY(hasMarkers(phase, 1));
+        QCOMPARE(shifted.size(), kEjemplo.size());
+        for (std::size_t i = 0; i < kEjemplo.size(); ++i)
+            QVERIFY(holds(shifted, {s.pointsWr[i], kEjemplo[i][3].toDouble()}));
+
+        // No check yet: the solve's points and the model's curve, in ksi.
+        const QString legend = w_->figure2->legendTexts().last();
+        QVERIFY2(legend.contains(QLatin1String("2S2P1D")), qPrintable(legend));
+        QCOMPARE(w_->figure2->seriesCount(), 2);
+        QCOMPARE(w_->figure3->seriesCount(), 2);
+        QVERIFY(holds(pointsOf(w_->figure2, 0), kBlackFirst));
+        const auto black = pointsOf(w_->figure2, 1);
+        const auto cole = pointsOf(w_->figure3, 1);
+        QCOMPARE(black.size(), line.size());
+        for (std::size_t i = 0; i < black.size(); i += 40) {
+            // Black space (log10 ksi, degrees) and Cole-Cole (E', E'' in ksi) of the same E*.
+            const double E = std::pow(10.0, black[i].first), radians = black[i].second * M_PI / 180.0;
+            QVERIFY(std::any_of(cole.begin(), cole.end(), [&](const Point& q) {
+                return std::abs(q.first - E * std::cos(radians)) <= 1e-9 * E &&
+                       std::abs(q.second - E * std::sin(radians)) <= 1e-9 * E;
+            }));
+        }
+        // The Black-space curve is the engine's log10 |E*| (psi → ksi) and phase angle.
+        const kv::ModelCurves m = kv::modelCurves(*s.catalogue, line.front().first, line.back().first,
+                                                  int(line.size()));
+        QVERIFY(holds(black, {m.logE[7] - 3.0, m.phaseDeg[7]}));
+
+        // A check keeps its own fits and gains the model's curves.
+        w_->compDat();
+        QCOMPARE(w_->figure2->seriesCount(), 3);
+        QCOMPARE(w_->figure3->seriesCount(), 3);
+        QCOMPARE(w_->figure2->legendTexts().first(), QStringLiteral("Ajuste grado 2"));
+        QCOMPARE(w_->figure2->legendTexts().last(), legend);
+        w_->idIng();  // a language switch redraws them all
+        QCOMPARE(w_->figure2->seriesCount(), 3);
+        QCOMPARE(w_->figure2->legendTexts().first(), QStringLiteral("Quadratic adjusment"));
+        QCOMPARE(phase->seriesCount(), 2);
+        w_->idEsp();
+
+        solveWith("glsigmoid", 0);
+        QVERIFY(phase->parentWidget()->isHidden());
+        QCOMPARE(w_->figure2->seriesCount(), 2);
+        QCOMPARE(w_->figure3->seriesCount(), 2);
+    }
+
+    // A catalogue fit's parameters carry their standard error and 95 % interval in the Solution
+    // tab's fields (δ of the generalized sigmoid here) and in the Design tab's table, and the band
+    // can be drawn.
+    void solutionPanelShowsIntervalsOfACatalogueFit() {
+        solveWith("glsigmoid", 3);  // second-order polynomial shift
+        const kv::Uncertainty u = kv::uncertainty(*w_->solucion);
+        QVERIFY(u.available);
+        QCOMPARE(u.names.size(), std::size_t(7));
+        const QString tip = hijo<QLineEdit>(*w_, "lineEdit")->toolTip();
+        for (double v : {u.standardErrors[0], u.lower[0], u.upper[0]})
+            QVERIFY2(tip.contains(kvapp::numeroCorto(v)), qPrintable(tip));
+        QVERIFY(hijo<QLineEdit>(*w_, "lineEdit_5")->toolTip().contains(kvapp::numeroCorto(u.standardErrors[4])));
+        QCOMPARE(w_->panelDiseno->tablaIncertidumbre()->rowCount(), 7);
+        QCOMPARE(w_->panelDiseno->tablaIncertidumbre()->item(0, 2)->text(), kvapp::numeroCorto(u.standardErrors[0]));
+        QVERIFY(w_->chkBanda->isEnabled());
     }
 };
 

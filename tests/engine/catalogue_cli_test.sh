@@ -55,6 +55,18 @@ refused "applies to the wlf shift only" solve "$us" --model cam --c1 19
 refused "--results holds the sigmoid" solve "$us" --shift poly2 --results "$work/r.csv"
 refused "within the tested temperatures" solve "$us" --shift free --tref 150
 [ -e "$work/r.csv" ] && fail "a refused --results was written"
+# Standard errors and intervals: every fitted parameter of a catalogue fit; one at its bound is
+# named with null numbers and the reason; the design table's moduli with their intervals.
+"$cli" solve "$us" --model cam --shift kaelble >"$work/u.json" || fail "solve cam: exit $?"
+check '.uncertainty.available and .uncertainty.confidence == 0.95 and .uncertainty.dof == 23
+       and (.uncertainty.parameters | length == 7)
+       and all(.uncertainty.parameters[]; .at_bound == (.name == "me"))
+       and all(.uncertainty.parameters[] | select(.at_bound | not); .lower < .value and .value < .upper)
+       and (.uncertainty.parameters[] | select(.name == "me")
+            | .standard_error == null and .standard_error_reason == "held at a bound")' "$work/u.json" "cam intervals"
+check '.uncertainty.available and (.uncertainty.parameters | length == 5)' "$work/today.json" "today's intervals"
+check '[range(5) as $i | range(6) as $j | .modulus_lower[$i][$j] < .modulus[$i][$j]
+        and .modulus[$i][$j] < .modulus_upper[$i][$j]] | length == 30 and all' "$work/t.json" "table cam intervals"
 
 # compare: 24 fits ranked by AICc; CSV in the semicolon dialect; a subset.
 "$cli" compare "$us" >"$work/c.json" || fail "compare: exit $?"
