@@ -13,6 +13,7 @@
 #include "layouts.h"
 #include "design.h"
 #include "exports.h"
+#include "solution_exports.h"
 #include "numbers.h"
 #include "ordered.h"
 #include "outputs.h"
@@ -384,7 +385,7 @@ FileOutcome solveItem(const InputItem& item, const SolveArgs& args) {
             json["moduli"] = moduliAt(r.solution, args.fit.frequencies, out.notes);
         out.summaryRow = summaryOf(path, r.solution);
         if (args.results)
-            noteTo(out.notes, writeOut(*args.results, resultsFile(resultsInput(r), csvDialectOf(args.csvDialect))));
+            noteTo(out.notes, writeOut(*args.results, resultsFile(r.solution, resultsInput(r), Language::English, csvDialectOf(args.csvDialect))));
         if (args.xlsx) noteTo(out.notes, writeWorkbookOut(*args.xlsx, r.solution, mixture ? mixture->source : path));
         if (goesToStdout(args.results) || goesToStdout(args.xlsx)) return out;
         out.jsonLine = json.dump();
@@ -445,22 +446,21 @@ CLI::App* addSolveCommand(CLI::App& app, SolveArgs& a) {
     return cmd;
 }
 
-// The results file, the workbook and the summary row hold the sigmoid's parameters.
+// The summary has the sigmoid's parameter columns for every file: another model × shift has no place there.
 void refuseSigmoidOutputs(const SolveOptions& o, std::initializer_list<std::pair<const char*, bool>> outputs) {
     if (o.shift.empty()) return;
     for (const auto& [option, given] : outputs)
         if (given)
             throw UsageError(std::string(option) +
-                             " holds the sigmoid's parameters: it takes --model sigmoid with the arrhenius or wlf "
-                             "shift (--c1 and --c2 given) only");
+                             " has one column per parameter of the sigmoid (delta … dEa, C1, C2) for every file: "
+                             "it takes --model sigmoid with the arrhenius or wlf shift (--c1 and --c2 given) "
+                             "only; the JSON lines and --results hold any model's parameters");
 }
 
 int runSolve(const SolveArgs& a) {
     std::vector<InputItem> items;
     try {
-        refuseSigmoidOutputs(optionsOf(a.fit), {{"--results", a.results.has_value()},
-                                                {"--xlsx", a.xlsx.has_value()},
-                                                {"--summary", a.summary.has_value()}});
+        refuseSigmoidOutputs(optionsOf(a.fit), {{"--summary", a.summary.has_value()}});
         csvDialectOf(a.csvDialect, a.results || a.summary);
         if (a.files.size() > 1 && (a.results || a.xlsx))
             throw UsageError("--results and --xlsx take one input file; give them per file");
@@ -547,7 +547,6 @@ int runTable(const TableArgs& a) {
             fit.frequencies.clear();
         }
         checkCall({a.file}, outputsOf({{"--xlsx", a.xlsx}}));
-        refuseSigmoidOutputs(optionsOf(fit), {{"--xlsx", a.xlsx.has_value()}});
         const auto items = inputItems({a.file}, a.fit.given);
         if (items.size() > 1 && (format != "json" || a.xlsx))
             throw UsageError(a.file + " has " + std::to_string(items.size()) +

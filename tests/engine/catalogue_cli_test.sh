@@ -52,9 +52,21 @@ refused "unknown model \"sigmoidal\"" solve "$us" --model sigmoidal
 refused "unknown shift \"wl\"" table "$us" --shift wl
 refused "--fit reference" solve "$us" --model cam --fit reference
 refused "applies to the wlf shift only" solve "$us" --model cam --c1 19
-refused "--results holds the sigmoid" solve "$us" --shift poly2 --results "$work/r.csv"
+refused "--summary has one column per parameter of the sigmoid" solve "$us" --shift poly2 --summary "$work/r.csv"
 refused "within the tested temperatures" solve "$us" --shift free --tref 150
-[ -e "$work/r.csv" ] && fail "a refused --results was written"
+[ -e "$work/r.csv" ] && fail "a refused --summary was written"
+
+# The results CSV and the workbook of another model × shift function: the fit's own parameters,
+# at full precision, equal to the JSON line's (US: log10 psi as fitted).
+"$cli" solve "$us" --model glsigmoid --shift poly2 --results "$work/r.csv" --xlsx "$work/r.xlsx" >"$work/r.json" ||
+  fail "solve --results glsigmoid: exit $?"
+jq -r '.parameters | to_entries[] | "\(.key) \(.value)"' "$work/r.json" | sort >"$work/want"
+awk -F, 'p && $1 == "" { exit } p { print $1 " " $2 } $1 == "Parameter" { p = 1 }' "$work/r.csv" | sort >"$work/got"
+[ -s "$work/want" ] && cmp -s "$work/want" "$work/got" || fail "results CSV parameters: $(diff "$work/want" "$work/got" | head -5)"
+grep -q '^Model,glsigmoid,Generalized logistic sigmoid' "$work/r.csv" || fail "results CSV: no model row"
+unzip -tq "$work/r.xlsx" >/dev/null 2>&1 || fail "solve --xlsx glsigmoid: no workbook"
+"$cli" table "$si" --model cam --shift kaelble --xlsx "$work/t.xlsx" >/dev/null || fail "table --xlsx cam: exit $?"
+unzip -tq "$work/t.xlsx" >/dev/null 2>&1 || fail "table --xlsx cam: no workbook"
 
 # compare: 24 fits ranked by AICc; CSV in the semicolon dialect; a subset.
 "$cli" compare "$us" >"$work/c.json" || fail "compare: exit $?"
