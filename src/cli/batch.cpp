@@ -234,14 +234,8 @@ int printed() {
 
 std::string real(double v) { return formatReal(v); }
 
-std::vector<std::string> summaryOf(const std::string& path, const Solution& s) {
-    const bool wlf = usesWlf(s.shift.method);
-    std::vector<std::string> row{path, s.input.units == Units::SI ? "si" : "us", wlf ? "wlf" : "arrhenius",
-                                 s.fit.method == FitMethod::Reference ? "reference" : "optimum",
-                                 real(s.input.tref)};
-    for (double v : s.theta) row.push_back(real(v));
-    row.push_back(wlf ? real(s.shift.C1) : "");
-    row.push_back(wlf ? real(s.shift.C2) : "");
+// The summary row's last cells: R², Se/Sy, their flags, the status and no error.
+std::vector<std::string> withStatistics(std::vector<std::string> row, const Solution& s) {
     row.push_back(s.stats.noVariation ? std::string(kNoVariationEn) : real(s.stats.R2));
     row.push_back(s.stats.noVariation ? std::string(kNoVariationEn) : real(s.stats.SeSy));
     row.push_back(s.flagR2 ? "1" : "0");
@@ -249,6 +243,34 @@ std::vector<std::string> summaryOf(const std::string& path, const Solution& s) {
     row.push_back(s.fit.converged ? "converged" : "not converged");
     row.push_back("");
     return row;
+}
+
+// A fit of another model × shift function (a project's mixture) has none of the sigmoid's
+// parameters: their cells stay empty rather than "nan", the method is the shift's key (as the
+// JSON line's), and C1 and C2 are the fitted or given WLF constants.
+std::vector<std::string> catalogueSummaryOf(const std::string& path, const Solution& s) {
+    const CatalogueFit& f = *s.catalogue;
+    std::vector<std::string> row{path, s.input.units == Units::SI ? "si" : "us", f.shift, "optimum",
+                                 real(s.input.tref), "", "", "", "", ""};
+    for (const char* key : {"C1", "C2"}) {
+        std::string cell;
+        for (std::size_t j = 0; j < f.parameters.size(); ++j)
+            if (f.shift == "wlf" && f.parameters[j].key == key) cell = real(f.values[j]);
+        row.push_back(cell);
+    }
+    return withStatistics(std::move(row), s);
+}
+
+std::vector<std::string> summaryOf(const std::string& path, const Solution& s) {
+    if (s.catalogue) return catalogueSummaryOf(path, s);
+    const bool wlf = usesWlf(s.shift.method);
+    std::vector<std::string> row{path, s.input.units == Units::SI ? "si" : "us", wlf ? "wlf" : "arrhenius",
+                                 s.fit.method == FitMethod::Reference ? "reference" : "optimum",
+                                 real(s.input.tref)};
+    for (double v : s.theta) row.push_back(real(v));
+    row.push_back(wlf ? real(s.shift.C1) : "");
+    row.push_back(wlf ? real(s.shift.C2) : "");
+    return withStatistics(std::move(row), s);
 }
 
 std::vector<std::string> failedSummary(const std::string& path, const std::string& error) {

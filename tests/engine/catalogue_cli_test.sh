@@ -67,6 +67,12 @@ grep -q '^Model,glsigmoid,Generalized logistic sigmoid' "$work/r.csv" || fail "r
 unzip -tq "$work/r.xlsx" >/dev/null 2>&1 || fail "solve --xlsx glsigmoid: no workbook"
 "$cli" table "$si" --model cam --shift kaelble --xlsx "$work/t.xlsx" >/dev/null || fail "table --xlsx cam: exit $?"
 unzip -tq "$work/t.xlsx" >/dev/null 2>&1 || fail "table --xlsx cam: no workbook"
+# A project's mixture of another model in the summary: the shift's key as its method, WLF's
+# constants, and no "nan" where the sigmoid's parameters would be.
+"$cli" project new "$work/p.kvproj" "$us" --model 2s2p1d --shift wlf || fail "project new 2s2p1d: exit $?"
+"$cli" solve "$work/p.kvproj" --summary "$work/s.csv" >/dev/null || fail "solve project --summary: exit $?"
+tail -n1 "$work/s.csv" | grep -q ',us,wlf,optimum,70.0,,,,,,[0-9.]*,[0-9.]*,0\.99' || fail "summary row: $(tail -n1 "$work/s.csv")"
+grep -q nan "$work/s.csv" && fail "summary row with nan: $(tail -n1 "$work/s.csv")"
 
 # compare: 24 fits ranked by AICc; CSV in the semicolon dialect; a subset.
 "$cli" compare "$us" >"$work/c.json" || fail "compare: exit $?"
