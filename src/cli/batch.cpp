@@ -468,21 +468,9 @@ CLI::App* addSolveCommand(CLI::App& app, SolveArgs& a) {
     return cmd;
 }
 
-// The summary has the sigmoid's parameter columns for every file: another model × shift has no place there.
-void refuseSigmoidOutputs(const SolveOptions& o, std::initializer_list<std::pair<const char*, bool>> outputs) {
-    if (o.shift.empty()) return;
-    for (const auto& [option, given] : outputs)
-        if (given)
-            throw UsageError(std::string(option) +
-                             " has one column per parameter of the sigmoid (delta … dEa, C1, C2) for every file: "
-                             "it takes --model sigmoid with the arrhenius or wlf shift (--c1 and --c2 given) "
-                             "only; the JSON lines and --results hold any model's parameters");
-}
-
 int runSolve(const SolveArgs& a) {
     std::vector<InputItem> items;
     try {
-        refuseSigmoidOutputs(optionsOf(a.fit), {{"--summary", a.summary.has_value()}});
         csvDialectOf(a.csvDialect, a.results || a.summary);
         if (a.files.size() > 1 && (a.results || a.xlsx))
             throw UsageError("--results and --xlsx take one input file; give them per file");

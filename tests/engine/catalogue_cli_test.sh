@@ -52,10 +52,7 @@ refused "unknown model \"sigmoidal\"" solve "$us" --model sigmoidal
 refused "unknown shift \"wl\"" table "$us" --shift wl
 refused "--fit reference" solve "$us" --model cam --fit reference
 refused "applies to the wlf shift only" solve "$us" --model cam --c1 19
-refused "--summary has one column per parameter of the sigmoid" solve "$us" --shift poly2 --summary "$work/r.csv"
 refused "within the tested temperatures" solve "$us" --shift free --tref 150
-[ -e "$work/r.csv" ] && fail "a refused --summary was written"
-
 # The results CSV and the workbook of another model × shift function: the fit's own parameters,
 # at full precision, equal to the JSON line's (US: log10 psi as fitted).
 "$cli" solve "$us" --model glsigmoid --shift poly2 --results "$work/r.csv" --xlsx "$work/r.xlsx" >"$work/r.json" ||
@@ -73,6 +70,8 @@ unzip -tq "$work/t.xlsx" >/dev/null 2>&1 || fail "table --xlsx cam: no workbook"
 "$cli" solve "$work/p.kvproj" --summary "$work/s.csv" >/dev/null || fail "solve project --summary: exit $?"
 tail -n1 "$work/s.csv" | grep -q ',us,wlf,optimum,70.0,,,,,,[0-9.]*,[0-9.]*,0\.99' || fail "summary row: $(tail -n1 "$work/s.csv")"
 grep -q nan "$work/s.csv" && fail "summary row with nan: $(tail -n1 "$work/s.csv")"
+"$cli" solve "$us" --shift poly2 --summary "$work/s2.csv" >/dev/null || fail "solve --shift poly2 --summary: exit $?"
+tail -n1 "$work/s2.csv" | grep -q ',us,poly2,optimum,70.0,,,,,,,,0\.99' || fail "poly2 summary row: $(tail -n1 "$work/s2.csv")"
 
 # compare: 24 fits ranked by AICc; CSV in the semicolon dialect; a subset.
 "$cli" compare "$us" >"$work/c.json" || fail "compare: exit $?"
