@@ -264,7 +264,7 @@ std::string catalogueResultsFile(const Solution& s, const ResultsInput& in, Lang
     for (const auto& k : s.fit.atBound) atBound += (atBound.empty() ? "" : " ") + k;
     addRow(g, {Text{"En su l\xC3\xADmite", "At a bound"}.in(l), atBound});
     addRow(g, {Text{"Frecuencia (Hz)", "Frequency (Hz)"}.in(l), in.frequencyText});
-    addRow(g, {si ? "Modulo (MPa)" : "Modulo (PSI)", in.modulusText});
+    addRow(g, {Text{"M\xC3\xB3" "dulo", "Modulus"}.in(l) + (si ? " (MPa)" : " (PSI)"), in.modulusText});
     addRow(g, {});
     addRow(g, {Text{"Factores de desplazamiento", "Shift factors"}.in(l)});
     using K = TableCell::Kind;
