@@ -630,10 +630,6 @@ Install a PDF viewer or open the file from its folder.</translation>
         <translation>The shift function departs %1 decades from the free shifts at %2 (more than %3): check the shift or compare models.</translation>
     </message>
     <message>
-        <source>Este archivo guarda los parámetros de la sigmoide con Arrhenius o WLF; para %1 con %2 use «Copiar parámetros» o «Copiar tabla» de la pestaña Diseño.</source>
-        <translation>This file holds the sigmoid&apos;s parameters under Arrhenius or WLF; for %1 with %2 use “Copy parameters” or “Copy table” on the Design tab.</translation>
-    </message>
-    <message>
         <source>Fila %1, columna «%2»: «%3» no es una marca de exclusión (1, x, sí, yes o true excluyen la fila; vacía, la mantiene).</source>
         <translation>Row %1, column “%2”: “%3” is no exclusion mark (1, x, sí, yes or true excludes the row; empty keeps it).</translation>
     </message>

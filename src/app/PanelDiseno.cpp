@@ -253,13 +253,18 @@ void PanelDiseno::llenarDiseno(const Contenido& c, const QString& idioma) {
     }
     const kv::DesignTable& t = *c.tabla;
     const int decimales = t.units == kv::Units::SI ? kDecimalesMPa : kDecimalesPsi;
-    tablaDiseno_->setRowCount(int(t.temperatures.size()));
+    // The engine's rows without their heading row (the headers above are the window's own);
+    // log a(T) is shown beside, in the shift factors.
+    const kv::TableRows filas = kv::designTableRows(t);
+    tablaDiseno_->setRowCount(int(filas.size()) - 1);
     for (int i = 0; i < tablaDiseno_->rowCount(); ++i) {
-        const auto fila = static_cast<std::size_t>(i);
-        celda(tablaDiseno_, i, 0, kvapp::numeroCorto(t.temperatures[fila]));
-        for (std::size_t k = 0; k < t.frequencies.size(); ++k)
-            celda(tablaDiseno_, i, int(k) + 1,
-                  QString::fromStdString(kv::formatFixed(t.modulus[fila][k], decimales)));
+        int columna = 0;
+        for (const kv::TableCell& x : filas[static_cast<std::size_t>(i) + 1]) {
+            if (x.kind == kv::TableCell::Kind::Temperature)
+                celda(tablaDiseno_, i, columna++, kvapp::numeroCorto(x.value));
+            else if (x.kind == kv::TableCell::Kind::Modulus)
+                celda(tablaDiseno_, i, columna++, QString::fromStdString(kv::formatFixed(x.value, decimales)));
+        }
     }
     alturaJusta(tablaDiseno_);
 }
@@ -267,13 +272,14 @@ void PanelDiseno::llenarDiseno(const Contenido& c, const QString& idioma) {
 void PanelDiseno::llenarFactores(const Contenido& c, const QString& idioma) {
     tablaFactores_->setHorizontalHeaderLabels({td::kColumnaT.en(idioma).arg(unidadTemperatura(c.unidades)),
                                                td::kColumnaLogA.en(idioma), td::kColumnaTipo.en(idioma)});
-    tablaFactores_->setRowCount(int(c.factores.size()));
+    const kv::TableRows filas = kv::shiftFactorRows(c.factores);
+    tablaFactores_->setRowCount(int(filas.size()) - 1);
     for (int i = 0; i < tablaFactores_->rowCount(); ++i) {
-        const kv::ShiftFactor& f = c.factores[static_cast<std::size_t>(i)];
-        celda(tablaFactores_, i, 0, kvapp::numeroCorto(f.temperature));
-        celda(tablaFactores_, i, 1, QString::number(f.logAT, 'f', kDecimalesLogA));
-        tablaFactores_->setItem(i, 2,
-                                new QTableWidgetItem((f.tested ? td::kEnsayada : td::kDeDiseno).en(idioma)));
+        const auto& fila = filas[static_cast<std::size_t>(i) + 1];  // temperature, log a(T), source
+        celda(tablaFactores_, i, 0, kvapp::numeroCorto(fila[0].value));
+        celda(tablaFactores_, i, 1, QString::number(fila[1].value, 'f', kDecimalesLogA));
+        const bool ensayada = fila[2].kind == kv::TableCell::Kind::Tested;
+        tablaFactores_->setItem(i, 2, new QTableWidgetItem((ensayada ? td::kEnsayada : td::kDeDiseno).en(idioma)));
     }
     anchoJusto(tablaFactores_);
 }

@@ -399,7 +399,6 @@ private:
     void mostrarParametros(const kv::Solution& s);
     QString avisoLibres(const kv::Solution& s) const;
     std::string parametrosCatalogoPortapapeles(const kv::Solution& s) const;
-    bool rehusarExportarCatalogo();  // true (and a warning) for a fit the files cannot hold
     void compararModelos();
     void usarModelo(const QString& modelo, const QString& desplazamiento);
     std::vector<std::pair<QLabel*, QLineEdit*>> camposExtra;  // parameters beyond the five

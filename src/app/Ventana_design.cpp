@@ -161,7 +161,6 @@ void Ventana::exportarLibro() {
         avisoArchivo(textos::kErrorTitulo.en(idioma), td::kSinResultados.en(idioma));
         return;
     }
-    if (rehusarExportarCatalogo()) return;
     const QString ruta = _guardarArchivo(rutaSugerida(dirResultadosCSV, QStringLiteral("Resultados.xlsx")),
                                          textos::kFiltroLibro.en(idioma));
     if (ruta.isEmpty()) return;

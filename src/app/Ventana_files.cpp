@@ -22,6 +22,7 @@
 #include "csv.h"
 #include "datafiles.h"
 #include "savefile.h"
+#include "solution_exports.h"
 #include "texts.h"
 
 namespace {
@@ -365,7 +366,6 @@ void Ventana::save() {
         avisoArchivo(titulo, textos::diseno::kSinResultados.en(idioma));
         return;
     }
-    if (rehusarExportarCatalogo()) return;
     // Method, units, counts and numbers of the solve shown, whatever the selectors say now.
     const kv::Solution& s = *solucion;
     kv::ResultsInput in;
@@ -381,8 +381,9 @@ void Ventana::save() {
     in.curveModuli = s.curve.EC;
     in.labFrequencies = s.pointsWr;
     in.labModuli = s.pointsE;
+    const kv::Language lengua = textos::ingles(idioma) ? kv::Language::English : kv::Language::Spanish;
     try {
-        kv::resultsFile(in);  // refuses shown texts that are not numbers before the dialog opens
+        kv::resultsFile(s, in, lengua);  // refuses shown texts that are not numbers before the dialog opens
     } catch (const std::exception&) {
         avisoArchivo(titulo, textos::kResultadosNoValidos.en(idioma));
         return;
@@ -391,6 +392,6 @@ void Ventana::save() {
     const QString ruta = guardarCsv(rutaSugerida(dirResultadosCSV, QStringLiteral("Resultados.csv")), dialecto);
     if (ruta.isEmpty()) return;
     recordarDirectorio(dirResultadosCSV, kKeyResultados, ruta);
-    if (escribirArchivo(ruta, kv::resultsFile(in, dialecto)))
+    if (escribirArchivo(ruta, kv::resultsFile(s, in, lengua, dialecto)))
         confirmarEnEstado(textos::kEstadoExportado.en(idioma).arg(QDir::toNativeSeparators(ruta)));
 }

@@ -159,19 +159,6 @@ QString Ventana::avisoLibres(const kv::Solution& s) const {
              QString::fromStdString(kv::formatReal(c.threshold)));
 }
 
-// The results CSV, the workbook and the PDF report hold the sigmoid's five parameters under
-// Arrhenius or WLF: written for another fit they would put its numbers under those names.
-bool Ventana::rehusarExportarCatalogo() {
-    if (!solucion || !solucion->catalogue) return false;
-    const kv::Solution& s = *solucion;
-    avisoArchivo(textos::kAdvertencia.en(idioma),
-                 tr("Este archivo guarda los parámetros de la sigmoide con Arrhenius o WLF; para %1 con %2 "
-                    "use «Copiar parámetros» o «Copiar tabla» de la pestaña Diseño.")
-                     .arg(kvapp::nombreModelo(s.catalogue->model, idioma),
-                          kvapp::nombreDesplazamiento(s.catalogue->shift, idioma)));
-    return true;
-}
-
 // The parameters of a catalogue fit for the clipboard, as the sigmoid's: name, full-precision
 // value and unit a line, then Tref.
 std::string Ventana::parametrosCatalogoPortapapeles(const kv::Solution& s) const {

@@ -39,7 +39,7 @@ kv::report::ReportMixture mezclaDelInforme(const kv::Solution& s, const QString&
         const double e = si ? d[2] / kv::kKsiPerMPa : d[2];
         m.rows.push_back({inOwnUnit(t, si), kv::formatReal(d[1]), inOwnUnit(e, si), kv::formatReal(fase)});
         m.excluded.push_back(fuera);
-        m.reasons.emplace_back();
+        m.reasons.push_back(fuera ? s.excluded[excluida].reason : std::string());
         m.specimens.emplace_back();
         (fuera ? excluida : ajustada) += 1;
     }
@@ -58,7 +58,7 @@ void Ventana::crearAccionInforme() {
 }
 
 void Ventana::informePdf() {
-    if (!solucion || rehusarExportarCatalogo()) return;
+    if (!solucion) return;
     // The window's own save dialog (answered by the window tests).
     const QString ruta = _guardarArchivo(tr("informe.pdf"), tr("Documentos PDF (*.pdf)"));
     if (ruta.isEmpty()) return;

@@ -100,6 +100,8 @@ kv::SolveInput Ventana::leerEntrada() const {
     }
     in.fit = metodoAjuste;
     in.excluded = filasExcluidas();
+    for (std::size_t r = 0; r < in.excluded.size(); ++r)  // the reasons go with the Solution into the files
+        in.reasons.push_back(in.excluded[r] ? motivoExclusion(static_cast<int>(r)).toStdString() : std::string());
     return in;
 }
 

@@ -13,6 +13,7 @@
 #include "layouts.h"
 #include "design.h"
 #include "exports.h"
+#include "solution_exports.h"
 #include "numbers.h"
 #include "ordered.h"
 #include "outputs.h"
@@ -233,14 +234,8 @@ int printed() {
 
 std::string real(double v) { return formatReal(v); }
 
-std::vector<std::string> summaryOf(const std::string& path, const Solution& s) {
-    const bool wlf = usesWlf(s.shift.method);
-    std::vector<std::string> row{path, s.input.units == Units::SI ? "si" : "us", wlf ? "wlf" : "arrhenius",
-                                 s.fit.method == FitMethod::Reference ? "reference" : "optimum",
-                                 real(s.input.tref)};
-    for (double v : s.theta) row.push_back(real(v));
-    row.push_back(wlf ? real(s.shift.C1) : "");
-    row.push_back(wlf ? real(s.shift.C2) : "");
+// The summary row's last cells: R², Se/Sy, their flags, the status and no error.
+std::vector<std::string> withStatistics(std::vector<std::string> row, const Solution& s) {
     row.push_back(s.stats.noVariation ? std::string(kNoVariationEn) : real(s.stats.R2));
     row.push_back(s.stats.noVariation ? std::string(kNoVariationEn) : real(s.stats.SeSy));
     row.push_back(s.flagR2 ? "1" : "0");
@@ -248,6 +243,34 @@ std::vector<std::string> summaryOf(const std::string& path, const Solution& s) {
     row.push_back(s.fit.converged ? "converged" : "not converged");
     row.push_back("");
     return row;
+}
+
+// A fit of another model × shift function (a project's mixture) has none of the sigmoid's
+// parameters: their cells stay empty rather than "nan", the method is the shift's key (as the
+// JSON line's), and C1 and C2 are the fitted or given WLF constants.
+std::vector<std::string> catalogueSummaryOf(const std::string& path, const Solution& s) {
+    const CatalogueFit& f = *s.catalogue;
+    std::vector<std::string> row{path, s.input.units == Units::SI ? "si" : "us", f.shift, "optimum",
+                                 real(s.input.tref), "", "", "", "", ""};
+    for (const char* key : {"C1", "C2"}) {
+        std::string cell;
+        for (std::size_t j = 0; j < f.parameters.size(); ++j)
+            if (f.shift == "wlf" && f.parameters[j].key == key) cell = real(f.values[j]);
+        row.push_back(cell);
+    }
+    return withStatistics(std::move(row), s);
+}
+
+std::vector<std::string> summaryOf(const std::string& path, const Solution& s) {
+    if (s.catalogue) return catalogueSummaryOf(path, s);
+    const bool wlf = usesWlf(s.shift.method);
+    std::vector<std::string> row{path, s.input.units == Units::SI ? "si" : "us", wlf ? "wlf" : "arrhenius",
+                                 s.fit.method == FitMethod::Reference ? "reference" : "optimum",
+                                 real(s.input.tref)};
+    for (double v : s.theta) row.push_back(real(v));
+    row.push_back(wlf ? real(s.shift.C1) : "");
+    row.push_back(wlf ? real(s.shift.C2) : "");
+    return withStatistics(std::move(row), s);
 }
 
 std::vector<std::string> failedSummary(const std::string& path, const std::string& error) {
@@ -384,7 +407,7 @@ FileOutcome solveItem(const InputItem& item, const SolveArgs& args) {
             json["moduli"] = moduliAt(r.solution, args.fit.frequencies, out.notes);
         out.summaryRow = summaryOf(path, r.solution);
         if (args.results)
-            noteTo(out.notes, writeOut(*args.results, resultsFile(resultsInput(r), csvDialectOf(args.csvDialect))));
+            noteTo(out.notes, writeOut(*args.results, resultsFile(r.solution, resultsInput(r), Language::English, csvDialectOf(args.csvDialect))));
         if (args.xlsx) noteTo(out.notes, writeWorkbookOut(*args.xlsx, r.solution, mixture ? mixture->source : path));
         if (goesToStdout(args.results) || goesToStdout(args.xlsx)) return out;
         out.jsonLine = json.dump();
@@ -445,22 +468,9 @@ CLI::App* addSolveCommand(CLI::App& app, SolveArgs& a) {
     return cmd;
 }
 
-// The results file, the workbook and the summary row hold the sigmoid's parameters.
-void refuseSigmoidOutputs(const SolveOptions& o, std::initializer_list<std::pair<const char*, bool>> outputs) {
-    if (o.shift.empty()) return;
-    for (const auto& [option, given] : outputs)
-        if (given)
-            throw UsageError(std::string(option) +
-                             " holds the sigmoid's parameters: it takes --model sigmoid with the arrhenius or wlf "
-                             "shift (--c1 and --c2 given) only");
-}
-
 int runSolve(const SolveArgs& a) {
     std::vector<InputItem> items;
     try {
-        refuseSigmoidOutputs(optionsOf(a.fit), {{"--results", a.results.has_value()},
-                                                {"--xlsx", a.xlsx.has_value()},
-                                                {"--summary", a.summary.has_value()}});
         csvDialectOf(a.csvDialect, a.results || a.summary);
         if (a.files.size() > 1 && (a.results || a.xlsx))
             throw UsageError("--results and --xlsx take one input file; give them per file");
@@ -547,7 +557,6 @@ int runTable(const TableArgs& a) {
             fit.frequencies.clear();
         }
         checkCall({a.file}, outputsOf({{"--xlsx", a.xlsx}}));
-        refuseSigmoidOutputs(optionsOf(fit), {{"--xlsx", a.xlsx.has_value()}});
         const auto items = inputItems({a.file}, a.fit.given);
         if (items.size() > 1 && (format != "json" || a.xlsx))
             throw UsageError(a.file + " has " + std::to_string(items.size()) +

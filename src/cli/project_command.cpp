@@ -50,7 +50,10 @@ std::string uniqueName(const Project& p, const std::string& wanted) {
 // The saved settings of a mixture made from a data file and the typed fit options.
 SolveSettings settingsOf(const FitArgs& a, const SolveOptions& o, const LoadedTable& table) {
     SolveSettings s;
-    s.shift = o.method == ShiftMethod::Arrhenius ? "arrhenius" : "wlf";
+    // --model and --shift go with the mixture (a report or project of another model × shift
+    // function fits that one, not the sigmoid).
+    s.model = o.model;
+    s.shift = !o.shift.empty() ? o.shift : o.method == ShiftMethod::Arrhenius ? "arrhenius" : "wlf";
     s.tref = a.tref ? *a.tref : table.trefText;
     s.c1 = a.c1.value_or("");
     s.c2 = a.c2.value_or("");

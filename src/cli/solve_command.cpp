@@ -68,8 +68,10 @@ SolveInput solveInputOf(const LoadedTable& table, const SolveOptions& options) {
     SolveInput in;
     in.units = table.units;
     in.data = solveMatrix(table);
-    if (std::find(table.excluded.begin(), table.excluded.end(), true) != table.excluded.end())
+    if (std::find(table.excluded.begin(), table.excluded.end(), true) != table.excluded.end()) {
         in.excluded = table.excluded;
+        in.reasons = table.reasons;
+    }
     in.tref = options.tref ? finiteOption(*options.tref, "--tref")
                            : finiteOption(table.trefText, "the reference temperature of the first data row");
     in.model = options.model;

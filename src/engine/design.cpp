@@ -324,14 +324,36 @@ DesignTable designTable(const Solution& s, const std::vector<double>& frequencie
     return t;
 }
 
-std::string designTableCsv(const DesignTable& t, CsvDialect dialect) {
-    std::vector<std::vector<std::string>> rows{{t.units == Units::SI ? "T(C)" : "T(F)"}};
-    for (double f : t.frequencies) rows[0].push_back(formatReal(f));
-    rows[0].push_back("log_aT");
+TableRows designTableRows(const DesignTable& t) {
+    using K = TableCell::Kind;
+    TableRows rows{{{K::TemperatureHeading, 0.0}}};
+    for (double f : t.frequencies) rows[0].push_back({K::FrequencyHeading, f});
+    rows[0].push_back({K::LogShiftHeading, 0.0});
     for (std::size_t i = 0; i < t.temperatures.size(); ++i) {
-        rows.push_back({formatReal(t.temperatures[i])});
-        for (double e : t.modulus[i]) rows.back().push_back(formatReal(e));
-        rows.back().push_back(formatReal(t.logAT[i]));
+        rows.push_back({{K::Temperature, t.temperatures[i]}});
+        for (double e : t.modulus[i]) rows.back().push_back({K::Modulus, e});
+        rows.back().push_back({K::LogShift, t.logAT[i]});
+    }
+    return rows;
+}
+
+TableRows shiftFactorRows(const std::vector<ShiftFactor>& factors) {
+    using K = TableCell::Kind;
+    TableRows rows{{{K::TemperatureHeading, 0.0}, {K::LogShiftHeading, 0.0}, {K::SourceHeading, 0.0}}};
+    for (const ShiftFactor& f : factors)
+        rows.push_back({{K::Temperature, f.temperature}, {K::LogShift, f.logAT}, {f.tested ? K::Tested : K::Design, 0.0}});
+    return rows;
+}
+
+std::string designTableCsv(const DesignTable& t, CsvDialect dialect) {
+    using K = TableCell::Kind;
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& cells : designTableRows(t)) {
+        rows.emplace_back();
+        for (const TableCell& c : cells)
+            rows.back().push_back(c.kind == K::TemperatureHeading ? (t.units == Units::SI ? "T(C)" : "T(F)")
+                                  : c.kind == K::LogShiftHeading  ? "log_aT"
+                                                                  : formatReal(c.value));
     }
     return writeCsv(rows, dialect);
 }

@@ -58,6 +58,31 @@ struct ShiftFactor {
 // The tested temperatures (each once, in rising order) and then the five design temperatures.
 std::vector<ShiftFactor> shiftFactors(const Solution& s);
 
+// A table as every output lays it out (the window, the command line's CSV, the workbook, the
+// PDF report): one heading row, then the rows of numbers. The cells say what they hold; each
+// output words the headings and forms the numbers its own way (fixed decimals on screen and
+// in the report, full precision in files, numbers in the workbook).
+struct TableCell {
+    enum class Kind {
+        TemperatureHeading,  // "T (°F)" and the like
+        FrequencyHeading,    // a frequency column's heading; value: the frequency (Hz)
+        LogShiftHeading,     // "log a(T)"
+        SourceHeading,       // tested or design temperature
+        Temperature,         // °F or °C
+        Modulus,             // psi or MPa
+        LogShift,            // log10 a(T)
+        Tested,              // a laboratory temperature's factor
+        Design,              // a design temperature's factor
+    };
+    Kind kind = Kind::Temperature;
+    double value = 0.0;
+};
+using TableRows = std::vector<std::vector<TableCell>>;
+// The design table: temperature, one column per frequency, log a(T); a row per temperature.
+TableRows designTableRows(const DesignTable& t);
+// The shift factors: temperature, log a(T) and whether the temperature was tested.
+TableRows shiftFactorRows(const std::vector<ShiftFactor>& factors);
+
 // Standard errors and 95 % intervals of the fitted parameters; `available` false with a
 // reason (singular covariance, too few data, a parameter held at a bound) and no numbers.
 // A catalogue fit with a parameter at a bound keeps the intervals of the others: that one is

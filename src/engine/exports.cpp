@@ -1,16 +1,72 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exports.h"
+#include "solution_exports.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <stdexcept>
 
 #include "Arrenius.h"
+#include "catalogue.h"
 #include "csv.h"
+#include "design.h"
 #include "numbers.h"
 
 namespace kv {
+namespace {
 
-std::string resultsFile(const ResultsInput& in, CsvDialect dialect) {
+using Grid = std::vector<std::vector<std::string>>;
+
+// One text in both languages.
+struct Text {
+    const char* es;
+    const char* en;
+    std::string in(Language l) const { return l == Language::Spanish ? es : en; }
+};
+
+// A °F temperature and a ksi modulus of the solve in the file's units (°C and MPa under SI).
+// SI rows were converted to °F and ksi when read: back in °C and MPa they are rounded to ten
+// significant digits, so that a typed 4.4 °C is written 4.4, not 4.3999999999999995.
+double typedAgain(double v) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 10).ptr;
+    double back = v;
+    std::from_chars(text, end, back);
+    return back;
+}
+double ownTemperature(double fahrenheit, Units u) {
+    return u == Units::SI ? typedAgain((fahrenheit - 32.0) / 1.8) : fahrenheit;
+}
+double ownModulus(double ksi, Units u) { return u == Units::SI ? typedAgain(ksi / kKsiPerMPa) : ksi; }
+
+// Appends a row, padded to the table's width (every row of a CSV file has the same fields).
+void addRow(Grid& g, std::vector<std::string> row) {
+    const std::size_t width = g.empty() ? row.size() : g.front().size();
+    row.resize(std::max(width, row.size()));
+    g.push_back(std::move(row));
+}
+
+// The rows left out of the fit, below the table after an empty row: their 1-based row in the
+// input, temperature, frequency, modulus (ksi, or MPa under SI, as typed) and phase angle,
+// and the reason. Nothing when no row was excluded, so that files without exclusions stay
+// as they were.
+void appendExcluded(Grid& g, const std::vector<ExcludedRow>& excluded, Units u, Language l) {
+    if (excluded.empty()) return;
+    const bool si = u == Units::SI;
+    addRow(g, {});
+    addRow(g, {Text{"Datos excluidos del ajuste", "Rows excluded from the fit"}.in(l)});
+    addRow(g, {Text{"Fila", "Row"}.in(l), si ? "Temp(C)" : "Temp(F)",
+               Text{"Frecuencia (Hz)", "Frequency (Hz)"}.in(l), si ? "E* (MPa)" : "E* (ksi)", Text{"Fase (\xC2\xB0)", "Phase (\xC2\xB0)"}.in(l),
+               Text{"Motivo", "Reason"}.in(l)});
+    for (const ExcludedRow& e : excluded)
+        addRow(g, {formatInteger(static_cast<long long>(e.row + 1)), formatReal(ownTemperature(e.data[0], u)),
+                   formatReal(e.data[1]), formatReal(ownModulus(e.data[2], u)),
+                   std::isfinite(e.phase) ? formatReal(e.phase) : std::string(), e.reason});
+}
+
+// The sigmoid's results table (see resultsFile).
+Grid sigmoidResults(const ResultsInput& in) {
     constexpr std::size_t kCurvePoints = 21;  // one per decade, 1e-10 to 1e10 Hz
     constexpr std::size_t kLabelRows = 13;    // label block: rows 0 to 12
     constexpr std::size_t kCurveRows = kCurvePoints + 2;
@@ -45,7 +101,7 @@ std::string resultsFile(const ResultsInput& in, CsvDialect dialect) {
 
     const std::size_t n = in.labFrequencies.size();
     const std::size_t rows = std::max(kCurveRows, n + 2);
-    std::vector<std::vector<std::string>> table(rows + 1, std::vector<std::string>(kColumns));
+    Grid table(rows + 1, std::vector<std::string>(kColumns));
     for (std::size_t c = 0; c < kColumns; ++c) table[0][c] = formatInteger(static_cast<long long>(c));
     auto cell = [&](std::size_t row, std::size_t col) -> std::string& { return table[row + 1][col]; };
 
@@ -69,6 +125,182 @@ std::string resultsFile(const ResultsInput& in, CsvDialect dialect) {
         cell(k + 2, 6) = formatReal(in.labFrequencies[k]);
         cell(k + 2, 7) = formatReal(in.labModuli[k]);
     }
+    return table;
+}
+
+}  // namespace
+
+std::string resultsFile(const ResultsInput& in, CsvDialect dialect) { return writeCsv(sigmoidResults(in), dialect); }
+
+std::string modelName(const Solution& s, Language language) {
+    const ModelEntry* m = findModel(modelKey(s));
+    if (!m) return modelKey(s);
+    return std::string(language == Language::Spanish ? m->nameEs : m->nameEn);
+}
+
+std::string shiftName(const Solution& s, Language language) {
+    const ShiftEntry* e = findShift(shiftKey(s));
+    if (!e) return shiftKey(s);
+    return std::string(language == Language::Spanish ? e->nameEs : e->nameEn);
+}
+
+std::string noStandardErrorsReason(const Solution& s, Language language) {
+    const bool es = language == Language::Spanish;
+    if (!s.fit.atBound.empty())
+        return (es ? "un par\xC3\xA1metro est\xC3\xA1 en su l\xC3\xADmite (" : "a parameter is held at a bound (") +
+               s.fit.atBound.front() + ")";
+    return es ? "la matriz de covarianza es singular" : "the covariance matrix is singular";
+}
+
+namespace {
+
+// Standard errors and 95 % intervals of a catalogue fit's fitted parameters from its (JᵀJ)⁻¹:
+// the covariance s² (JᵀJ)⁻¹ with s² = S / (residuals − p) over every residual the fit took
+// (|E*| and, for 2S2P1D, the phase angles); none when the matrix is empty (singular, or a
+// parameter at a bound) or there are no degrees of freedom.
+Uncertainty catalogueUncertainty(const CatalogueFit& f) {
+    Uncertainty u;
+    const std::size_t residuals = f.n + f.nPhase;
+    const auto p = static_cast<Eigen::Index>(f.p);
+    if (f.p <= 0 || residuals <= static_cast<std::size_t>(f.p) || f.jtjInverse.rows() != p ||
+        f.jtjInverse.cols() != p || !f.jtjInverse.allFinite())
+        return u;
+    u.dof = static_cast<int>(residuals) - f.p;
+    u.s2 = f.S / u.dof;
+    u.t = studentQuantile(0.5 + 0.5 * kConfidence, u.dof);
+    u.covariance = u.s2 * f.jtjInverse;
+    for (std::size_t j = 0, k = 0; j < f.values.size(); ++j) {
+        if (f.held[j]) continue;
+        const auto ki = static_cast<Eigen::Index>(k++);
+        const double se = std::sqrt(std::max(0.0, u.covariance(ki, ki)));
+        u.names.push_back(f.parameters[j].key);
+        u.values.push_back(f.values[j]);
+        u.standardErrors.push_back(se);
+        u.lower.push_back(f.values[j] - u.t * se);
+        u.upper.push_back(f.values[j] + u.t * se);
+    }
+    u.available = true;
+    return u;
+}
+
+}  // namespace
+
+std::vector<ExportedParameter> exportedParameters(const Solution& s) {
+    std::vector<ExportedParameter> out;
+    if (!s.catalogue) return out;
+    const CatalogueFit& f = *s.catalogue;
+    // Standard errors from the uncertainty where it speaks of these very parameters, in this
+    // order (the fitted ones; held ones have none); else from the fit's own (JᵀJ)⁻¹.
+    Uncertainty u = uncertainty(s);
+    if (!(u.available && u.names == s.parameters)) u = catalogueUncertainty(f);
+    const bool errors = u.available && u.standardErrors.size() == s.parameters.size();
+    const bool si = s.input.units == Units::SI;
+    std::size_t fitted = 0;
+    for (std::size_t j = 0; j < f.parameters.size() && j < f.values.size(); ++j) {
+        const ParameterSpec& p = f.parameters[j];
+        ExportedParameter e{p.key, p.unit, f.values[j], j < f.held.size() && f.held[j], {}, {}, {}};
+        // Moduli in log10 MPa under SI, as the window shows them; the error does not move.
+        const double offset = p.unit == "log10 psi" && si ? kLogPsiToLogMPa : 0.0;
+        if (offset != 0.0) e.unit = "log10 MPa";
+        e.value += offset;
+        if (!e.held) {
+            if (errors && fitted < u.standardErrors.size()) {
+                e.standardError = u.standardErrors[fitted];
+                e.lower = u.lower[fitted] + offset;
+                e.upper = u.upper[fitted] + offset;
+            }
+            ++fitted;
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+namespace {
+
+// The catalogue's results file (see exports.h), one section after another down the rows.
+std::string catalogueResultsFile(const Solution& s, const ResultsInput& in, Language l, CsvDialect dialect) {
+    constexpr std::size_t kWidth = 6;
+    const bool si = s.input.units == Units::SI;
+    const std::string eUnit = si ? "E* (MPa)" : "E* (PSI)";
+    const std::string tUnit = si ? "\xC2\xB0""C" : "\xC2\xB0""F";
+    const std::string yes = Text{"s\xC3\xAD", "yes"}.in(l);
+    Grid g{std::vector<std::string>(kWidth)};
+    g.front().front() = "OrvaneZeb";
+    addRow(g, {Text{"C\xC3\xA1lculo de curva maestra", "Master-curve calculation"}.in(l)});
+    addRow(g, {Text{"Modelo", "Model"}.in(l), modelKey(s), modelName(s, l)});
+    addRow(g, {Text{"Funci\xC3\xB3n de desplazamiento", "Shift function"}.in(l), shiftKey(s), shiftName(s, l)});
+    addRow(g, {Text{"Ajuste", "Fit"}.in(l), "optimum",
+               Text{"\xC3\xB3ptimo de m\xC3\xADnimos cuadrados", "least-squares optimum"}.in(l)});
+    addRow(g, {Text{"Unidades", "Units"}.in(l), si ? "SI (MPa-C)" : "US (ksi-F)"});
+    addRow(g, {Text{"Cantidad de datos ajustados", "Data points fitted"}.in(l), formatInteger(in.rowCount)});
+    addRow(g, {Text{"Datos excluidos", "Rows excluded"}.in(l), formatInteger(static_cast<long long>(s.excluded.size()))});
+    addRow(g, {"Tref", formatReal(s.input.tref), tUnit});
+    addRow(g, {});
+    addRow(g, {Text{"Par\xC3\xA1metro", "Parameter"}.in(l), Text{"Valor", "Value"}.in(l), Text{"Unidad", "Unit"}.in(l),
+               Text{"Error est\xC3\xA1ndar", "Standard error"}.in(l), Text{"IC 95 % inferior", "95 % CI lower"}.in(l),
+               Text{"IC 95 % superior", "95 % CI upper"}.in(l)});
+    const auto optional = [](const std::optional<double>& v) { return v ? formatReal(*v) : std::string(); };
+    bool errors = false;
+    for (const ExportedParameter& p : exportedParameters(s)) {
+        addRow(g, {p.key, formatReal(p.value), p.unit,
+                   p.held ? Text{"dado, no ajustado", "given, not fitted"}.in(l) : optional(p.standardError),
+                   optional(p.lower), optional(p.upper)});
+        errors |= p.standardError.has_value();
+    }
+    if (!errors)
+        addRow(g, {Text{"Sin errores est\xC3\xA1ndar", "No standard errors"}.in(l), noStandardErrorsReason(s, l)});
+    addRow(g, {});
+    // Moduli that do not vary have no R² or Se/Sy: the words instead, as in the window.
+    const std::string none = l == Language::Spanish ? kNoVariationEs : kNoVariationEn;
+    const std::string outside = Text{"fuera del l\xC3\xADmite AASHTO R 62", "outside the AASHTO R 62 limit"}.in(l);
+    addRow(g, {"R2", s.stats.noVariation ? none : formatReal(s.stats.R2), s.flagR2 ? outside : ""});
+    addRow(g, {"Se/Sy", s.stats.noVariation ? none : formatReal(s.stats.SeSy), s.flagSeSy ? outside : ""});
+    addRow(g, {"S", formatReal(s.fit.S)});
+    addRow(g, {"AICc", formatReal(s.catalogue->aicc)});
+    addRow(g, {Text{"Convergi\xC3\xB3", "Converged"}.in(l), s.fit.converged ? yes : "no"});
+    addRow(g, {Text{"Iteraciones", "Iterations"}.in(l), formatInteger(s.fit.iterations)});
+    std::string atBound;
+    for (const auto& k : s.fit.atBound) atBound += (atBound.empty() ? "" : " ") + k;
+    addRow(g, {Text{"En su l\xC3\xADmite", "At a bound"}.in(l), atBound});
+    addRow(g, {Text{"Frecuencia (Hz)", "Frequency (Hz)"}.in(l), in.frequencyText});
+    addRow(g, {Text{"M\xC3\xB3" "dulo", "Modulus"}.in(l) + (si ? " (MPa)" : " (PSI)"), in.modulusText});
+    addRow(g, {});
+    addRow(g, {Text{"Factores de desplazamiento", "Shift factors"}.in(l)});
+    using K = TableCell::Kind;
+    for (const auto& cells : shiftFactorRows(shiftFactors(s))) {
+        std::vector<std::string> row;
+        for (const TableCell& c : cells)
+            row.push_back(c.kind == K::TemperatureHeading ? "T (" + tUnit + ")"
+                          : c.kind == K::LogShiftHeading  ? "log a(T)"
+                          : c.kind == K::SourceHeading    ? Text{"Origen", "Source"}.in(l)
+                          : c.kind == K::Tested           ? Text{"ensayo", "tested"}.in(l)
+                          : c.kind == K::Design           ? Text{"dise\xC3\xB1o", "design"}.in(l)
+                                                          : formatReal(c.value));
+        addRow(g, row);
+    }
+    addRow(g, {});
+    addRow(g, {Text{"Curva maestra a Tref", "Master curve at Tref"}.in(l)});
+    addRow(g, {Text{"Frecuencia (Hz)", "Frequency (Hz)"}.in(l), eUnit});
+    for (std::size_t k = 0; k < in.curveFrequencies.size() && k < in.curveModuli.size(); ++k)
+        addRow(g, {formatReal(in.curveFrequencies[k]), formatReal(in.curveModuli[k])});
+    addRow(g, {});
+    addRow(g, {Text{"Datos de laboratorio", "Laboratory data"}.in(l)});
+    addRow(g, {Text{"Frecuencia reducida (Hz)", "Reduced frequency (Hz)"}.in(l), eUnit});
+    for (std::size_t k = 0; k < in.labFrequencies.size() && k < in.labModuli.size(); ++k)
+        addRow(g, {formatReal(in.labFrequencies[k]), formatReal(in.labModuli[k])});
+    appendExcluded(g, s.excluded, s.input.units, l);
+    return writeCsv(g, dialect);
+}
+
+}  // namespace
+
+std::string resultsFile(const Solution& s, const ResultsInput& in, Language language, CsvDialect dialect) {
+    if (s.catalogue) return catalogueResultsFile(s, in, language, dialect);
+    // The sigmoid's file as it always was; excluded rows, when there are some, below it with
+    // the file's Spanish labels.
+    Grid table = sigmoidResults(in);
+    appendExcluded(table, s.excluded, s.input.units, Language::Spanish);
     return writeCsv(table, dialect);
 }
 

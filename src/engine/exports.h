@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What a solve is exported as: the results CSV file.
+// What a solve is exported as: the results CSV file in the sigmoid's layout, from the values
+// the window shows (solution_exports.h adds the catalogue's layout and the excluded rows).
 
 #include <array>
 #include <string>

@@ -234,12 +234,13 @@ std::pair<SolveInput, std::vector<ExcludedRow>> withoutExcluded(const SolveInput
     kept.data.clear();
     kept.phase.clear();
     kept.excluded.clear();
+    kept.reasons.clear();
     std::vector<ExcludedRow> left;
     const bool phases = input.phase.size() == input.data.size();
     for (std::size_t i = 0; i < input.data.size(); ++i) {
         const double phase = phases ? input.phase[i] : std::nan("");
         if (input.excluded[i]) {
-            left.push_back({i, input.data[i], phase});
+            left.push_back({i, input.data[i], phase, i < input.reasons.size() ? input.reasons[i] : std::string()});
             continue;
         }
         kept.data.push_back(input.data[i]);

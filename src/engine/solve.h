@@ -52,6 +52,8 @@ struct SolveInput {
     // Rows left out of the fit and the statistics but kept (an outlier with its reason in a
     // project); empty or one flag per row of data.
     std::vector<bool> excluded;
+    // Why each excluded row was left out (empty texts where none given); empty or one per row.
+    std::vector<std::string> reasons;
     // The master-curve model and shift function as catalogue keys. The sigmoid with an empty
     // shift key is the fit under `shift` above (Arrhenius, WLF, fitted WLF constants); any other
     // pair is fitted through the catalogue (see usesCatalogue).
@@ -65,6 +67,7 @@ struct ExcludedRow {
     std::size_t row = 0;
     DataRow data{};        // °F, Hz, ksi
     double phase = 0.0;    // degrees; NaN when the row has none
+    std::string reason;    // as given; empty when none
 };
 
 // How the fit went, for the status line and the command line's "fit" object.

@@ -18,6 +18,7 @@
 #endif
 
 #include "design.h"
+#include "solution_exports.h"
 #include "layouts.h"
 #include "viscoelastic.h"
 
@@ -104,6 +105,11 @@ enum class Word {
     NoCreepCompliance,
     RetardationLambda,
     NoVariation,
+    Unit,
+    GivenNotFitted,
+    Excluded,
+    Reason,
+    AtABound,
     Count
 };
 constexpr std::size_t kLanguageCount = 2;  // Language::Spanish, Language::English
@@ -158,6 +164,11 @@ constexpr WordEntry kWords[] = {
     {Word::NoCreepCompliance, {"Sin función de fluencia: ", "No creep compliance: "}},
     {Word::RetardationLambda, {"lambda (s), retardación", "lambda (s), retardation"}},
     {Word::NoVariation, {kNoVariationEs, kNoVariationEn}},
+    {Word::Unit, {"Unidad", "Unit"}},
+    {Word::GivenNotFitted, {"dado, no ajustado", "given, not fitted"}},
+    {Word::Excluded, {"Excluido del ajuste", "Excluded from the fit"}},
+    {Word::Reason, {"Motivo", "Reason"}},
+    {Word::AtABound, {"En su límite", "At a bound"}},
 };
 static_assert(std::size(kWords) == static_cast<std::size_t>(Word::Count), "one entry per word");
 constexpr bool wordsComplete() {
@@ -235,26 +246,10 @@ double shownParameter(const Context& c, std::size_t k, double v) {
     return (c.si && k < 2) ? v + kLogPsiToLogMPa : v;
 }
 
-void summarySheet(lxw_workbook* wb, lxw_format* bold, const Context& c, const std::string& source) {
+// The sigmoid's parameters: δ, max, β, γ, then ΔEa or C1 and C2, with their uncertainty.
+void sigmoidParameters(Sheet& sh, const Context& c) {
     const Solution& s = c.s;
     const Words& w = c.w;
-    Sheet sh(wb, w(Word::Summary), bold);
-    sh.heading("Korvel-Vistrel").text(w(Word::EMasterCurve)).next();
-    sh.text(w(Word::InputFile)).text(source).next();
-    sh.text(w(Word::Units)).text(c.si ? "SI (MPa-C)" : "US (ksi-F)").next();
-    sh.text(w(Word::ModuliIn)).text(c.eUnit).next();
-    const ModelEntry* model = findModel(modelKey(s));
-    sh.text(w(Word::Model)).text(std::string(w.language == Language::Spanish ? model->nameEs : model->nameEn)).next();
-    sh.text(w(Word::ShiftMethod)).text(std::string(methodName(s.shift.method))).next();
-    sh.text(w(Word::Fit)).text(fitName(c)).next();
-    sh.text("Tref (" + c.tUnit + ")").number(s.input.tref).next();
-    if (usesWlf(s.shift.method)) {
-        sh.text("C1").number(s.shift.C1).next();
-        sh.text("C2 (K)").number(s.shift.C2).next();
-    }
-    sh.text(w(Word::DataPoints)).number(static_cast<double>(s.input.data.size())).next();
-    sh.next();
-
     const Uncertainty u = uncertainty(s);
     sh.heading(w(Word::Parameter))
         .heading(w(Word::Value))
@@ -278,6 +273,62 @@ void summarySheet(lxw_workbook* wb, lxw_format* bold, const Context& c, const st
         sh.text(w(Word::NoStandardErrors))
             .text(u.why == Uncertainty::Why::Singular ? w(Word::TheCovarianceMatrixIsSingular) : u.reason)
             .next();
+}
+
+// A catalogue fit's own parameters (the model's, then the shift function's) at full precision
+// with their units, standard errors and 95 % intervals where the fit gives them.
+void catalogueParameters(Sheet& sh, const Context& c) {
+    const Words& w = c.w;
+    sh.heading(w(Word::Parameter))
+        .heading(w(Word::Value))
+        .heading(w(Word::Unit))
+        .heading(w(Word::StandardError))
+        .heading(w(Word::N95CILower))
+        .heading(w(Word::N95CIUpper))
+        .next();
+    bool errors = false;
+    for (const ExportedParameter& p : exportedParameters(c.s)) {
+        sh.text(p.key).number(p.value).text(p.unit);
+        if (p.held)
+            sh.text(w(Word::GivenNotFitted));
+        else if (p.standardError)
+            sh.number(*p.standardError).number(*p.lower).number(*p.upper);
+        errors |= p.standardError.has_value();
+        sh.next();
+    }
+    if (!errors) sh.text(w(Word::NoStandardErrors)).text(noStandardErrorsReason(c.s, w.language)).next();
+}
+
+void summarySheet(lxw_workbook* wb, lxw_format* bold, const Context& c, const std::string& source) {
+    const Solution& s = c.s;
+    const Words& w = c.w;
+    Sheet sh(wb, w(Word::Summary), bold);
+    sh.heading("Korvel-Vistrel").text(w(Word::EMasterCurve)).next();
+    sh.text(w(Word::InputFile)).text(source).next();
+    sh.text(w(Word::Units)).text(c.si ? "SI (MPa-C)" : "US (ksi-F)").next();
+    sh.text(w(Word::ModuliIn)).text(c.eUnit).next();
+    const ModelEntry* model = findModel(modelKey(s));
+    sh.text(w(Word::Model)).text(std::string(w.language == Language::Spanish ? model->nameEs : model->nameEn));
+    if (s.catalogue) sh.text(modelKey(s));
+    sh.next();
+    if (s.catalogue)  // the keys beside the names, as the command line takes them
+        sh.text(w(Word::ShiftMethod)).text(shiftName(s, w.language)).text(shiftKey(s)).next();
+    else
+        sh.text(w(Word::ShiftMethod)).text(std::string(methodName(s.shift.method))).next();
+    sh.text(w(Word::Fit)).text(fitName(c)).next();
+    sh.text("Tref (" + c.tUnit + ")").number(s.input.tref).next();
+    if (!s.catalogue && usesWlf(s.shift.method)) {
+        sh.text("C1").number(s.shift.C1).next();
+        sh.text("C2 (K)").number(s.shift.C2).next();
+    }
+    sh.text(w(Word::DataPoints)).number(static_cast<double>(s.input.data.size())).next();
+    if (!s.excluded.empty()) sh.text(w(Word::Excluded)).number(static_cast<double>(s.excluded.size())).next();
+    sh.next();
+
+    if (s.catalogue)
+        catalogueParameters(sh, c);
+    else
+        sigmoidParameters(sh, c);
     sh.next();
     // Moduli that do not vary have no R² or Se/Sy: the words instead, flagged as failed.
     const char* outside = w(Word::OutsideTheAASHTOR62Limit);
@@ -291,6 +342,26 @@ void summarySheet(lxw_workbook* wb, lxw_format* bold, const Context& c, const st
     sh.text(w(Word::SumOfSquaresS)).number(s.fit.S).next();
     sh.text(w(Word::Converged)).text(s.fit.converged ? w(Word::Yes) : "no").next();
     sh.text(w(Word::Iterations)).number(s.fit.iterations).next();
+    if (s.catalogue) {
+        sh.text("AICc").number(s.catalogue->aicc).next();
+        sh.text(w(Word::AtABound));
+        for (const auto& k : s.fit.atBound) sh.text(k);
+        sh.next();
+    }
+}
+
+// A row left out of the fit, where the curve puts it: its shift and predicted modulus, no
+// squared error, then the mark and the reason.
+void excludedRow(Sheet& sh, const Context& c, const ExcludedRow& e) {
+    const double T = c.si ? (e.data[0] - 32.0) / 1.8 : e.data[0];
+    const double logAT = logShiftAt(c.s, T);
+    sh.number(T).number(e.data[1]).number(c.si ? e.data[2] / kKsiPerMPa : e.data[2]);
+    if (std::isfinite(e.phase))
+        sh.number(e.phase);
+    else
+        sh.skip();
+    sh.number(logAT).number(e.data[1] * std::pow(10.0, logAT)).number(modulusAtTemperature(c.s, T, e.data[1]));
+    sh.skip().text(c.w(Word::Yes)).text(e.reason).next();
 }
 
 void dataSheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {
@@ -303,10 +374,19 @@ void dataSheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {
         .heading("log a(T)")
         .heading(c.w(Word::ReducedFrequencyHz))
         .heading(c.w(Word::PredictedE) + c.eUnit + ")")
-        .heading(c.w(Word::SquaredError))
-        .next();
+        .heading(c.w(Word::SquaredError));
+    if (!s.excluded.empty()) sh.heading(c.w(Word::Excluded)).heading(c.w(Word::Reason));
+    sh.next();
+    // The rows in the order they were given: the fitted ones from the table, the excluded ones
+    // (no squared error: they are not in the fit) marked, with their reasons.
     const auto& rows = s.table.rows;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    std::size_t fitted = 0, left = 0;
+    while (fitted < rows.size() || left < s.excluded.size()) {
+        if (left < s.excluded.size() && s.excluded[left].row == fitted + left) {
+            excludedRow(sh, c, s.excluded[left++]);
+            continue;
+        }
+        const std::size_t i = fitted++;
         const auto& r = rows[i];  // °F, Hz, ksi, psi, log aT, log wr, …, Epred (psi), wr, error²
         const double T = c.si ? (r[0] - 32.0) / 1.8 : r[0];
         const double E = c.si ? r[2] / kKsiPerMPa : r[2];
@@ -335,28 +415,33 @@ void curveSheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {
     }
 }
 
+// A table of the engine's rows (design.h): headings as bold texts (a frequency's heading is
+// its number), numbers as numbers, the source of a shift factor as its word.
+void tableRows(Sheet& sh, const Context& c, const TableRows& rows, const std::string& temperatureHeading) {
+    using K = TableCell::Kind;
+    for (const auto& cells : rows) {
+        for (const TableCell& cell : cells) switch (cell.kind) {
+            case K::TemperatureHeading: sh.heading(temperatureHeading); break;
+            case K::LogShiftHeading: sh.heading("log a(T)"); break;
+            case K::SourceHeading: sh.heading(c.w(Word::Source)); break;
+            case K::Tested: sh.text(c.w(Word::Tested)); break;
+            case K::Design: sh.text(c.w(Word::Design2)); break;
+            case K::FrequencyHeading: case K::Temperature: case K::Modulus: case K::LogShift: sh.number(cell.value); break;
+            }
+        sh.next();
+    }
+}
+
 void designSheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {
     const DesignTable t = designTable(c.s);
     Sheet sh(wb, c.w(Word::Design), bold);
     sh.heading("|E*| (" + c.eUnit + ")").next();
-    sh.heading("T (" + c.tUnit + ") \\ f (Hz)");
-    for (double f : t.frequencies) sh.number(f);
-    sh.heading("log a(T)").next();
-    for (std::size_t i = 0; i < t.temperatures.size(); ++i) {
-        sh.number(t.temperatures[i]);
-        for (double e : t.modulus[i]) sh.number(e);
-        sh.number(t.logAT[i]).next();
-    }
+    tableRows(sh, c, designTableRows(t), "T (" + c.tUnit + ") \\ f (Hz)");
 }
 
 void shiftSheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {
     Sheet sh(wb, c.w(Word::ShiftFactors), bold);
-    sh.heading("T (" + c.tUnit + ")").heading("log a(T)").heading(c.w(Word::Source)).next();
-    for (const ShiftFactor& f : shiftFactors(c.s))
-        sh.number(f.temperature)
-            .number(f.logAT)
-            .text(f.tested ? c.w(Word::Tested) : c.w(Word::Design2))
-            .next();
+    tableRows(sh, c, shiftFactorRows(shiftFactors(c.s)), "T (" + c.tUnit + ")");
 }
 
 // The Prony series of the relaxation modulus for finite-element models (τ in s, moduli in the

@@ -10,6 +10,7 @@
 
 #include "design.h"
 #include "numbers.h"
+#include "solution_exports.h"
 #include "savefile.h"
 #include "viscoelastic.h"
 
@@ -279,17 +280,64 @@ void inputTable(Writer& w, const ReportMixture& m) {
     });
 }
 
+// A table of the engine's rows (design.h) as the report shows it: temperatures to 0.1, moduli
+// to kModulusDecimals, log a(T) to four decimals, a frequency heading as "25 Hz".
+std::vector<QStringList> reportRows(const Writer& w, const Solution& s, const TableRows& rows) {
+    using K = TableCell::Kind;
+    std::vector<QStringList> out;
+    for (const auto& cells : rows) {
+        QStringList r;
+        for (const TableCell& c : cells) switch (c.kind) {
+            case K::TemperatureHeading: r << "T (" + temperatureUnit(s) + ")"; break;
+            case K::FrequencyHeading: r << real(c.value) + " Hz"; break;
+            case K::LogShiftHeading: r << "log a(T)"; break;
+            case K::SourceHeading: r << w.t({"Origen", "Source"}); break;
+            case K::Temperature: r << num(c.value, 1); break;
+            case K::Modulus: r << num(c.value, kModulusDecimals); break;
+            case K::LogShift: r << num(c.value, 4); break;
+            case K::Tested: r << w.t({"ensayada", "tested"}); break;
+            case K::Design: r << w.t({"de diseño", "design"}); break;
+            }
+        out.push_back(r);
+    }
+    return out;
+}
+
 void shiftFactorTable(Writer& w, const Solution& s) {
     w.title(w.t({"Factores de desplazamiento", "Shift factors"}), 11);
-    std::vector<QStringList> rows{{"T (" + temperatureUnit(s) + ")", "log a(T)", w.t({"Origen", "Source"})}};
-    for (const auto& f : shiftFactors(s))
-        rows.push_back({num(f.temperature, 1), num(f.logAT, 4),
-                        f.tested ? w.t({"ensayada", "tested"}) : w.t({"de diseño", "design"})});
-    w.table(rows, {0.2, 0.2, 0.3});
+    w.table(reportRows(w, s, shiftFactorRows(shiftFactors(s))), {0.2, 0.2, 0.3});
+}
+
+// A catalogue fit's own parameters, the model's then the shift function's, with their units;
+// values, errors and intervals to five decimals (as the window shows them, two for J/mol).
+void catalogueParameterTable(Writer& w, const Solution& s) {
+    std::vector<QStringList> rows{{w.t({"Parámetro", "Parameter"}), w.t({"Valor", "Value"}), w.t({"Unidad", "Unit"}),
+                                   w.t({"Error estándar", "Standard error"}), w.t({"IC 95 % inferior", "95 % CI lower"}),
+                                   w.t({"IC 95 % superior", "95 % CI upper"})}};
+    bool errors = false;
+    for (const ExportedParameter& p : exportedParameters(s)) {
+        const int decimals = p.unit == "J/mol" ? kParameterDecimals[4] : kParameterDecimals[0];
+        const auto shown = [&](const std::optional<double>& v) { return v ? num(*v, decimals) : QString("-"); };
+        QStringList r{q(p.key), num(p.value, decimals), p.unit.empty() ? QString("-") : q(p.unit)};
+        if (p.held)
+            r << w.t({"dado, no ajustado", "given, not fitted"}) << "" << "";
+        else
+            r << shown(p.standardError) << shown(p.lower) << shown(p.upper);
+        errors |= p.standardError.has_value();
+        rows.push_back(r);
+    }
+    w.table(rows, {0.2, 0.16, 0.14, 0.16, 0.16, 0.16});
+    if (!errors)
+        w.line(w.t({"Sin errores estándar: ", "No standard errors: "}) +
+               q(noStandardErrorsReason(s, w.spanish() ? Language::Spanish : Language::English)));
 }
 
 void parameterTable(Writer& w, const Solution& s) {
     w.title(w.t({"Parámetros", "Parameters"}), 11);
+    if (s.catalogue) {
+        catalogueParameterTable(w, s);
+        return;
+    }
     const Uncertainty u = uncertainty(s);
     const auto shown = shownParameters(s);
     std::vector<QStringList> rows{{w.t({"Parámetro", "Parameter"}), w.t({"Valor", "Value"}),
@@ -320,6 +368,14 @@ void parameterTable(Writer& w, const Solution& s) {
                  : w.t({"δ y max en log10 psi; ΔEa en J/mol; C2 en K.", "δ and max in log10 psi; ΔEa in J/mol; C2 in K."}));
 }
 
+// The model and the shift function: the sigmoid's shift method by its name as always, a
+// catalogue fit's model and shift function by their names in the report's language and keys.
+QString fitFunctions(const Writer& w, const Solution& s) {
+    if (!s.catalogue) return q(std::string(methodName(s.shift.method)));
+    const Language l = w.spanish() ? Language::Spanish : Language::English;
+    return q(modelName(s, l)) + " (" + q(modelKey(s)) + "), " + q(shiftName(s, l)) + " (" + q(shiftKey(s)) + ")";
+}
+
 void statistics(Writer& w, const Solution& s) {
     w.title(w.t({"Estadísticos y ajuste", "Statistics and fit"}), 11);
     const QString none = w.t({"sin variación", "no variation"});
@@ -334,9 +390,10 @@ void statistics(Writer& w, const Solution& s) {
     const bool reference = s.fit.method == FitMethod::Reference;
     w.line(w.t({"Ajuste: ", "Fit: "}) +
            (reference ? w.t({"de referencia (BFGS)", "reference (BFGS)"}) : w.t({"óptimo de mínimos cuadrados", "least-squares optimum"})) +
-           ", " + q(std::string(methodName(s.shift.method))) + ", Tref = " + real(s.input.tref) + " " + temperatureUnit(s));
+           ", " + fitFunctions(w, s) + ", Tref = " + real(s.input.tref) + " " + temperatureUnit(s));
     QString status = (s.fit.converged ? w.t({"convergió", "converged"}) : w.t({"no convergió", "did not converge"})) +
                      ", " + QString::number(s.fit.iterations) + w.t({" iteraciones", " iterations"}) + ", S = " + real(s.fit.S);
+    if (s.catalogue) status += ", AICc = " + real(s.catalogue->aicc);
     if (!s.fit.atBound.empty()) {
         status += w.t({"; en su límite: ", "; held at a bound: "});
         for (std::size_t i = 0; i < s.fit.atBound.size(); ++i) status += (i ? ", " : "") + q(s.fit.atBound[i]);
@@ -355,16 +412,7 @@ void designTableSection(Writer& w, const Solution& s) {
         w.line(q(e.what()));
         return;
     }
-    QStringList head{"T (" + temperatureUnit(s) + ")"};
-    for (double f : t.frequencies) head << real(f) + " Hz";
-    head << "log a(T)";
-    std::vector<QStringList> rows{head};
-    for (std::size_t i = 0; i < t.temperatures.size(); ++i) {
-        QStringList r{num(t.temperatures[i], 1)};
-        for (double v : t.modulus[i]) r << num(v, kModulusDecimals);
-        r << num(t.logAT[i], 4);
-        rows.push_back(r);
-    }
+    const std::vector<QStringList> rows = reportRows(w, s, designTableRows(t));
     std::vector<double> widths(rows.front().size(), 1.0 / double(rows.front().size()));
     w.table(rows, widths);
 }

@@ -7,6 +7,9 @@
 #include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -100,13 +103,20 @@ private slots:
         QVERIFY(!hijo<QLineEdit>(w, "leParametro_8")->isVisibleTo(&w));
         QVERIFY(estado(w).contains(QStringLiteral("CAM modificado, Polinomio de segundo orden")));
         QVERIFY(!hijo<QLabel>(w, "img3")->isVisibleTo(&w));  // the sigmoid's equation is not CAM's
-        // The results CSV and the PDF report hold the sigmoid's parameters: refused with a
-        // warning naming the fit, no save dialog.
+        // The results CSV and the PDF report of the CAM fit: written, with its own parameters
+        // at full precision under its name (no refusal).
+        QTemporaryDir carpeta;
+        w.rutaGuardar = carpeta.filePath(QStringLiteral("Resultados.csv"));
         hijo<QPushButton>(w, "saveButt")->click();
+        QFile csv(w.rutaGuardar);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(csv.readAll());
+        QVERIFY(texto.contains(QStringLiteral("\r\nModelo,cam,CAM modificado,")));
+        QVERIFY(texto.contains(QStringLiteral("\r\na2,%1,1/K^2,").arg(QString::fromStdString(kv::formatReal(f.values[6])))));
+        w.rutaGuardar = carpeta.filePath(QStringLiteral("informe.pdf"));
         w.findChild<QAction*>(QStringLiteral("aInforme"))->trigger();
-        QCOMPARE(w.avisos.size(), 2);
-        for (const QString& a : w.avisos) QVERIFY(a.contains(QStringLiteral("CAM modificado con Polinomio")));
-        QVERIFY(w.filtros.isEmpty());
+        QVERIFY(QFileInfo(w.rutaGuardar).size() > 0);
+        QVERIFY(w.avisos.isEmpty());
         // Copy parameters: the fit's own names, full-precision values and units, then Tref.
         hijo<QPushButton>(w, "btnCopiarParametros")->click();
         const QStringList lineas = QApplication::clipboard()->text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -14,6 +15,17 @@
 #include "harness.h"
 
 using VentanaPrueba = VentanaPruebaBase;
+// The table's exclusions, reached as the context menu reaches them.
+struct VentanaExclusiones : VentanaPruebaBase {
+    using Ventana::excluirFila;
+};
+
+QString textoPdf(const QString& ruta) {
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {ruta, QStringLiteral("-")});
+    text.waitForFinished();
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
 
 QAction* informe(VentanaPrueba& w) {
     auto* a = w.findChild<QAction*>(QStringLiteral("aInforme"));
@@ -50,6 +62,31 @@ private slots:
         QVERIFY(body.contains(QStringLiteral("R² = ") + hijo<QLineEdit>(w, "le_r2")->text()));
         QVERIFY(body.contains(QStringLiteral("Se/Sy = ") + hijo<QLineEdit>(w, "le_sesy")->text()));
         QVERIFY(body.contains(QStringLiteral("No cumple AASHTO R 62")));  // the example's Se/Sy is 0.093
+    }
+
+    // A row excluded with a reason: the report's input table and the results CSV list it with
+    // that reason (the reason goes with the Solution, not with the table as edited since).
+    void excludedRowsAndTheirReasonsReachTheFiles() {
+        VentanaExclusiones w;
+        resolverEjemplo(w);
+        w.excluirFila(2, true, QStringLiteral("probeta rota"));
+        hijo<QPushButton>(w, "resButton")->click();
+        QVERIFY(w.solucion && w.solucion->excluded.size() == 1);
+        w.excluirFila(2, true, QStringLiteral("otro motivo, tras resolver"));
+        QTemporaryDir dir;
+        w.rutaGuardar = dir.filePath(QStringLiteral("Resultados.csv"));
+        hijo<QPushButton>(w, "saveButt")->click();
+        QFile csv(w.rutaGuardar);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        QVERIFY(csv.readAll().endsWith("\r\nDatos excluidos del ajuste,,,,,,,\r\n"
+                                       "Fila,Temp(F),Frecuencia (Hz),E* (ksi),Fase (\xC2\xB0),Motivo,,\r\n"
+                                       "3,14.0,5.0,2194.0,5.2,probeta rota,,\r\n"));
+        w.rutaGuardar = dir.filePath(QStringLiteral("informe.pdf"));
+        informe(w)->trigger();
+        QVERIFY(w.avisos.isEmpty());
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) QSKIP("no pdftotext");
+        const QString texto = textoPdf(w.rutaGuardar);
+        QVERIFY(texto.contains(QStringLiteral(" (probeta rota)")));  // after sí or yes
     }
 
     void unwritableFolderIsAWarning() {

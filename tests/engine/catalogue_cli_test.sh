@@ -52,9 +52,7 @@ refused "unknown model \"sigmoidal\"" solve "$us" --model sigmoidal
 refused "unknown shift \"wl\"" table "$us" --shift wl
 refused "--fit reference" solve "$us" --model cam --fit reference
 refused "applies to the wlf shift only" solve "$us" --model cam --c1 19
-refused "--results holds the sigmoid" solve "$us" --shift poly2 --results "$work/r.csv"
 refused "within the tested temperatures" solve "$us" --shift free --tref 150
-[ -e "$work/r.csv" ] && fail "a refused --results was written"
 # Standard errors and intervals: every fitted parameter of a catalogue fit; one at its bound is
 # named with null numbers and the reason; the design table's moduli with their intervals.
 "$cli" solve "$us" --model cam --shift kaelble >"$work/u.json" || fail "solve cam: exit $?"
@@ -67,6 +65,25 @@ check '.uncertainty.available and .uncertainty.confidence == 0.95 and .uncertain
 check '.uncertainty.available and (.uncertainty.parameters | length == 5)' "$work/today.json" "today's intervals"
 check '[range(5) as $i | range(6) as $j | .modulus_lower[$i][$j] < .modulus[$i][$j]
         and .modulus[$i][$j] < .modulus_upper[$i][$j]] | length == 30 and all' "$work/t.json" "table cam intervals"
+# The results CSV and the workbook of another model × shift function: the fit's own parameters,
+# at full precision, equal to the JSON line's (US: log10 psi as fitted).
+"$cli" solve "$us" --model glsigmoid --shift poly2 --results "$work/r.csv" --xlsx "$work/r.xlsx" >"$work/r.json" ||
+  fail "solve --results glsigmoid: exit $?"
+jq -r '.parameters | to_entries[] | "\(.key) \(.value)"' "$work/r.json" | sort >"$work/want"
+awk -F, 'p && $1 == "" { exit } p { print $1 " " $2 } $1 == "Parameter" { p = 1 }' "$work/r.csv" | sort >"$work/got"
+[ -s "$work/want" ] && cmp -s "$work/want" "$work/got" || fail "results CSV parameters: $(diff "$work/want" "$work/got" | head -5)"
+grep -q '^Model,glsigmoid,Generalized logistic sigmoid' "$work/r.csv" || fail "results CSV: no model row"
+unzip -tq "$work/r.xlsx" >/dev/null 2>&1 || fail "solve --xlsx glsigmoid: no workbook"
+"$cli" table "$si" --model cam --shift kaelble --xlsx "$work/t.xlsx" >/dev/null || fail "table --xlsx cam: exit $?"
+unzip -tq "$work/t.xlsx" >/dev/null 2>&1 || fail "table --xlsx cam: no workbook"
+# A project's mixture of another model in the summary: the shift's key as its method, WLF's
+# constants, and no "nan" where the sigmoid's parameters would be.
+"$cli" project new "$work/p.kvproj" "$us" --model 2s2p1d --shift wlf || fail "project new 2s2p1d: exit $?"
+"$cli" solve "$work/p.kvproj" --summary "$work/s.csv" >/dev/null || fail "solve project --summary: exit $?"
+tail -n1 "$work/s.csv" | grep -q ',us,wlf,optimum,70.0,,,,,,[0-9.]*,[0-9.]*,0\.99' || fail "summary row: $(tail -n1 "$work/s.csv")"
+grep -q nan "$work/s.csv" && fail "summary row with nan: $(tail -n1 "$work/s.csv")"
+"$cli" solve "$us" --shift poly2 --summary "$work/s2.csv" >/dev/null || fail "solve --shift poly2 --summary: exit $?"
+tail -n1 "$work/s2.csv" | grep -q ',us,poly2,optimum,70.0,,,,,,,,0\.99' || fail "poly2 summary row: $(tail -n1 "$work/s2.csv")"
 
 # compare: 24 fits ranked by AICc; CSV in the semicolon dialect; a subset.
 "$cli" compare "$us" >"$work/c.json" || fail "compare: exit $?"

@@ -81,9 +81,16 @@ grep -q ';2322,6;' "$work/saved/input.csv" || fail "LibreOffice did not save dec
 "$cli" prony "$example" --fit reference --format csv --compliance >"$work/d-comma.csv" &&
   "$cli" prony "$example" --fit reference --format csv --compliance --csv-dialect semicolon >"$work/d-semi.csv" ||
   fail "prony --compliance --csv-dialect semicolon: exit $?"
+# Another model × shift function with rows 3 and 9 excluded: the catalogue's layout of the results.
+awk 'BEGIN { FS = OFS = "," } { sub(/\r$/, "") } NR == 1 { print $0 ",Excluir\r"; next }
+     { print $0 "," (NR == 4 || NR == 10 ? "x" : "") "\r" }' "$example" >"$work/excl.csv"
+"$cli" solve "$work/excl.csv" --model glsigmoid --shift free --results "$work/g-comma.csv" --xlsx "$work/g.xlsx" \
+  >"$work/g.json" &&
+  "$cli" solve "$work/excl.csv" --model glsigmoid --shift free --csv-dialect semicolon --results "$work/g-semi.csv" \
+    >/dev/null || fail "solve glsigmoid free --csv-dialect semicolon: exit $?"
 for loc in es_ES de_DE; do
   if ! locale -a 2>/dev/null | grep -qi "^$loc\.utf-\?8$"; then echo "no $loc.UTF-8 locale: $loc skipped"; continue; fi
-  for f in r s t p d; do
+  for f in r s t p d g; do
     (cd "$work" && LC_ALL=$loc.UTF-8 LANG=$loc.UTF-8 office --infilter='Text - txt - csv (StarCalc):59,34,76,1' \
       --convert-to "$export_all" --outdir "$work/$loc" "$f-semi.csv")
     python3 - "$work/$f-comma.csv" "$work/$loc/$f-semi-$f-semi.csv" <<'PY' || fail "$loc: $f-semi.csv does not read back as $f-comma.csv"
@@ -113,6 +120,18 @@ sys.exit(bad > 0)
 PY
   done
 done
+
+# 5. That fit's workbook: the Summary sheet lists the model's and the shift function's
+#    parameters as numbers equal to the JSON line's, and the Data sheet marks the two rows.
+(cd "$work" && office --convert-to "$export_all" g.xlsx)
+jq -r '.parameters | to_entries[] | "\(.key) \(.value)"' "$work/g.json" >"$work/g.want"
+LC_ALL=C awk -F';' 'p && $1 == "" { exit } p { k = $1; gsub("\"", "", k); v = $2; gsub(",", ".", v); print k " " v }
+    $1 == "\"Parameter\"" { p = 1 }' "$work/g-Summary.csv" >"$work/g.got"
+paste -d' ' "$work/g.want" "$work/g.got" | LC_ALL=C awk '{ d = $2 - $4; if (d < 0) d = -d; a = $2 < 0 ? -$2 : $2
+    if ($1 != $3 || d > 1e-13 * a) { print "workbook parameter " $0; bad = 1 } } END { exit bad || NR < 9 }' ||
+  fail "workbook: the glsigmoid × free parameters differ from the JSON's ($(head -c 300 "$work/g.got"))"
+grep -q '^"Model";"Generalized logistic sigmoid";"glsigmoid"' "$work/g-Summary.csv" || fail "workbook: no model row"
+[ "$(grep -c ';"yes";' "$work/g-Data.csv")" -eq 2 ] || fail "workbook: the data sheet does not mark two excluded rows"
 
 [ $failures -eq 0 ] && echo "libreoffice: all passed"
 exit $((failures > 0))

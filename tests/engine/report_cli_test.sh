@@ -49,6 +49,25 @@ has en r_en.txt "Master-curve report" "Mixture: Variante" "Control.csv" "Shift f
   "Standard error" "95 % CI" "Does not meet AASHTO R 62" "design table" "Phase-angle check" "Prony series" \
   "Input data" "excluded: 2" "Comparison of mixtures" "Language: English"
 
+# Other models × shift functions: the fit's own parameters (five decimals, as the window shows
+# them; the JSON's values are in log10 psi as the report's for a US file), the model and shift
+# function named in the report's language with their keys, the rows excluded.
+for pair in "glsigmoid free" "2s2p1d wlf"; do
+  set -- $pair
+  "$cli" solve Variante.csv --model "$1" --shift "$2" >s.json || fail "solve $1 $2: exit $?"
+  for lang in es en; do
+    "$cli" report Variante.csv -o "c_$lang.pdf" --model "$1" --shift "$2" --language $lang 2>err ||
+      { fail "$1 $2 $lang: $(cat err)"; continue; }
+    pdftotext -layout "c_$lang.pdf" "c_${1}_$lang.txt"
+    has "$1 $2 $lang" "c_${1}_$lang.txt" "($1)" "($2)" "AICc" "xclu" \
+      $(jq -r '.parameters | to_entries[] | "\(.key) \(.value)"' s.json | LC_ALL=C awk '{ printf "%s\n%.5f\n", $1, $2 }')
+  done
+  grep -qF "28; excluded: 2" "c_${1}_en.txt" || fail "$1 $2: counts"
+done
+has "glsigmoid es" c_glsigmoid_es.txt "Sigmoide logística generalizada (glsigmoid), Desplazamientos libres"
+has "glsigmoid en" c_glsigmoid_en.txt "Generalized logistic sigmoid (glsigmoid), Free shifts (free)"
+has "2s2p1d" c_2s2p1d_es.txt "2S2P1D (2s2p1d), Williams-Landel-Ferry (wlf)"
+
 # A project: its name heads the report; Letter on request; a fit option is refused.
 "$cli" project new Tramo.kvproj Control.csv
 "$cli" report Tramo.kvproj -o t.pdf --language en --paper letter 2>err || fail "project report: $(cat err)"

@@ -11,6 +11,7 @@
 
 #include "csv.h"
 #include "numbers.h"
+#include "solution_exports.h"
 
 namespace {
 
@@ -133,6 +134,113 @@ TEST(ResultsFile, RefusesWhatCannotBeExported) {
     kv::ResultsInput uneven = input(3, kv::Units::US);
     uneven.labModuli.pop_back();
     EXPECT_THROW(kv::resultsFile(uneven), std::invalid_argument);
+}
+
+// The example (US, or its SI copy) solved with a model × shift function, rows 3 and 10
+// excluded with reasons, and the export's input as the command line forms it.
+struct Exported {
+    kv::Solution s;
+    kv::ResultsInput in;
+};
+Exported solvedExample(const std::string& file, const std::string& model, const std::string& shift) {
+    const auto f = fixtures::readInput(file);
+    kv::SolveInput in;
+    in.data = f.data;
+    in.units = f.si ? kv::Units::SI : kv::Units::US;
+    in.tref = f.tref;
+    for (const auto& r : f.raw) in.phase.push_back(r[3]);
+    in.model = model;
+    in.shiftKey = shift;
+    if (model == "sigmoid" && shift == "arrhenius") in.shiftKey.clear();
+    in.excluded.assign(in.data.size(), false);
+    in.reasons.assign(in.data.size(), "");
+    in.excluded[2] = in.excluded[9] = true;
+    in.reasons[2] = "probeta fisurada; \"ver nota\"";  // quotes and a separator survive the file
+    Exported e{kv::solve(in), {}};
+    e.in.method = std::string(kv::methodName(e.s.shift.method));
+    e.in.rowCount = static_cast<int>(e.s.input.data.size());
+    e.in.shown = {"1", "2", "3", "4", "5", "0.5", "0.5"};
+    e.in.units = in.units;
+    e.in.curveFrequencies = e.s.curve.xC;
+    e.in.curveModuli = e.s.curve.EC;
+    e.in.labFrequencies = e.s.pointsWr;
+    e.in.labModuli = e.s.pointsE;
+    return e;
+}
+
+// The first row whose first cell is `label`, from row `from` on.
+std::size_t rowOf(const kv::CsvTable& t, const std::string& label, std::size_t from = 0) {
+    for (std::size_t r = from; r < t.rows.size(); ++r)
+        if (!t.rows[r].empty() && t.rows[r][0].value_or("") == label) return r;
+    ADD_FAILURE() << "no row " << label;
+    return t.rows.size() - 1;
+}
+
+// Every model × shift function that is not the sigmoid's own: the catalogue's layout holds
+// the model's and the shift function's parameters at full precision (moduli in log10 MPa
+// under SI), the names in the language asked for, and the excluded rows with their reasons.
+TEST(ResultsFile, CatalogueLayoutHoldsTheFitsOwnParametersAndTheExcludedRows) {
+    struct Case {
+        const char *file, *model, *shift;
+        kv::Language language;
+        const char *modelName, *shiftName;
+    };
+    const Case cases[] = {
+        {"fit_example.csv", "glsigmoid", "free", kv::Language::English, "Generalized logistic sigmoid", "Free shifts"},
+        {"fit_example.csv", "2s2p1d", "wlf", kv::Language::Spanish, "2S2P1D", "Williams-Landel-Ferry"},
+        {"fit_example_si.csv", "cam", "poly2", kv::Language::Spanish, "CAM modificado", "Polinomio de segundo orden"},
+        {"fit_example_si.csv", "sigmoid", "kaelble", kv::Language::English, "Sigmoid", "Kaelble"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " x " + c.shift);
+        const Exported e = solvedExample(c.file, c.model, c.shift);
+        ASSERT_TRUE(e.s.catalogue);
+        const kv::CatalogueFit& f = *e.s.catalogue;
+        const kv::CsvTable t = kv::readCsv(kv::resultsFile(e.s, e.in, c.language));
+        const bool es = c.language == kv::Language::Spanish;
+        const std::size_t model = rowOf(t, es ? "Modelo" : "Model");
+        EXPECT_EQ(at(t, model, 1), c.model);
+        EXPECT_EQ(at(t, model, 2), c.modelName);
+        EXPECT_EQ(at(t, model + 1, 1), c.shift);
+        EXPECT_EQ(at(t, model + 1, 2), c.shiftName);
+        const std::size_t first = rowOf(t, es ? "Par\xC3\xA1metro" : "Parameter") + 1;
+        const bool si = e.s.input.units == kv::Units::SI;
+        for (std::size_t j = 0; j < f.parameters.size(); ++j) {
+            EXPECT_EQ(at(t, first + j, 0), f.parameters[j].key);
+            const bool modulus = f.parameters[j].unit == "log10 psi";
+            const double want = f.values[j] + (modulus && si ? kv::kLogPsiToLogMPa : 0.0);
+            EXPECT_EQ(kv::parseNumber(at(t, first + j, 1)), want) << f.parameters[j].key;
+            EXPECT_EQ(at(t, first + j, 2), modulus && si ? "log10 MPa" : f.parameters[j].unit);
+        }
+        // Then an empty row, or why there are no standard errors (2S2P1D: logbeta at its bound).
+        const std::string after = at(t, first + f.parameters.size(), 0);
+        EXPECT_TRUE(after.empty() || after == (es ? "Sin errores est\xC3\xA1ndar" : "No standard errors")) << after;
+        EXPECT_EQ(after.empty(), f.jtjInverse.size() != 0) << "standard errors where the fit gives them";
+        EXPECT_EQ(kv::parseNumber(at(t, rowOf(t, "R2"), 1)), e.s.stats.R2);
+        // The laboratory points fitted, then the two rows left out with their reasons.
+        const std::size_t lab = rowOf(t, es ? "Datos de laboratorio" : "Laboratory data") + 2;
+        for (std::size_t i = 0; i < e.s.pointsWr.size(); ++i)
+            EXPECT_EQ(kv::parseNumber(at(t, lab + i, 1)), e.s.pointsE[i]);
+        const std::size_t out = rowOf(t, es ? "Datos excluidos del ajuste" : "Rows excluded from the fit") + 2;
+        EXPECT_EQ(at(t, out, 0), "3");
+        EXPECT_EQ(at(t, out, 5), "probeta fisurada; \"ver nota\"");
+        EXPECT_EQ(at(t, out + 1, 0), "10");
+        EXPECT_EQ(at(t, out + 1, 1), si ? "4.44" : "40.0");  // as typed: °C back from °F
+        EXPECT_EQ(t.rows.size(), out + 2);
+    }
+}
+
+// The sigmoid under Arrhenius or WLF keeps its layout byte for byte; excluded rows, when
+// there are some, follow below it and nothing above changes.
+TEST(ResultsFile, SigmoidLayoutUnchangedWithExcludedRowsBelow) {
+    Exported e = solvedExample("fit_example.csv", "sigmoid", "arrhenius");
+    ASSERT_FALSE(e.s.catalogue);
+    const std::string alone = kv::resultsFile(e.in);
+    const std::string withRows = kv::resultsFile(e.s, e.in, kv::Language::English);
+    ASSERT_EQ(withRows.compare(0, alone.size(), alone), 0);
+    EXPECT_EQ(withRows.substr(alone.size(), 44), ",,,,,,,\r\nDatos excluidos del ajuste,,,,,,,\r\n");
+    e.s.excluded.clear();
+    EXPECT_EQ(kv::resultsFile(e.s, e.in, kv::Language::Spanish), alone);
 }
 
 }  // namespace
