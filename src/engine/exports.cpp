@@ -152,50 +152,14 @@ std::string noStandardErrorsReason(const Solution& s, Language language) {
     return es ? "la matriz de covarianza es singular" : "the covariance matrix is singular";
 }
 
-namespace {
-
-// Standard errors and 95 % intervals of a catalogue fit's fitted parameters from its (JᵀJ)⁻¹:
-// the covariance s² (JᵀJ)⁻¹ with s² = S / (residuals − p) over every residual the fit took
-// (|E*| and, for 2S2P1D, the phase angles); none when the matrix is empty (singular, or a
-// parameter at a bound) or there are no degrees of freedom.
-Uncertainty catalogueUncertainty(const CatalogueFit& f) {
-    Uncertainty u;
-    const std::size_t residuals = f.n + f.nPhase;
-    const auto p = static_cast<Eigen::Index>(f.p);
-    if (f.p <= 0 || residuals <= static_cast<std::size_t>(f.p) || f.jtjInverse.rows() != p ||
-        f.jtjInverse.cols() != p || !f.jtjInverse.allFinite())
-        return u;
-    u.dof = static_cast<int>(residuals) - f.p;
-    u.s2 = f.S / u.dof;
-    u.t = studentQuantile(0.5 + 0.5 * kConfidence, u.dof);
-    u.covariance = u.s2 * f.jtjInverse;
-    for (std::size_t j = 0, k = 0; j < f.values.size(); ++j) {
-        if (f.held[j]) continue;
-        const auto ki = static_cast<Eigen::Index>(k++);
-        const double se = std::sqrt(std::max(0.0, u.covariance(ki, ki)));
-        u.names.push_back(f.parameters[j].key);
-        u.values.push_back(f.values[j]);
-        u.standardErrors.push_back(se);
-        u.lower.push_back(f.values[j] - u.t * se);
-        u.upper.push_back(f.values[j] + u.t * se);
-    }
-    u.available = true;
-    return u;
-}
-
-}  // namespace
-
 std::vector<ExportedParameter> exportedParameters(const Solution& s) {
     std::vector<ExportedParameter> out;
     if (!s.catalogue) return out;
     const CatalogueFit& f = *s.catalogue;
-    // Standard errors from the uncertainty where it speaks of these very parameters, in this
-    // order (the fitted ones; held ones have none); else from the fit's own (JᵀJ)⁻¹.
-    Uncertainty u = uncertainty(s);
-    if (!(u.available && u.names == s.parameters)) u = catalogueUncertainty(f);
-    const bool errors = u.available && u.standardErrors.size() == s.parameters.size();
+    // Standard errors by name from the fit's uncertainty: held parameters and one at a bound
+    // have none.
+    const Uncertainty u = uncertainty(s);
     const bool si = s.input.units == Units::SI;
-    std::size_t fitted = 0;
     for (std::size_t j = 0; j < f.parameters.size() && j < f.values.size(); ++j) {
         const ParameterSpec& p = f.parameters[j];
         ExportedParameter e{p.key, p.unit, f.values[j], j < f.held.size() && f.held[j], {}, {}, {}};
@@ -203,13 +167,12 @@ std::vector<ExportedParameter> exportedParameters(const Solution& s) {
         const double offset = p.unit == "log10 psi" && si ? kLogPsiToLogMPa : 0.0;
         if (offset != 0.0) e.unit = "log10 MPa";
         e.value += offset;
-        if (!e.held) {
-            if (errors && fitted < u.standardErrors.size()) {
-                e.standardError = u.standardErrors[fitted];
-                e.lower = u.lower[fitted] + offset;
-                e.upper = u.upper[fitted] + offset;
-            }
-            ++fitted;
+        const auto k = static_cast<std::size_t>(std::find(u.names.begin(), u.names.end(), p.key) - u.names.begin());
+        if (!e.held && u.available && k < u.names.size() && !(k < u.atBound.size() && u.atBound[k]) &&
+            std::isfinite(u.standardErrors[k])) {
+            e.standardError = u.standardErrors[k];
+            e.lower = u.lower[k] + offset;
+            e.upper = u.upper[k] + offset;
         }
         out.push_back(std::move(e));
     }
