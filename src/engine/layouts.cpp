@@ -414,13 +414,27 @@ std::optional<std::array<std::size_t, 5>> usColumns(const InputFile& file) {
     return columns;
 }
 
+// The data columns read by position: every column but the optional ones (exclusion marks,
+// specimen labels), in file order, when there are exactly five of them.
+std::optional<std::array<std::size_t, 5>> positionalColumns(const InputFile& file) {
+    std::array<std::size_t, 5> columns{};
+    std::size_t n = 0;
+    for (std::size_t c = 0; c < file.columns.size(); ++c) {
+        if (isOptionalName(file.columns[c].name)) continue;
+        if (n == columns.size()) return std::nullopt;
+        columns[n++] = c;
+    }
+    if (n != columns.size()) return std::nullopt;
+    return columns;
+}
+
 // A unit over the wrong position: a modulus unit over a temperature, a temperature unit over
 // the modulus, any unit over the frequency or the phase angle.
-bool unitOutOfPlace(const InputFile& file) {
+bool unitOutOfPlace(const InputFile& file, const std::array<std::size_t, 5>& columns) {
     constexpr UnitKind kExpected[5] = {UnitKind::Temperature, UnitKind::None, UnitKind::Modulus,
                                        UnitKind::None, UnitKind::Temperature};
     for (std::size_t k = 0; k < 5; ++k) {
-        const auto [system, kind] = unitsAndKind(file.columns[k].name);
+        const auto [system, kind] = unitsAndKind(file.columns[columns[k]].name);
         if (system != HeaderUnits::None && kind != kExpected[k]) return true;
     }
     return false;
@@ -447,14 +461,16 @@ LayoutDecision decideLayout(const InputFile& file, Units selected) {
         d.fileUnits = Units::US;
         d.columns = *columns;
     } else {
-        // By position: five columns whose names show one system, or show none under SI.
-        if (file.columns.size() != 5 || (named == HeaderUnits::None && selected == Units::US)) return d;
-        if (unitOutOfPlace(file)) {
+        // By position: five columns whose names show one system, or show none under SI; an
+        // exclusion or specimen column beside them is read by its name.
+        const auto positional = positionalColumns(file);
+        if (!positional || (named == HeaderUnits::None && selected == Units::US)) return d;
+        if (unitOutOfPlace(file, *positional)) {
             d.problem = LayoutProblem::UnitOutOfPlace;
             return d;
         }
         d.fileUnits = named == HeaderUnits::US ? Units::US : named == HeaderUnits::SI ? Units::SI : selected;
-        d.columns = {0, 1, 2, 3, 4};
+        d.columns = *positional;
     }
     d.problem = LayoutProblem::None;
     d.action = d.fileUnits == selected ? LayoutAction::Load : LayoutAction::AskUnitQuestion;

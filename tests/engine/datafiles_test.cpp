@@ -123,6 +123,12 @@ TEST(InputFile, DecidesTheLayoutByTheHeaderAndTheSelectedUnits) {
          LayoutProblem::None},
         {"four columns, SI units", SI, "a,b,c,d\n", Invalid, SI, {}, LayoutProblem::NoLayout},
         {"six columns, SI units", SI, "a,b,c,d,e,f\n", Invalid, SI, {}, LayoutProblem::NoLayout},
+        // Exclusion and specimen columns beside the five by position are read by their names.
+        {"SI file and an Excluir column", SI, kSI.substr(0, kSI.size() - 2) + ",Excluir\n", Load, SI, byPosition,
+         LayoutProblem::None},
+        {"Specimen first, SI file", US, "Specimen," + kSI, Ask, SI, {1, 2, 3, 4, 5}, LayoutProblem::None},
+        {"an optional column does not make up a fifth", SI, "a,b,c,d,Probeta\n", Invalid, SI, {},
+         LayoutProblem::NoLayout},
         // Unit spellings other than the layouts' own names.
         {"Temp(°F) header, SI units: ask", SI, "Temp(\u00B0F),Frecuencia(Hz),E*(ksi),Fase (),Tref(\u00B0F)\n",
          Ask, US, byPosition, LayoutProblem::None},
