@@ -54,6 +54,16 @@ public:
     TablaCopiable(int columnas, const bool* comaDecimal, QWidget* padre)
         : QTableWidget(0, columnas, padre), comaDecimal_(comaDecimal) {}
 
+    // The height that shows every row (0: the view's own), asked for where the tab has room.
+    void altoPreferido(int alto) {
+        altoPreferido_ = alto;
+        updateGeometry();
+    }
+    QSize sizeHint() const override {
+        const QSize s = QTableWidget::sizeHint();
+        return altoPreferido_ > 0 ? QSize(s.width(), altoPreferido_) : s;
+    }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override {
         if (!event->matches(QKeySequence::Copy)) return QTableWidget::keyPressEvent(event);
@@ -64,6 +74,7 @@ protected:
 
 private:
     const bool* comaDecimal_;  // the panel's setting, which outlives its tables
+    int altoPreferido_ = 0;    // px
 };
 
 QTableWidget* tabla(QWidget* padre, const char* nombre, int columnas, const bool* comaDecimal) {
@@ -83,7 +94,7 @@ void celda(QTableWidget* t, int fila, int columna, const QString& texto) {
 }
 
 // The columns share the table's width (stretch) but never get narrower than their header or
-// widest cell: on a narrow window the tab scrolls sideways instead of cutting "IC 95 % superior".
+// widest cell, so no header is cut ("IC 95 % superior").
 void anchoJusto(QTableWidget* t) {
     int ancho = 2 * t->frameWidth();
     const QFontMetrics fm(t->font());
@@ -101,14 +112,22 @@ void anchoJusto(QTableWidget* t) {
     t->setMinimumWidth(ancho);
 }
 
-// A short table shows all its rows without a scroll bar, and takes no more height than that.
+// A short table asks for the height that shows all its rows, and takes no more; on a short
+// screen (1920x1080 at 200 %) it gives way down to its first rows and scrolls them itself.
 // (Rows keep their default height: measured before the tab is first shown, the columns are
 // still narrow and wrapped texts would make them tall.)
+constexpr int kFilasMinimas = 3;
 void alturaJusta(QTableWidget* t) {
-    int alto = t->horizontalHeader()->sizeHint().height() + 2 * t->frameWidth();
-    for (int r = 0; r < t->rowCount(); ++r) alto += t->rowHeight(r);
-    t->setFixedHeight(alto);
-    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int marco = t->horizontalHeader()->sizeHint().height() + 2 * t->frameWidth();
+    int alto = marco, minimo = marco;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        alto += t->rowHeight(r);
+        if (r < kFilasMinimas) minimo += t->rowHeight(r);
+    }
+    t->setMinimumHeight(minimo);
+    t->setMaximumHeight(alto);
+    static_cast<TablaCopiable*>(t)->altoPreferido(alto);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     anchoJusto(t);
 }
 
@@ -140,8 +159,7 @@ void PanelDiseno::construir() {
     auto* fila = new QHBoxLayout(contenido_);
     fila->addWidget(crearColumnaTablas(contenido_), 3);
     fila->addWidget(crearColumnaFactores(contenido_), 2);
-    desplazable_ = kvapp::desplazable(contenido_, this);
-    pila_->addWidget(desplazable_);
+    pila_->addWidget(contenido_);
     connect(botonCopiar_, &QPushButton::clicked, this, &PanelDiseno::copiarTabla);
     connect(botonLibro_, &QPushButton::clicked, this, &PanelDiseno::exportarLibro);
 }
@@ -226,7 +244,7 @@ void PanelDiseno::mostrar(const Contenido& c, const QString& idioma) {
     dibujarFactores(c, idioma);
     botonLibro_->setEnabled(c.libroDisponible);
     botonLibro_->setToolTip((c.libroDisponible ? td::kAyudaLibro : td::kSinLibro).en(idioma));
-    pila_->setCurrentWidget(desplazable_);
+    pila_->setCurrentWidget(contenido_);
 }
 
 QString PanelDiseno::textoTablaDiseno() const {

@@ -32,7 +32,7 @@ constexpr double kTamanoFuera = 8.0;     // pt, drawn over the point it marks
 constexpr double kAnchoSerie = 360.0;    // px, the table column's preferred width
 constexpr double kHolguraLeyenda = 0.6;  // headroom of the phase plot, as a share of its span
 // px: the relaxation modulus title, centred beside the plot, needs about this much height at
-// its smallest size; a shorter tab scrolls.
+// its smallest size; a shorter tab sets the plots side by side.
 constexpr int kAltoMinimoGrafico = 175;
 
 QVector<double> vec(const std::vector<double>& v) { return QVector<double>(v.begin(), v.end()); }
@@ -46,7 +46,7 @@ PanelVisco::PanelVisco(QWidget* parent) : QWidget(parent) {
     fila->addWidget(crearColumnaSerie(), 2);
     auto* exterior = new QVBoxLayout(this);
     exterior->setContentsMargins(0, 0, 0, 0);
-    exterior->addWidget(kvapp::desplazable(contenido, this));
+    exterior->addWidget(contenido);
     connect(botonCsv_, &QPushButton::clicked, this, &PanelVisco::exportarCsv);
     connect(botonCopiarAbaqus_, &QPushButton::clicked, this, &PanelVisco::copiarAbaqus);
     connect(botonGuardarAbaqus_, &QPushButton::clicked, this, &PanelVisco::guardarAbaqus);
@@ -63,10 +63,19 @@ PanelVisco::PanelVisco(QWidget* parent) : QWidget(parent) {
     connect(componentes_, &QCheckBox::toggled, this, &PanelVisco::opcionesCambiadas);
 }
 
+// The three plots one under the other; on a short tab they flow into side-by-side columns, each
+// keeping the height its axis titles need.
 QWidget* PanelVisco::crearColumnaGraficos() {
     auto* columna = new QWidget(this);
-    auto* v = new QVBoxLayout(columna);
-    v->setContentsMargins(0, 0, 0, 0);
+    auto* flujo = new kvapp::Columnas(columna);
+    flujo->setContentsMargins(0, 0, 0, 0);
+    const auto grupo = [columna, flujo](std::initializer_list<QWidget*> piezas) {
+        auto* g = new QWidget(columna);
+        auto* v = new QVBoxLayout(g);
+        v->setContentsMargins(0, 0, 0, 0);
+        for (QWidget* w : piezas) v->addWidget(w, qobject_cast<Figure*>(w) ? 1 : 0);
+        flujo->addWidget(g);
+    };
     tituloFase_ = kvapp::tituloSeccion(columna);
     tituloFase_->setObjectName(QStringLiteral("visco_tituloFase"));
     figuraFase_ = new Figure(columna);
@@ -82,14 +91,9 @@ QWidget* PanelVisco::crearColumnaGraficos() {
     figuraFluencia_->setObjectName(QStringLiteral("visco_figuraFluencia"));
     for (Figure* f : {figuraFase_, figuraRelajacion_, figuraFluencia_}) f->setMinimumHeight(kAltoMinimoGrafico);
     barraFluencia_ = new NavToolbar(figuraFluencia_, columna);
-    v->addWidget(tituloFase_);
-    v->addWidget(figuraFase_, 1);
-    v->addWidget(barraFase_);
-    v->addWidget(notaFase_);
-    v->addWidget(figuraRelajacion_, 1);
-    v->addWidget(barraRelajacion_);
-    v->addWidget(figuraFluencia_, 1);
-    v->addWidget(barraFluencia_);
+    grupo({tituloFase_, figuraFase_, barraFase_, notaFase_});
+    grupo({figuraRelajacion_, barraRelajacion_});
+    grupo({figuraFluencia_, barraFluencia_});
     return columna;
 }
 

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLibraryInfo>
 #include <QMenu>
@@ -25,6 +26,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
@@ -40,6 +42,7 @@
 #include "NavToolbar.h"
 #include "TablaDeshacer.h"
 #include "datafolder.h"
+#include "paneles.h"
 #include "texts.h"
 
 namespace {
@@ -264,6 +267,21 @@ void Ventana::anchoCampos() {
         campo->setMinimumWidth(campo->fontMetrics().horizontalAdvance(muestra) + texto.left() + texto.right() +
                                marco + 2);
     }
+}
+
+// The Input and Solution side panels hold more controls than a short screen shows in one column
+// (some 400 logical px of tab at 1920x1080 and 200 %): their groups flow into a second column
+// there instead of scrolling. The Input panel's groups: loading and the fit's settings, the
+// solve and data check buttons, the logos; the Solution panel's: reference temperature and
+// solve, the equation's parameters, the equation, the modulus at a frequency with the export.
+void Ventana::panelesEnColumnas() {
+    const auto grupos = [this](const char* area, const QList<QObject*>& inicios) {
+        if (auto* a = findChild<QScrollArea*>(QString::fromLatin1(area))) kvapp::panelEnColumnas(a, inicios);
+    };
+    grupos("inputScroll", {resButton, findChild<QLayout*>(QStringLiteral("horizontalLayout_logos"))});
+    grupos("solutionScroll", {findChild<QLabel*>(QStringLiteral("label_14")),
+                              findChild<QLabel*>(QStringLiteral("label_17")),
+                              findChild<QLabel*>(QStringLiteral("label_15"))});
 }
 
 // Done once, before the window is first shown: a minimum that fits the primary screen and the
