@@ -27,6 +27,7 @@ namespace {
 namespace td = textos::diseno;
 
 constexpr int kTamanoEtiquetas = 10;     // pt
+constexpr int kAltoMinimoFigura = 220;   // px: the log a(T) axis title whole beside the plot
 constexpr double kTamanoEnsayada = 5.0;  // pt
 constexpr double kTamanoDiseno = 10.0;   // pt, a diamond looks smaller than a circle of its size
 constexpr int kDecimalesLogA = 3;
@@ -157,6 +158,7 @@ PanelDiseno::PanelDiseno(QWidget* parent) : QWidget(parent) {
 void PanelDiseno::construir() {
     contenido_ = new QWidget(this);
     auto* fila = new QHBoxLayout(contenido_);
+    fila->setContentsMargins(6, 6, 6, 6);  // as the form's tabs: height for the tables
     fila->addWidget(crearColumnaTablas(contenido_), 3);
     fila->addWidget(crearColumnaFactores(contenido_), 2);
     pila_->addWidget(contenido_);
@@ -208,6 +210,7 @@ QWidget* PanelDiseno::crearColumnaFactores(QWidget* padre) {
     tituloFactores_ = titulo(columna, "diseno_tituloFactores");
     figura_ = new Figure(columna);
     figura_->setObjectName(QStringLiteral("diseno_figura"));
+    figura_->setMinimumHeight(kAltoMinimoFigura);
     barra_ = new NavToolbar(figura_, columna);
     tablaFactores_ = tabla(columna, "diseno_factores", 3, &comaDecimal_);
     v->addWidget(tituloFactores_);

@@ -44,6 +44,7 @@ QString numero(double v, int decimales) {
 PanelModelos::PanelModelos(QWidget* padre) : QWidget(padre) {
     auto* contenido = new QWidget(this);
     auto* columna = new QVBoxLayout(contenido);
+    columna->setContentsMargins(6, 6, 6, 6);  // as the form's tabs: height for the plot
     auto* arriba = new QHBoxLayout;
     arriba->setContentsMargins(0, 0, 0, 0);
     botonComparar_ = new QPushButton(contenido);

@@ -33,7 +33,7 @@ constexpr double kAnchoSerie = 360.0;    // px, the table column's preferred wid
 constexpr double kHolguraLeyenda = 0.6;  // headroom of the phase plot, as a share of its span
 // px: the relaxation modulus title, centred beside the plot, needs about this much height at
 // its smallest size; a shorter tab sets the plots side by side.
-constexpr int kAltoMinimoGrafico = 175;
+constexpr int kAltoMinimoGrafico = 195;
 
 QVector<double> vec(const std::vector<double>& v) { return QVector<double>(v.begin(), v.end()); }
 
@@ -42,6 +42,7 @@ QVector<double> vec(const std::vector<double>& v) { return QVector<double>(v.beg
 PanelVisco::PanelVisco(QWidget* parent) : QWidget(parent) {
     auto* contenido = new QWidget(this);
     auto* fila = new QHBoxLayout(contenido);
+    fila->setContentsMargins(6, 6, 6, 6);  // as the form's tabs: height for the plots
     fila->addWidget(crearColumnaGraficos(), 3);
     fila->addWidget(crearColumnaSerie(), 2);
     auto* exterior = new QVBoxLayout(this);

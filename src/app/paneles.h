@@ -56,6 +56,12 @@ public:
     }
     QSize sizeHint() const override { return medida(false); }
     QSize minimumSize() const override { return medida(true); }
+    // A picture that shows at the foot of the last column where there is room left for it, and
+    // otherwise gives way to the controls (it never opens a column of its own).
+    void anadirOpcional(QWidget* w) {
+        addWidget(w);
+        opcionales_.append(w);
+    }
     // How many columns the groups take at the height last given.
     int columnas() const { return repartir(alto_).size(); }
 
@@ -90,10 +96,23 @@ public:
         int resto = c.width() - (n - 1) * hueco_;
         for (int a : ancho) resto -= a;
         for (int k = 0; k < n && resto > 0; ++k) ancho[k] += resto / (n - k), resto -= resto / (n - k);
-        int x = c.left();
+        int x = c.left(), libre = 0;
         for (int k = 0; k < n; ++k) {
-            colocarColumna(cols[k], QRect(x, c.top(), ancho[k], c.height()));
+            libre = colocarColumna(cols[k], QRect(x, c.top(), ancho[k], c.height()));
             x += ancho[k] + hueco_;
+        }
+        const QRect ultima(x - hueco_ - ancho[n - 1], c.top(), ancho[n - 1], c.height());
+        int abajo = ultima.bottom() + 1;
+        for (int k = opcionales_.size() - 1; k >= 0; --k) {
+            QWidget* w = opcionales_[k];
+            const int h = w->sizeHint().height();
+            const bool cabe = libre >= h + espacio();
+            if (w->isHidden() == cabe) w->setVisible(cabe);  // only on a change: no layout loop
+            if (!cabe) continue;
+            abajo -= h;
+            libre -= h + espacio();
+            w->setGeometry(QRect(ultima.left(), abajo, ultima.width(), h));
+            abajo -= espacio();
         }
     }
 
@@ -119,7 +138,7 @@ private:
         QVector<QVector<QLayoutItem*>> cols(1);
         int usado = 0;
         for (QLayoutItem* i : items_) {
-            if (i->isEmpty()) continue;
+            if (i->isEmpty() || opcionales_.contains(i->widget())) continue;
             const int a = altoDe(i, true);
             if (!cols.last().isEmpty() && usado + espacio() + a > h) {
                 cols.append(QVector<QLayoutItem*>());
@@ -138,7 +157,10 @@ private:
         for (const QVector<QLayoutItem*>& col : cols) {
             int w = 0, h = 0;
             for (QLayoutItem* i : col) {
-                const QSize s = minimo ? i->minimumSize() : i->sizeHint().expandedTo(i->minimumSize());
+                // Side by side, the columns ask for no more than their smallest width: the plot
+                // or table beside the panel keeps the rest.
+                const QSize s = minimo || cols.size() > 1 ? i->minimumSize()
+                                                          : i->sizeHint().expandedTo(i->minimumSize());
                 w = std::max(w, s.width());
                 h += altoDe(i, minimo) + (h > 0 ? espacio() : 0);
             }
@@ -151,8 +173,9 @@ private:
     }
 
     // Each group its smallest height, then toward its preferred one; what is left goes to the
-    // groups that grow (a table, a stretch), or stays below the last.
-    void colocarColumna(const QVector<QLayoutItem*>& col, const QRect& r) {
+    // groups that grow (a table, a stretch), or stays below the last. Returns the height left
+    // below the last group that nothing needs.
+    int colocarColumna(const QVector<QLayoutItem*>& col, const QRect& r) {
         const int n = col.size();
         QVector<int> altos(n), pide(n);
         int sobra = r.height() - (n - 1) * espacio(), falta = 0, crecen = 0;
@@ -178,14 +201,18 @@ private:
             sobra -= std::max(mas, 0);
             --crecen;
         }
-        int y = r.top();
+        int y = r.top(), libre = r.height();
         for (int k = 0; k < n; ++k) {
             col[k]->setGeometry(QRect(r.left(), y, r.width(), altos[k]));
             y += altos[k] + espacio();
+            const bool crece = col[k]->expandingDirections() & Qt::Vertical;
+            libre = crece ? std::max(0, altos[k] - altoDe(col[k], true)) : r.bottom() + 1 - y + espacio();
         }
+        return libre;
     }
 
     QList<QLayoutItem*> items_;
+    QList<QWidget*> opcionales_;
     int hueco_;                      // px between columns
     int alto_ = QWIDGETSIZE_MAX;     // the height last given
 };
@@ -214,14 +241,21 @@ inline QWidget* grupo(QWidget* padre, const QList<QLayoutItem*>& items, int espa
 // A side panel of the form, built as one column in a scroll area, becomes a Columnas panel in
 // the scroll area's place: `inicios` are the widgets or layouts, in the panel's vertical layout,
 // that open a group. The panel keeps its widgets, names and order; nothing scrolls.
-inline QWidget* panelEnColumnas(QScrollArea* area, const QList<QObject*>& inicios) {
+// A group opened by one of `opcionales` (a row of logos) shows only where there is room left.
+inline QWidget* panelEnColumnas(QScrollArea* area, const QList<QObject*>& inicios,
+                                const QList<QObject*>& opcionales = {}) {
     QWidget* panel = area->takeWidget();
     auto* viejo = qobject_cast<QBoxLayout*>(panel->layout());
     const int espacio = viejo->spacing() >= 0 ? viejo->spacing() : 6;
     QList<QList<QLayoutItem*>> partes;
+    QList<bool> opcional;
     while (QLayoutItem* i = viejo->takeAt(0)) {
         QObject* cual = i->widget() ? static_cast<QObject*>(i->widget()) : i->layout();
-        if (partes.isEmpty() || (cual && inicios.contains(cual))) partes.append(QList<QLayoutItem*>());
+        const bool abre = cual && (inicios.contains(cual) || opcionales.contains(cual));
+        if (partes.isEmpty() || abre) {
+            partes.append(QList<QLayoutItem*>());
+            opcional.append(cual && opcionales.contains(cual));
+        }
         partes.last().append(i);
     }
     // The old layout's sub-layouts are its QObject children: kept out of its deletion.
@@ -233,10 +267,13 @@ inline QWidget* panelEnColumnas(QScrollArea* area, const QList<QObject*>& inicio
     columnas->setContentsMargins(0, 0, 0, 0);
     columnas->setSpacing(espacio);
     const int maximo = panel->maximumWidth();
-    for (const QList<QLayoutItem*>& parte : partes) {
-        QWidget* g = grupo(panel, parte, espacio);
+    for (int k = 0; k < partes.size(); ++k) {
+        QWidget* g = grupo(panel, partes[k], espacio);
         g->setMaximumWidth(maximo);  // a column no wider than the panel was
-        columnas->addWidget(g);
+        if (opcional[k])
+            columnas->anadirOpcional(g);
+        else
+            columnas->addWidget(g);
     }
     panel->setMinimumSize(0, 0);
     panel->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
