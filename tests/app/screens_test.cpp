@@ -35,7 +35,7 @@ void revisarTextos(QWidget* raiz, const QString& donde) {
         if (!l->isVisible() || l->text().isEmpty() || !l->pixmap(Qt::ReturnByValue).isNull()) continue;
         const QString quien = donde + ": label " + l->objectName() + " \"" + l->text() + "\"";
         if (l->wordWrap())
-            QVERIFY2(l->heightForWidth(l->contentsRect().width()) <= l->contentsRect().height() + 1,
+            QVERIFY2(l->heightForWidth(l->width()) <= l->height() + 1,  // padding and frame included
                      qPrintable(quien));
         else
             QVERIFY2(l->minimumSizeHint().width() <= l->width(), qPrintable(quien));
