@@ -69,10 +69,16 @@ public:
         QLayout::setGeometry(r);
         const int antes = columnas();
         alto_ = r.height();
+        ancho_ = r.width() - contentsMargins().left() - contentsMargins().right();
         const QVector<QVector<QLayoutItem*>> cols = repartir(alto_);
         // Another column count asks for another width: the parent lays out again.
+        // (A panel laid out before its tab was first shown counts as hidden: its parent's
+        // layout is told directly.)
         if (cols.size() != antes)
-            if (QWidget* w = parentWidget()) w->updateGeometry();
+            if (QWidget* w = parentWidget()) {
+                w->updateGeometry();
+                if (QWidget* p = w->parentWidget(); p && p->layout()) p->layout()->invalidate();
+            }
         const QRect c = r.marginsRemoved(contentsMargins());
         const int n = cols.size();
         QVector<int> minimo(n), pide(n);
@@ -119,12 +125,15 @@ public:
 private:
     int espacio() const { return spacing() >= 0 ? spacing() : 6; }
 
-    // A group's height, smallest or preferred, at the width it was last given (wrapped labels
-    // grow taller as their column narrows).
-    static int altoDe(const QLayoutItem* i, bool minimo) {
+    // A group's height, smallest or preferred, its wrapped labels at the width the group was
+    // given; before it was placed, as wide as the panel (a narrower first guess would ask for
+    // more columns, which would keep the columns narrow).
+    int altoDe(const QLayoutItem* i, bool minimo) const {
         int a = minimo ? i->minimumSize().height() : std::max(i->sizeHint().height(), i->minimumSize().height());
         if (i->hasHeightForWidth()) {
-            const int w = i->geometry().width() > 0 ? i->geometry().width() : i->sizeHint().width();
+            const int w = i->geometry().width() > 0 ? i->geometry().width()
+                          : ancho_ > 0               ? std::min(ancho_, i->maximumSize().width())
+                                                     : i->sizeHint().width();
             a = std::max(a, i->heightForWidth(w));
         }
         return a;
@@ -215,6 +224,7 @@ private:
     QList<QWidget*> opcionales_;
     int hueco_;                      // px between columns
     int alto_ = QWIDGETSIZE_MAX;     // the height last given
+    int ancho_ = 0;                  // and the width, margins off
 };
 
 // A group of a Columnas panel: a widget of its own holding `items` (widgets, layouts and
