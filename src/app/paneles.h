@@ -290,6 +290,9 @@ inline QWidget* panelEnColumnas(QScrollArea* area, const QList<QObject*>& inicio
     if (QLayout* fuera = area->parentWidget() ? area->parentWidget()->layout() : nullptr) {
         delete fuera->replaceWidget(area, panel);
     }
+    // The scroll area's place among the tab's children too: the tab's buttons get their access
+    // keys in that order.
+    panel->stackUnder(area);
     panel->show();  // hidden when the scroll area let it go
     area->deleteLater();
     area->hide();

@@ -36,7 +36,8 @@ void revisarTextos(QWidget* raiz, const QString& donde) {
         const QString quien = donde + ": label " + l->objectName() + " \"" + l->text() + "\"";
         if (l->wordWrap())
             QVERIFY2(l->heightForWidth(l->width()) <= l->height() + 1,  // padding and frame included
-                     qPrintable(quien));
+                     qPrintable(quien + QString(" %1 px high, needs %2 at %3 px wide")
+                                            .arg(l->height()).arg(l->heightForWidth(l->width())).arg(l->width())));
         else
             QVERIFY2(l->minimumSizeHint().width() <= l->width(), qPrintable(quien));
     }
