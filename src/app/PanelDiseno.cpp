@@ -27,7 +27,7 @@ namespace {
 namespace td = textos::diseno;
 
 constexpr int kTamanoEtiquetas = 10;     // pt
-constexpr int kAltoMinimoFigura = 220;   // px: the log a(T) axis title whole beside the plot
+constexpr int kAltoMinimoFigura = 250;   // px: the log a(T) axis title whole beside the plot
 constexpr double kTamanoEnsayada = 5.0;  // pt
 constexpr double kTamanoDiseno = 10.0;   // pt, a diamond looks smaller than a circle of its size
 constexpr int kDecimalesLogA = 3;

@@ -95,7 +95,8 @@ void revisarEjes(Figure* f, const QString& donde) {
     const QPointF c = area.center();
     const QFontMetrics tituloY(f->yAxis->labelFont());
     QVERIFY2(tituloY.horizontalAdvance(f->yLabel()) <= 2 * std::min(c.y() - v.top(), v.bottom() + 1 - c.y()) + 1,
-             qPrintable(quien + " (y title)"));
+             qPrintable(quien + QString(" (y title: %1 px beside a %2x%3 plot area)")
+                                    .arg(tituloY.horizontalAdvance(f->yLabel())).arg(area.width()).arg(area.height())));
     QVERIFY2(titulo.horizontalAdvance(f->xLabel()) <= 2 * std::min(c.x() - v.left(), v.right() + 1 - c.x()) + 1,
              qPrintable(quien + " (x title)"));
 }
