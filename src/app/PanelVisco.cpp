@@ -35,7 +35,7 @@ constexpr double kTamanoFuera = 8.0;     // pt, drawn over the point it marks
 constexpr double kAnchoSerie = 360.0;    // px, the table column's preferred width
 constexpr double kHolguraLeyenda = 0.6;  // headroom of the phase plot, as a share of its span
 // px: the relaxation modulus title, centred beside the plot, needs about this much height at
-// its smallest size; a shorter tab sets the plots side by side.
+// its smallest size; a tab too short for the three shows them one at a time.
 constexpr int kAltoMinimoGrafico = 195;
 
 QVector<double> vec(const std::vector<double>& v) { return QVector<double>(v.begin(), v.end()); }

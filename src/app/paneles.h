@@ -4,15 +4,15 @@
 // number and a unit, their bold section titles, and the layout that keeps a side panel's
 // controls all visible on a short screen.
 
+#include <QBoxLayout>
 #include <QFont>
 #include <QLabel>
-#include <QBoxLayout>
 #include <QLayout>
 #include <QScrollArea>
+#include <QString>
 #include <QVBoxLayout>
 #include <QVector>
 #include <algorithm>
-#include <QString>
 
 #include "prony_export.h"
 

@@ -51,8 +51,9 @@ run_config() {  # SCREEN SCALE LANGUAGE(Es|In)
     openbox >/dev/null 2>&1 &
     pids+=($!)
     sleep 0.5
-    # A settings store of its own: a first start in the chosen language.
-    export XDG_CONFIG_HOME=$work/config-$tag
+    # A settings store and a data folder of its own: a first start in the chosen language, with
+    # no recovery copy of another run to offer.
+    export XDG_CONFIG_HOME=$work/config-$tag XDG_DATA_HOME=$work/data-$tag
     mkdir -p "$XDG_CONFIG_HOME/Korvel-Vistrel"
     printf '[General]\nLanguage_Settings=%s\n' "$lang" >"$XDG_CONFIG_HOME/Korvel-Vistrel/AppData.conf"
     (cd "$bin" && QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale exec ./korvel-vistrel "$data") >"$work/out-$tag.txt" 2>&1 &
