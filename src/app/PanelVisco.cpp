@@ -289,7 +289,7 @@ void PanelVisco::escribirTextos(const QString& idioma) {
     poisson_->setToolTip(tr("Constante en el tiempo: da G y K para ANSYS y LS-DYNA y *Elastic para Abaqus."));
     componentes_->setText(tr("Ajustar E′ y E″ juntos"));
     static_cast<Graficos*>(graficos_)->nombrar(
-        {tr("Ángulo de fase"), tr("Módulo de relajación"), tr("Fluencia")});
+        {tr("Fase"), tr("Relajación"), tr("Fluencia")});
     aviso_->clear();
 }
 
