@@ -27,6 +27,7 @@ namespace {
 namespace td = textos::diseno;
 
 constexpr int kTamanoEtiquetas = 10;     // pt
+constexpr int kAltoMinimoFigura = 250;   // px: the log a(T) axis title whole beside the plot
 constexpr double kTamanoEnsayada = 5.0;  // pt
 constexpr double kTamanoDiseno = 10.0;   // pt, a diamond looks smaller than a circle of its size
 constexpr int kDecimalesLogA = 3;
@@ -54,6 +55,16 @@ public:
     TablaCopiable(int columnas, const bool* comaDecimal, QWidget* padre)
         : QTableWidget(0, columnas, padre), comaDecimal_(comaDecimal) {}
 
+    // The height that shows every row (0: the view's own), asked for where the tab has room.
+    void altoPreferido(int alto) {
+        altoPreferido_ = alto;
+        updateGeometry();
+    }
+    QSize sizeHint() const override {
+        const QSize s = QTableWidget::sizeHint();
+        return altoPreferido_ > 0 ? QSize(s.width(), altoPreferido_) : s;
+    }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override {
         if (!event->matches(QKeySequence::Copy)) return QTableWidget::keyPressEvent(event);
@@ -64,6 +75,7 @@ protected:
 
 private:
     const bool* comaDecimal_;  // the panel's setting, which outlives its tables
+    int altoPreferido_ = 0;    // px
 };
 
 QTableWidget* tabla(QWidget* padre, const char* nombre, int columnas, const bool* comaDecimal) {
@@ -83,7 +95,7 @@ void celda(QTableWidget* t, int fila, int columna, const QString& texto) {
 }
 
 // The columns share the table's width (stretch) but never get narrower than their header or
-// widest cell: on a narrow window the tab scrolls sideways instead of cutting "IC 95 % superior".
+// widest cell, so no header is cut ("IC 95 % superior").
 void anchoJusto(QTableWidget* t) {
     int ancho = 2 * t->frameWidth();
     const QFontMetrics fm(t->font());
@@ -101,14 +113,22 @@ void anchoJusto(QTableWidget* t) {
     t->setMinimumWidth(ancho);
 }
 
-// A short table shows all its rows without a scroll bar, and takes no more height than that.
+// A short table asks for the height that shows all its rows, and takes no more; on a short
+// screen (1920x1080 at 200 %) it gives way down to its first rows and scrolls them itself.
 // (Rows keep their default height: measured before the tab is first shown, the columns are
 // still narrow and wrapped texts would make them tall.)
+constexpr int kFilasMinimas = 3;
 void alturaJusta(QTableWidget* t) {
-    int alto = t->horizontalHeader()->sizeHint().height() + 2 * t->frameWidth();
-    for (int r = 0; r < t->rowCount(); ++r) alto += t->rowHeight(r);
-    t->setFixedHeight(alto);
-    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int marco = t->horizontalHeader()->sizeHint().height() + 2 * t->frameWidth();
+    int alto = marco, minimo = marco;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        alto += t->rowHeight(r);
+        if (r < kFilasMinimas) minimo += t->rowHeight(r);
+    }
+    t->setMinimumHeight(minimo);
+    t->setMaximumHeight(alto);
+    static_cast<TablaCopiable*>(t)->altoPreferido(alto);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     anchoJusto(t);
 }
 
@@ -138,10 +158,10 @@ PanelDiseno::PanelDiseno(QWidget* parent) : QWidget(parent) {
 void PanelDiseno::construir() {
     contenido_ = new QWidget(this);
     auto* fila = new QHBoxLayout(contenido_);
+    fila->setContentsMargins(6, 6, 6, 6);  // as the form's tabs: height for the tables
     fila->addWidget(crearColumnaTablas(contenido_), 3);
     fila->addWidget(crearColumnaFactores(contenido_), 2);
-    desplazable_ = kvapp::desplazable(contenido_, this);
-    pila_->addWidget(desplazable_);
+    pila_->addWidget(contenido_);
     connect(botonCopiar_, &QPushButton::clicked, this, &PanelDiseno::copiarTabla);
     connect(botonLibro_, &QPushButton::clicked, this, &PanelDiseno::exportarLibro);
 }
@@ -190,6 +210,7 @@ QWidget* PanelDiseno::crearColumnaFactores(QWidget* padre) {
     tituloFactores_ = titulo(columna, "diseno_tituloFactores");
     figura_ = new Figure(columna);
     figura_->setObjectName(QStringLiteral("diseno_figura"));
+    figura_->setMinimumHeight(kAltoMinimoFigura);
     barra_ = new NavToolbar(figura_, columna);
     tablaFactores_ = tabla(columna, "diseno_factores", 3, &comaDecimal_);
     v->addWidget(tituloFactores_);
@@ -226,7 +247,7 @@ void PanelDiseno::mostrar(const Contenido& c, const QString& idioma) {
     dibujarFactores(c, idioma);
     botonLibro_->setEnabled(c.libroDisponible);
     botonLibro_->setToolTip((c.libroDisponible ? td::kAyudaLibro : td::kSinLibro).en(idioma));
-    pila_->setCurrentWidget(desplazable_);
+    pila_->setCurrentWidget(contenido_);
 }
 
 QString PanelDiseno::textoTablaDiseno() const {

@@ -84,7 +84,6 @@ private:
     QStackedLayout* pila_ = nullptr;
     QLabel* vacio_ = nullptr;
     QWidget* contenido_ = nullptr;
-    QWidget* desplazable_ = nullptr;  // the scroll area around contenido_
     QLabel* tituloDiseno_ = nullptr;
     QTableWidget* tablaDiseno_ = nullptr;
     QLabel* sinTabla_ = nullptr;

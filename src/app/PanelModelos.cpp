@@ -21,7 +21,10 @@
 namespace {
 
 enum Columna { kRango, kModelo, kDesplazamiento, kAicc, kS, kSeSy, kR2, kP, kLibres, kCota, kColumnas };
-constexpr int kAltoMinimoGrafico = 260;  // px: the residuals stay readable on a short screen
+// px: the table keeps its header and three rows (scrolling the others itself), the residuals
+// their axis titles; on a short screen (1920x1080 at 200 %) the two stand side by side.
+constexpr int kAltoMinimoTabla = 110;
+constexpr int kAltoMinimoGrafico = 260;
 constexpr int kTamanoEtiquetas = 11;     // pt
 constexpr double kTamanoPuntos = 6.0;    // pt
 const QColor kRojo(255, 0, 0);           // an AASHTO limit missed, as on the Solution tab
@@ -41,7 +44,9 @@ QString numero(double v, int decimales) {
 PanelModelos::PanelModelos(QWidget* padre) : QWidget(padre) {
     auto* contenido = new QWidget(this);
     auto* columna = new QVBoxLayout(contenido);
+    columna->setContentsMargins(6, 6, 6, 6);  // as the form's tabs: height for the plot
     auto* arriba = new QHBoxLayout;
+    arriba->setContentsMargins(0, 0, 0, 0);
     botonComparar_ = new QPushButton(contenido);
     botonComparar_->setObjectName(QStringLiteral("btnCompararModelos"));
     arriba->addWidget(botonComparar_);
@@ -59,24 +64,34 @@ PanelModelos::PanelModelos(QWidget* padre) : QWidget(padre) {
     tabla_->verticalHeader()->hide();
     tabla_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tabla_->horizontalHeader()->setStretchLastSection(true);
-    tabla_->setMinimumHeight(180);
-    columna->addWidget(tabla_, 1);
+    tabla_->setMinimumHeight(kAltoMinimoTabla);
 
+    // Beside the comparison's button and note: the rows below keep the height for the table
+    // and the residuals on a short screen.
     botonUsar_ = new QPushButton(contenido);
     botonUsar_->setObjectName(QStringLiteral("btnUsarModelo"));
     botonUsar_->setEnabled(false);
-    columna->addWidget(botonUsar_, 0, Qt::AlignLeft);
+    arriba->addWidget(botonUsar_);
 
     figura_ = new Figure(contenido);
     figura_->setObjectName(QStringLiteral("figuraResiduos"));
     figura_->setMinimumHeight(kAltoMinimoGrafico);
     barra_ = new NavToolbar(figura_, contenido);
-    columna->addWidget(barra_);
-    columna->addWidget(figura_, 1);
+    auto* abajo = new QWidget(contenido);
+    auto* flujo = new kvapp::Columnas(abajo);
+    flujo->setContentsMargins(0, 0, 0, 0);
+    flujo->addWidget(tabla_);
+    auto* residuos = new QWidget(abajo);
+    auto* v = new QVBoxLayout(residuos);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(barra_);
+    v->addWidget(figura_, 1);
+    flujo->addWidget(residuos);
+    columna->addWidget(abajo, 1);
 
     auto* exterior = new QVBoxLayout(this);
     exterior->setContentsMargins(0, 0, 0, 0);
-    exterior->addWidget(kvapp::desplazable(contenido, this));
+    exterior->addWidget(contenido);
 
     connect(botonComparar_, &QPushButton::clicked, this, &PanelModelos::comparar);
     connect(botonUsar_, &QPushButton::clicked, this, &PanelModelos::pedirUso);

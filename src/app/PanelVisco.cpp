@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStackedLayout>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QVector>
@@ -32,8 +35,8 @@ constexpr double kTamanoFuera = 8.0;     // pt, drawn over the point it marks
 constexpr double kAnchoSerie = 360.0;    // px, the table column's preferred width
 constexpr double kHolguraLeyenda = 0.6;  // headroom of the phase plot, as a share of its span
 // px: the relaxation modulus title, centred beside the plot, needs about this much height at
-// its smallest size; a shorter tab scrolls.
-constexpr int kAltoMinimoGrafico = 175;
+// its smallest size; a tab too short for the three shows them one at a time.
+constexpr int kAltoMinimoGrafico = 195;
 
 QVector<double> vec(const std::vector<double>& v) { return QVector<double>(v.begin(), v.end()); }
 
@@ -42,11 +45,12 @@ QVector<double> vec(const std::vector<double>& v) { return QVector<double>(v.beg
 PanelVisco::PanelVisco(QWidget* parent) : QWidget(parent) {
     auto* contenido = new QWidget(this);
     auto* fila = new QHBoxLayout(contenido);
+    fila->setContentsMargins(6, 6, 6, 6);  // as the form's tabs: height for the plots
     fila->addWidget(crearColumnaGraficos(), 3);
     fila->addWidget(crearColumnaSerie(), 2);
     auto* exterior = new QVBoxLayout(this);
     exterior->setContentsMargins(0, 0, 0, 0);
-    exterior->addWidget(kvapp::desplazable(contenido, this));
+    exterior->addWidget(contenido);
     connect(botonCsv_, &QPushButton::clicked, this, &PanelVisco::exportarCsv);
     connect(botonCopiarAbaqus_, &QPushButton::clicked, this, &PanelVisco::copiarAbaqus);
     connect(botonGuardarAbaqus_, &QPushButton::clicked, this, &PanelVisco::guardarAbaqus);
@@ -63,12 +67,81 @@ PanelVisco::PanelVisco(QWidget* parent) : QWidget(parent) {
     connect(componentes_, &QCheckBox::toggled, this, &PanelVisco::opcionesCambiadas);
 }
 
+namespace {
+
+// The three plots one under the other where the tab is tall enough for all their axis titles;
+// on a shorter tab (a laptop, 1920x1080 at 200 %) one at a time, each behind a tab of its own,
+// at a size that keeps its titles and tick labels apart.
+class Graficos final : public QWidget {
+public:
+    explicit Graficos(QWidget* padre) : QWidget(padre) {
+        pila_ = new QStackedLayout(this);
+        columna_ = new QWidget(this);
+        auto* v = new QVBoxLayout(columna_);
+        v->setContentsMargins(0, 0, 0, 0);
+        pestanas_ = new QTabWidget(this);
+        pestanas_->setObjectName(QStringLiteral("visco_pestanasGraficos"));
+        pestanas_->setDocumentMode(true);
+        pila_->addWidget(columna_);
+        pila_->addWidget(pestanas_);
+    }
+    void anadir(QWidget* grupo) {
+        grupos_.append(grupo);
+        columna_->layout()->addWidget(grupo);
+    }
+    void nombrar(const QStringList& nombres) {
+        nombres_ = nombres;
+        for (int i = 0; i < pestanas_->count(); ++i) pestanas_->setTabText(i, nombres_.value(i));
+    }
+    QSize minimumSizeHint() const override {
+        QSize s;
+        for (QWidget* g : grupos_) s = s.expandedTo(g->minimumSizeHint());
+        return s + QSize(0, pestanas_->tabBar()->sizeHint().height());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        // Decided on the height alone, which the row of the tab gives: no back and forth.
+        const int espacio = columna_->layout()->spacing();
+        int juntos = -espacio;
+        for (QWidget* g : grupos_) juntos += g->minimumSizeHint().height() + espacio;
+        const bool corto = height() < juntos;
+        if (corto == (pila_->currentWidget() == pestanas_)) return;
+        for (int i = 0; i < grupos_.size(); ++i) {
+            if (corto) {
+                pestanas_->addTab(grupos_[i], nombres_.value(i));
+            } else {
+                columna_->layout()->addWidget(grupos_[i]);
+                grupos_[i]->show();  // the tabs hid all but the current one
+            }
+        }
+        pila_->setCurrentWidget(corto ? static_cast<QWidget*>(pestanas_) : columna_);
+    }
+
+private:
+    QStackedLayout* pila_;
+    QWidget* columna_;
+    QTabWidget* pestanas_;
+    QList<QWidget*> grupos_;
+    QStringList nombres_;
+};
+
+}  // namespace
+
 QWidget* PanelVisco::crearColumnaGraficos() {
-    auto* columna = new QWidget(this);
-    auto* v = new QVBoxLayout(columna);
-    v->setContentsMargins(0, 0, 0, 0);
+    auto* columna = new Graficos(this);
+    graficos_ = columna;
+    const auto grupo = [columna](std::initializer_list<QWidget*> piezas) {
+        auto* g = new QWidget(columna);
+        auto* v = new QVBoxLayout(g);
+        v->setContentsMargins(0, 0, 0, 0);
+        for (QWidget* w : piezas) v->addWidget(w, qobject_cast<Figure*>(w) ? 1 : 0);
+        columna->anadir(g);
+    };
     tituloFase_ = kvapp::tituloSeccion(columna);
     tituloFase_->setObjectName(QStringLiteral("visco_tituloFase"));
+    tituloFase_->setWordWrap(true);  // the plots' column may be narrow beside the series
     figuraFase_ = new Figure(columna);
     figuraFase_->setObjectName(QStringLiteral("visco_figuraFase"));
     barraFase_ = new NavToolbar(figuraFase_, columna);
@@ -82,23 +155,28 @@ QWidget* PanelVisco::crearColumnaGraficos() {
     figuraFluencia_->setObjectName(QStringLiteral("visco_figuraFluencia"));
     for (Figure* f : {figuraFase_, figuraRelajacion_, figuraFluencia_}) f->setMinimumHeight(kAltoMinimoGrafico);
     barraFluencia_ = new NavToolbar(figuraFluencia_, columna);
-    v->addWidget(tituloFase_);
-    v->addWidget(figuraFase_, 1);
-    v->addWidget(barraFase_);
-    v->addWidget(notaFase_);
-    v->addWidget(figuraRelajacion_, 1);
-    v->addWidget(barraRelajacion_);
-    v->addWidget(figuraFluencia_, 1);
-    v->addWidget(barraFluencia_);
+    grupo({tituloFase_, figuraFase_, barraFase_, notaFase_});
+    grupo({figuraRelajacion_, barraRelajacion_});
+    grupo({figuraFluencia_, barraFluencia_});
     return columna;
 }
 
 QWidget* PanelVisco::crearColumnaSerie() {
+    // The series and its summary, then its options and exports: side by side on a short tab.
     auto* columna = new QWidget(this);
-    auto* v = new QVBoxLayout(columna);
+    auto* flujo = new kvapp::Columnas(columna);
+    flujo->setContentsMargins(0, 0, 0, 0);
+    auto* serie = new QWidget(columna);
+    auto* s = new QVBoxLayout(serie);
+    s->setContentsMargins(0, 0, 0, 0);
+    auto* salidas = new QWidget(columna);
+    auto* v = new QVBoxLayout(salidas);
     v->setContentsMargins(0, 0, 0, 0);
+    flujo->addWidget(serie);
+    flujo->addWidget(salidas);
     tituloProny_ = kvapp::tituloSeccion(columna);
     tituloProny_->setObjectName(QStringLiteral("visco_tituloProny"));
+    tituloProny_->setWordWrap(true);
     tabla_ = new QTableWidget(0, 3, columna);
     tabla_->setObjectName(QStringLiteral("visco_tabla"));
     tabla_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -109,9 +187,9 @@ QWidget* PanelVisco::crearColumnaSerie() {
     resumen_->setObjectName(QStringLiteral("visco_resumen"));
     resumen_->setWordWrap(true);
     resumen_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    v->addWidget(tituloProny_);
-    v->addWidget(tabla_, 1);
-    v->addWidget(resumen_);
+    s->addWidget(tituloProny_);
+    s->addWidget(tabla_, 1);
+    s->addWidget(resumen_);
     v->addLayout(crearOpciones(columna));
     auto boton = [columna](QPushButton*& b, const char* nombre) {
         b = new QPushButton(columna);
@@ -135,6 +213,7 @@ QWidget* PanelVisco::crearColumnaSerie() {
     aviso_->setObjectName(QStringLiteral("visco_aviso"));
     aviso_->setWordWrap(true);
     v->addWidget(aviso_);
+    v->addStretch(1);
     return columna;
 }
 
@@ -209,6 +288,8 @@ void PanelVisco::escribirTextos(const QString& idioma) {
     poisson_->setPlaceholderText(tr("sin ν: solo E"));
     poisson_->setToolTip(tr("Constante en el tiempo: da G y K para ANSYS y LS-DYNA y *Elastic para Abaqus."));
     componentes_->setText(tr("Ajustar E′ y E″ juntos"));
+    static_cast<Graficos*>(graficos_)->nombrar(
+        {tr("Fase"), tr("Relajación"), tr("Fluencia")});
     aviso_->clear();
 }
 

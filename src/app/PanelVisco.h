@@ -81,6 +81,7 @@ signals:
 private:
     QWidget* crearColumnaGraficos();
     QWidget* crearColumnaSerie();
+    QWidget* graficos_ = nullptr;  // the plots, stacked or behind tabs on a short tab
     void dibujarFase(const kv::PhaseCheck& fase, const QString& idioma);
     void dibujarRelajacion(const kv::PronySeries& p, kv::Units unidades, const QString& idioma);
     void dibujarFluencia(const kv::CreepCompliance& d, kv::Units unidades, const QString& idioma);

@@ -102,6 +102,7 @@ Ventana::Ventana(QWidget* parent) : QMainWindow(parent) {
     crearAccionInforme();
     crearAccionesProyecto();
     crearListaMezclas();
+    panelesEnColumnas();
     for (QWidget* w : std::initializer_list<QWidget*>{labC1, lineC1, labC2, lineC2, chkAjustarC}) w->hide();
     _checkLanguage(idioma);
     mezclaInicial = mezclaDeVentana();

@@ -598,4 +598,6 @@ private:
     // Shows the quick guide or the About box (Qt's about box, owned by the window); virtual so
     // tests can read what would be shown without a modal box.
     virtual void mostrarInformacion(const QString& titulo, const QString& texto);
+    // -- Ventana_desktop.cpp: the form's side panels flow into columns on a short screen
+    void panelesEnColumnas();
 };

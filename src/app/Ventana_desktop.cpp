@@ -18,7 +18,10 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLibraryInfo>
 #include <QMenu>
@@ -26,6 +29,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
@@ -41,6 +45,7 @@
 #include "NavToolbar.h"
 #include "TablaDeshacer.h"
 #include "datafolder.h"
+#include "paneles.h"
 #include "texts.h"
 
 namespace {
@@ -272,6 +277,34 @@ void Ventana::anchoCampos() {
         campo->setMinimumWidth(campo->fontMetrics().horizontalAdvance(muestra) + texto.left() + texto.right() +
                                marco + 2);
     }
+}
+
+// The Input and Solution side panels hold more controls than a short screen shows in one column
+// (some 400 logical px of tab at 1920x1080 and 200 %): their groups flow into a second column
+// there instead of scrolling. The Input panel's groups: loading and the fit's settings, the
+// solve and data check buttons, and the logos where there is room; the Solution panel's: reference temperature and
+// solve, the equation's parameters, the equation, the modulus at a frequency with the export.
+void Ventana::panelesEnColumnas() {
+    // C2 beside C1 (WLF): one row less in the fit's settings.
+    auto* rejilla = findChild<QGridLayout*>(QStringLiteral("gridLayout_input"));
+    if (const int indice = rejilla ? rejilla->indexOf(lineC1) : -1; indice >= 0) {
+        int fila = 0, columna = 0, filas = 0, columnas = 0;
+        rejilla->getItemPosition(indice, &fila, &columna, &filas, &columnas);
+        auto* constantes = new QHBoxLayout;
+        for (QWidget* w : std::initializer_list<QWidget*>{lineC1, labC2, lineC2}) {
+            rejilla->removeWidget(w);
+            constantes->addWidget(w, w == labC2 ? 0 : 1);
+        }
+        rejilla->addLayout(constantes, fila, columna);
+    }
+    const auto grupos = [this](const char* area, const QList<QObject*>& inicios, const QList<QObject*>& opcionales) {
+        if (auto* a = findChild<QScrollArea*>(QString::fromLatin1(area))) kvapp::panelEnColumnas(a, inicios, opcionales);
+    };
+    grupos("inputScroll", {resButton}, {findChild<QLayout*>(QStringLiteral("horizontalLayout_logos"))});
+    grupos("solutionScroll", {findChild<QLabel*>(QStringLiteral("label_14")),
+                              findChild<QLabel*>(QStringLiteral("label_17")),
+                              findChild<QLabel*>(QStringLiteral("label_15"))},
+           {});
 }
 
 // Done once, before the window is first shown: a minimum that fits the primary screen and the

@@ -1,11 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window on small and scaled screens: where it opens, the minimum it keeps, a remembered
-// place thrown away once it is off the screens, and no text cut in the fields, labels, buttons
-// and axis titles at the smallest size the window allows.
+// place thrown away once it is off the screens, and on short screens every control of every
+// tab shown at once, whole: no panel scrolls, no text is cut in the fields, labels, buttons
+// and axis titles.
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include <algorithm>
@@ -19,8 +28,6 @@ namespace {
 const QMargins kBordes(6, 36, 6, 6);
 const QSize kFormulario(1200, 680);  // the form's size and minimum, from GUI.ui
 const QSize kMinimoFormulario(760, 440);
-// The smallest screen the window is made for: 1920x1080 at 200 % is 960x540 logical pixels.
-const QSize kPantallaMenor(960, 540);
 
 // Every widget of `raiz` that is shown and whose text must be read whole.
 void revisarTextos(QWidget* raiz, const QString& donde) {
@@ -28,8 +35,9 @@ void revisarTextos(QWidget* raiz, const QString& donde) {
         if (!l->isVisible() || l->text().isEmpty() || !l->pixmap(Qt::ReturnByValue).isNull()) continue;
         const QString quien = donde + ": label " + l->objectName() + " \"" + l->text() + "\"";
         if (l->wordWrap())
-            QVERIFY2(l->heightForWidth(l->contentsRect().width()) <= l->contentsRect().height() + 1,
-                     qPrintable(quien));
+            QVERIFY2(l->heightForWidth(l->width()) <= l->height() + 1,  // padding and frame included
+                     qPrintable(quien + QString(" %1 px high, needs %2 at %3 px wide")
+                                            .arg(l->height()).arg(l->heightForWidth(l->width())).arg(l->width())));
         else
             QVERIFY2(l->minimumSizeHint().width() <= l->width(), qPrintable(quien));
     }
@@ -37,6 +45,36 @@ void revisarTextos(QWidget* raiz, const QString& donde) {
         if (!b->isVisible() || b->text().isEmpty()) continue;
         const QString quien = donde + ": button " + b->objectName() + " \"" + b->text() + "\"";
         QVERIFY2(b->sizeHint().width() <= b->width(), qPrintable(quien));
+    }
+}
+
+// No panel of the tab scrolls, and every shown control has at least its smallest size and lies
+// inside the tab (a layout squeezed below its minimum draws its widgets over each other or
+// past the tab's edge). Tables and lists scroll their own rows: they are not looked into.
+void revisarControles(QWidget* pestana, const QString& donde) {
+    for (QScrollArea* a : pestana->findChildren<QScrollArea*>())
+        if (a->isVisible())
+            QVERIFY2(a->verticalScrollBar()->maximum() == 0 && a->horizontalScrollBar()->maximum() == 0,
+                     qPrintable(donde + ": scroll area " + a->objectName() + " scrolls"));
+    const QRect dentro = pestana->rect();
+    for (QWidget* c : pestana->findChildren<QWidget*>()) {
+        QWidget* padre = c->parentWidget();
+        if (!c->isVisible() || qobject_cast<QAbstractScrollArea*>(padre) || qobject_cast<QAbstractSpinBox*>(padre) ||
+            qobject_cast<QComboBox*>(padre))
+            continue;
+        const bool control = qobject_cast<QAbstractButton*>(c) || qobject_cast<QLineEdit*>(c) ||
+                             qobject_cast<QComboBox*>(c) || qobject_cast<QAbstractSpinBox*>(c) ||
+                             qobject_cast<QLabel*>(c) || qobject_cast<QAbstractItemView*>(c) ||
+                             qobject_cast<Figure*>(c);
+        if (!control || qobject_cast<QToolButton*>(c)) continue;
+        const QString quien = donde + ": " + c->metaObject()->className() + " " + c->objectName();
+        const QSize minimo = c->minimumSizeHint().expandedTo(c->minimumSize());
+        QVERIFY2(c->height() >= minimo.height(),
+                 qPrintable(quien + QString(" %1 px high, needs %2").arg(c->height()).arg(minimo.height())));
+        const QRect r(c->mapTo(pestana, QPoint(0, 0)), c->size());
+        QVERIFY2(dentro.contains(r), qPrintable(quien + QString(" at %1,%2 %3x%4 past the tab's %5x%6")
+                                                          .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+                                                          .arg(dentro.width()).arg(dentro.height())));
     }
 }
 
@@ -57,7 +95,8 @@ void revisarEjes(Figure* f, const QString& donde) {
     const QPointF c = area.center();
     const QFontMetrics tituloY(f->yAxis->labelFont());
     QVERIFY2(tituloY.horizontalAdvance(f->yLabel()) <= 2 * std::min(c.y() - v.top(), v.bottom() + 1 - c.y()) + 1,
-             qPrintable(quien + " (y title)"));
+             qPrintable(quien + QString(" (y title: %1 px beside a %2x%3 plot area)")
+                                    .arg(tituloY.horizontalAdvance(f->yLabel())).arg(area.width()).arg(area.height())));
     QVERIFY2(titulo.horizontalAdvance(f->xLabel()) <= 2 * std::min(c.x() - v.left(), v.right() + 1 - c.x()) + 1,
              qPrintable(quien + " (x title)"));
 }
@@ -140,34 +179,45 @@ private slots:
                  qPrintable(QString("at %1,%2").arg(w.x()).arg(w.y())));
     }
 
-    // At the smallest size the window allows on a 960x540 screen, after a solve, in both
-    // languages: every tab's labels, buttons and axis titles whole, the parameter fields wide
-    // enough for their longest value, and the layout's own minimum inside the screen.
-    void nothingIsCutAtTheSmallestSize_data() {
+    // On a 1920x1080 screen at 200 % (960x540 logical px) and on a 1024x640 one, the window as
+    // large as the screen leaves, after a solve and a model comparison, in both languages, the
+    // WLF constants shown: on every tab each control whole and inside the tab, nothing to
+    // scroll, labels, buttons and axis titles whole, and the parameter fields wide enough for
+    // their longest value.
+    void everyControlShowsOnShortScreens_data() {
         QTest::addColumn<QString>("idioma");
-        QTest::newRow("Spanish") << "Es";
-        QTest::newRow("English") << "In";
+        QTest::addColumn<QSize>("pantalla");
+        for (const auto& [nombre, codigo] : {std::pair{"Spanish", "Es"}, std::pair{"English", "In"}}) {
+            QTest::newRow(qPrintable(QString("%1, 960x540").arg(nombre))) << codigo << QSize(960, 540);
+            QTest::newRow(qPrintable(QString("%1, 1024x640").arg(nombre))) << codigo << QSize(1024, 640);
+        }
     }
-    void nothingIsCutAtTheSmallestSize() {
+    void everyControlShowsOnShortScreens() {
         QFETCH(QString, idioma);
+        QFETCH(QSize, pantalla);
         VentanaPruebaBase w;
         if (idioma == "In") w.idIng();
         resolverEjemplo(w);
         w.compData->click();  // the Checkup plots drawn too
-        const QSize menor = Ventana::minimoEnPantalla(QSize(16777215, 16777215),
-                                                      QRect(QPoint(0, 0), kPantallaMenor), kBordes);
+        auto* comparar = hijo<QPushButton>(w, "btnCompararModelos");
+        comparar->click();
+        QTRY_VERIFY_WITH_TIMEOUT(comparar->isEnabled(), 60000);
+        hijo<QComboBox>(w, "comboBox")->setCurrentIndex(1);  // WLF: C1, C2 and their check box shown as well
+        const QSize cliente = pantalla.shrunkBy(kBordes);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.resize(cliente);
+        QTRY_COMPARE(w.size(), cliente);
         for (int i = 0; i < w.tabWidget->count(); ++i) {
             w.tabWidget->setCurrentIndex(i);
-            const QSize pide = w.minimumSizeHint().expandedTo(w.minimumSize());
-            QVERIFY2(pide.width() <= menor.width() && pide.height() <= menor.height(),
-                     qPrintable(QString("tab %1 asks %2x%3").arg(i).arg(pide.width()).arg(pide.height())));
-            w.resize(pide);
-            QTest::qWait(20);
-            const QString donde = idioma + " tab " + w.tabWidget->tabText(i);
-            revisarTextos(w.tabWidget->currentWidget(), donde);
-            for (Figure* f : w.tabWidget->currentWidget()->findChildren<Figure*>()) revisarEjes(f, donde);
+            QTest::qWait(30);  // the panels' columns settle (a second layout pass)
+            QWidget* pestana = w.tabWidget->currentWidget();
+            const QString donde = QString("%1 %2x%3 tab %4")
+                                      .arg(idioma).arg(pantalla.width()).arg(pantalla.height())
+                                      .arg(w.tabWidget->tabText(i));
+            revisarControles(pestana, donde);
+            revisarTextos(pestana, donde);
+            for (Figure* f : pestana->findChildren<Figure*>()) revisarEjes(f, donde);
         }
         // The longest texts the parameter fields show: five decimals with a sign and two
         // integer digits, ΔEa with seven integer digits, the no-variation words.

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Screenshots of the real window on the screens users have: a 1366x768 laptop at 100 %, a
 # 1920x1080 screen at 200 % (QT_SCALE_FACTOR=2, so 960x540 logical pixels) and a 1024x640
-# netbook, each in Spanish and English, every tab after a solve and a data check of a 30-row
+# netbook, each in Spanish and English, every tab (Models included) after a solve and a data check of a 30-row
 # data file, and the About box. A window manager (openbox) draws the title bar, so a frame pushed off the screen
 # shows. The pictures are for a person to look at; the script only checks that each was taken.
 # usage: screens_xvfb.sh BUILD_BIN_DIR OUT_DIR [CONFIG...]   (CONFIG: 1366x768@1 1920x1080@2 1024x640@1)
@@ -51,8 +51,9 @@ run_config() {  # SCREEN SCALE LANGUAGE(Es|In)
     openbox >/dev/null 2>&1 &
     pids+=($!)
     sleep 0.5
-    # A settings store of its own: a first start in the chosen language.
-    export XDG_CONFIG_HOME=$work/config-$tag
+    # A settings store and a data folder of its own: a first start in the chosen language, with
+    # no recovery copy of another run to offer.
+    export XDG_CONFIG_HOME=$work/config-$tag XDG_DATA_HOME=$work/data-$tag
     mkdir -p "$XDG_CONFIG_HOME/Korvel-Vistrel"
     printf '[General]\nLanguage_Settings=%s\n' "$lang" >"$XDG_CONFIG_HOME/Korvel-Vistrel/AppData.conf"
     (cd "$bin" && QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale exec ./korvel-vistrel "$data") >"$work/out-$tag.txt" 2>&1 &
@@ -75,9 +76,11 @@ run_config() {  # SCREEN SCALE LANGUAGE(Es|In)
     shot "$tag-3-diseno"
     xdotool key ctrl+Tab
     shot "$tag-4-visco"
+    xdotool key ctrl+Tab
+    shot "$tag-6-modelos"
     # To Checkup, focus on the tab bar, back to Input, and Shift+Tab reaches its last button,
     # "Comprobación de datos": Space draws the Checkup plots.
-    xdotool key ctrl+Tab ctrl+Tab Tab Left shift+Tab space
+    xdotool key ctrl+Tab Tab Left shift+Tab space
     shot "$tag-1-comprobacion" 2
     # The About box: Alt opens the menu bar at its first menu, Left wraps to Help (the last),
     # Down opens it; About is its last entry.
