@@ -562,6 +562,18 @@
         <source>Ningún número de términos queda por debajo del %1 %: se muestra la serie más próxima.</source>
         <translation>No number of terms stays under %1 %: the closest series is shown.</translation>
     </message>
+    <message>
+        <source>Fase</source>
+        <translation>Phase</translation>
+    </message>
+    <message>
+        <source>Relajación</source>
+        <translation>Relaxation</translation>
+    </message>
+    <message>
+        <source>Fluencia</source>
+        <translation>Creep</translation>
+    </message>
 </context>
 <context>
     <name>Ventana</name>

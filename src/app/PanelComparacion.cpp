@@ -46,7 +46,8 @@ PanelComparacion::PanelComparacion(QWidget* padre) : QWidget(padre) {
     lista_ = new QListWidget(contenido);
     lista_->setObjectName(QStringLiteral("listaComparacion"));
     // Two lines of names; more scroll, so the plots and the table keep the room.
-    lista_->setMaximumHeight(3 * lista_->fontMetrics().height());
+    // (Never below the view's own smallest height, which its frame and scroll bar need.)
+    lista_->setFixedHeight(std::max(3 * lista_->fontMetrics().height(), lista_->minimumSizeHint().height()));
     lista_->setFlow(QListView::LeftToRight);
     lista_->setWrapping(true);
     etiquetaControl_ = new QLabel(contenido);
@@ -70,7 +71,9 @@ PanelComparacion::PanelComparacion(QWidget* padre) : QWidget(padre) {
         auto* caja = new QVBoxLayout;
         *figura = new Figure(contenido);
         (*figura)->setObjectName(QLatin1String(clave));
-        (*figura)->setMinimumSize(320, 260);
+        // Small enough that the tab needs no scrolling at 960x540 logical px (200 % on a
+        // 1920x1080 screen); the plots take every pixel the table leaves on larger screens.
+        (*figura)->setMinimumSize(240, 150);
         *barra = new NavToolbar(*figura, contenido);
         caja->addWidget(*barra);
         caja->addWidget(*figura, 1);
@@ -84,7 +87,7 @@ PanelComparacion::PanelComparacion(QWidget* padre) : QWidget(padre) {
     tabla_->setObjectName(QStringLiteral("tablaComparacion"));
     tabla_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tabla_->verticalHeader()->hide();
-    tabla_->setMinimumHeight(160);
+    tabla_->setMinimumHeight(90);  // header and two rows; the rest scroll in the table
     columna->addWidget(tabla_, 2);
     auto* botones = new QHBoxLayout;
     botonCopiar_ = new QPushButton(contenido);
@@ -96,7 +99,7 @@ PanelComparacion::PanelComparacion(QWidget* padre) : QWidget(padre) {
 
     auto* exterior = new QVBoxLayout(this);
     exterior->setContentsMargins(0, 0, 0, 0);
-    exterior->addWidget(kvapp::desplazable(contenido, this));
+    exterior->addWidget(contenido);
 
     connect(botonCopiar_, &QPushButton::clicked, this, &PanelComparacion::copiarTabla);
     connect(lista_, &QListWidget::itemChanged, this, [this] {
