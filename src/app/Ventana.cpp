@@ -101,6 +101,7 @@ Ventana::Ventana(QWidget* parent) : QMainWindow(parent) {
     crearAccionInforme();
     crearAccionesProyecto();
     crearListaMezclas();
+    crearReplicas();
     for (QWidget* w : std::initializer_list<QWidget*>{labC1, lineC1, labC2, lineC2, chkAjustarC}) w->hide();
     _checkLanguage(idioma);
     mezclaInicial = mezclaDeVentana();
@@ -401,6 +402,7 @@ void Ventana::aplicarIdioma(const QString& codigo) {
     escribirTextosEscritorio();
     escribirTextosEdicion();
     escribirTextosProyecto();
+    escribirTextosReplicas();
     actualizarVisco();
     actualizarDiseno();
     escribirTextosModelos();

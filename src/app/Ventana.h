@@ -21,6 +21,7 @@
 
 #include "Arrenius.h"
 #include "csv.h"
+#include "replicates.h"
 #include "solve.h"
 #include "project.h"
 #include "viscoelastic.h"
@@ -56,6 +57,10 @@ class PanelVisco;
 class PanelDiseno;
 class PanelModelos;
 class QCPGraph;
+namespace kvapp {
+class TablaEntrada;
+class DialogoReplicas;
+}  // namespace kvapp
 namespace kv {
 struct Uncertainty;
 }
@@ -562,6 +567,23 @@ protected:
     // The last solve's excluded rows on the master-curve plot: hollow, at their reduced frequency.
     void dibujarExcluidas(double tamano);
     bool pintandoExclusiones = false;
+
+    // -- Ventana_replicas.cpp: replicate specimens (the specimen column, the Replicates window,
+    // fitting every row or the means)
+protected:
+    kvapp::TablaEntrada* tablaEntrada = nullptr;
+    kvapp::DialogoReplicas* dialogoReplicas = nullptr;  // made when first opened
+    QAction* aReplicas = nullptr;
+    QAction* aColumnaProbetas = nullptr;
+    bool ajustarMedias = false;                          // the mixture's choice, kept in the project
+    double limiteCv = kv::kReplicateCvLimitPercent;      // percent; the user's, kept in the settings
+    void crearReplicas();
+    void escribirTextosReplicas();
+    void abrirReplicas();
+    void actualizarReplicas();
+    std::vector<kv::ReplicateGroup> gruposReplicas() const;  // in the table's units
+    void aplicarMedias(kv::SolveInput& in) const;           // the means in place of the rows
+    void cargarProbetas(const kv::InputFile& archivo, int filas);  // a data file's labels
 
 private:
     // -- Ventana_help.cpp

@@ -292,6 +292,7 @@ void Ventana::cargarRuta(const QString& ruta) {
                     QString());
     }
     pintarExclusiones();
+    cargarProbetas(datosArchivo, filas);
     // The rows are in their file: unsaved only when they replaced a saved project's mixture.
     setWindowModified(!rutaProyecto.isEmpty());
     if (rutaProyecto.isEmpty()) borrarRecuperacion();

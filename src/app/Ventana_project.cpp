@@ -23,6 +23,7 @@
 #include <QUndoStack>
 
 #include "Ventana.h"
+#include "TablaEntrada.h"
 #include "savefile.h"
 #include "texts.h"
 
@@ -194,9 +195,7 @@ kv::Mixture Ventana::mezclaDeVentana() const {
                 fila.cells[c] = item->text().toStdString();
         fila.excluded = filaExcluida(r);
         if (fila.excluded) fila.reason = motivoExclusion(r).toStdString();
-        // Specimen labels have no column in the table yet: kept by row as they were read.
-        if (!proyecto.mixtures.empty() && r < static_cast<int>(proyecto.mixtures[mezclaActual].rows.size()))
-            fila.specimen = proyecto.mixtures[mezclaActual].rows[r].specimen;
+        fila.specimen = tablaEntrada->probeta(r).toStdString();
         m.rows.push_back(std::move(fila));
     }
     kv::SolveSettings& s = m.settings;
@@ -211,6 +210,7 @@ kv::Mixture Ventana::mezclaDeVentana() const {
     s.c2 = wlf ? lineC2->text().toStdString() : std::string();
     s.fitConstants = wlf && chkAjustarC->isChecked();
     s.fit = metodoAjuste;
+    s.fitMeans = ajustarMedias;
     return m;
 }
 
@@ -247,6 +247,12 @@ void Ventana::mostrarMezcla(const kv::Mixture& m) {
                 r, c, new QTableWidgetItem(hay ? QString::fromStdString(m.rows[r].cells[c]) : QString()));
         excluirFila(r, hay && m.rows[r].excluded, hay ? QString::fromStdString(m.rows[r].reason) : QString());
     }
+    tablaEntrada->vaciarProbetas();
+    for (std::size_t r = 0; r < m.rows.size(); ++r)
+        tablaEntrada->ponerProbeta(static_cast<int>(r), QString::fromStdString(m.rows[r].specimen));
+    aColumnaProbetas->setChecked(tablaEntrada->hayProbetas());
+    ajustarMedias = m.settings.fitMeans;
+    actualizarReplicas();
     le_temp->setText(QString::fromStdString(m.settings.tref));
     if (m.settings.shift == "wlf") {
         comboBox->setCurrentIndex(1);

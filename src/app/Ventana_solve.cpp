@@ -99,6 +99,7 @@ kv::SolveInput Ventana::leerEntrada() const {
     }
     in.fit = metodoAjuste;
     in.excluded = filasExcluidas();
+    aplicarMedias(in);
     return in;
 }
 

@@ -237,6 +237,9 @@ void Ventana::menuTabla(const QPoint& pos) {
     incluir->setEnabled(hayExcluida);
     connect(excluir, &QAction::triggered, this, [this] { excluirSeleccion(true); });
     connect(incluir, &QAction::triggered, this, [this] { excluirSeleccion(false); });
+    menu.addSeparator();
+    menu.addAction(aColumnaProbetas);
+    menu.addAction(aReplicas);
     menu.exec(tableWidget->viewport()->mapToGlobal(pos));
 }
 
