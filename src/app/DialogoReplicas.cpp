@@ -62,6 +62,7 @@ DialogoReplicas::DialogoReplicas(QWidget* padre)
     tabla_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tabla_->setSelectionBehavior(QAbstractItemView::SelectRows);
     tabla_->verticalHeader()->hide();
+    tabla_->verticalHeader()->setDefaultSectionSize(tabla_->fontMetrics().height() + 8);
     tabla_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tabla_->horizontalHeader()->setSectionResizeMode(kProbetas, QHeaderView::Stretch);
     auto* grupo = new QButtonGroup(this);
@@ -85,7 +86,7 @@ DialogoReplicas::DialogoReplicas(QWidget* padre)
     capas->addWidget(tabla_, 1);
     capas->addWidget(resumen_);
     capas->addLayout(filaAjuste);
-    resize(760, 420);
+    resize(1000, 480);  // px: the eight columns without a horizontal scroll bar on a 1366 px screen
 
     connect(limite_, qOverload<double>(&QDoubleSpinBox::valueChanged), this, &DialogoReplicas::limiteCambiado);
     connect(medias_, &QRadioButton::toggled, this, &DialogoReplicas::ajusteCambiado);
@@ -126,7 +127,7 @@ void DialogoReplicas::escribirTextos() {
     medias_->setText(tr("Las medias"));
     cerrar_->setText(tr("Cerrar"));
     tabla_->setHorizontalHeaderLabels({si_ ? tr("Temperatura (°C)") : tr("Temperatura (°F)"), tr("Frecuencia (Hz)"),
-                                       tr("n"), tr("Probetas"), si_ ? tr("|E*| medio (MPa)") : tr("|E*| medio (ksi)"),
+                                       QStringLiteral("n"), tr("Probetas"), si_ ? tr("|E*| medio (MPa)") : tr("|E*| medio (ksi)"),
                                        tr("CV |E*| (%)"), tr("Ángulo de fase medio (°)"), tr("CV ángulo (%)")});
     llenar();
 }

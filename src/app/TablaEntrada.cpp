@@ -108,7 +108,13 @@ bool TablaEntrada::hayProbetas() const {
     return false;
 }
 
-void TablaEntrada::mostrarColumna(bool visible) { probetas_->setVisible(visible); }
+// The one scroll bar of the pair sits at the right edge of what shows.
+void TablaEntrada::mostrarColumna(bool visible) {
+    probetas_->setVisible(visible);
+    tabla_->setVerticalScrollBarPolicy(visible ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    probetas_->setVerticalScrollBarPolicy(visible ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    probetas_->setFixedWidth(kAnchoProbetas + (visible ? probetas_->verticalScrollBar()->sizeHint().width() : 0));
+}
 
 bool TablaEntrada::columnaVisible() const { return !probetas_->isHidden(); }
 
