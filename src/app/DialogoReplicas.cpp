@@ -88,7 +88,8 @@ DialogoReplicas::DialogoReplicas(QWidget* padre)
     capas->addLayout(filaAjuste);
     resize(1000, 480);  // px: the eight columns without a horizontal scroll bar on a 1366 px screen
 
-    connect(limite_, qOverload<double>(&QDoubleSpinBox::valueChanged), this, &DialogoReplicas::limiteCambiado);
+    connect(limite_, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+            &DialogoReplicas::limiteCambiado);
     connect(medias_, &QRadioButton::toggled, this, &DialogoReplicas::ajusteCambiado);
     connect(cerrar_, &QPushButton::clicked, this, &QDialog::close);
     escribirTextos();
@@ -119,16 +120,18 @@ void DialogoReplicas::changeEvent(QEvent* evento) {
 
 void DialogoReplicas::escribirTextos() {
     setWindowTitle(tr("Réplicas"));
-    intro_->setText(tr("Las filas de igual temperatura y frecuencia, por probeta. Las filas excluidas del "
-                       "ajuste no cuentan. CV: desviación estándar muestral / media × 100."));
+    intro_->setText(
+        tr("Las filas de igual temperatura y frecuencia, por probeta. Las filas excluidas del "
+           "ajuste no cuentan. CV: desviación estándar muestral / media × 100."));
     etiquetaLimite_->setText(tr("Límite del CV de |E*| (%):"));
     etiquetaAjuste_->setText(tr("El ajuste toma:"));
     todos_->setText(tr("Todos los puntos"));
     medias_->setText(tr("Las medias"));
     cerrar_->setText(tr("Cerrar"));
-    tabla_->setHorizontalHeaderLabels({si_ ? tr("Temperatura (°C)") : tr("Temperatura (°F)"), tr("Frecuencia (Hz)"),
-                                       QStringLiteral("n"), tr("Probetas"), si_ ? tr("|E*| medio (MPa)") : tr("|E*| medio (ksi)"),
-                                       tr("CV |E*| (%)"), tr("Ángulo de fase medio (°)"), tr("CV ángulo (%)")});
+    tabla_->setHorizontalHeaderLabels(
+        {si_ ? tr("Temperatura (°C)") : tr("Temperatura (°F)"), tr("Frecuencia (Hz)"), QStringLiteral("n"),
+         tr("Probetas"), si_ ? tr("|E*| medio (MPa)") : tr("|E*| medio (ksi)"), tr("CV |E*| (%)"),
+         tr("Ángulo de fase medio (°)"), tr("CV ángulo (%)")});
     llenar();
 }
 
@@ -142,9 +145,11 @@ void DialogoReplicas::llenar() {
         QStringList probetas;
         for (const std::string& p : g.specimens)
             probetas << (p.empty() ? QStringLiteral("—") : QString::fromStdString(p));
-        const QString textos[kColumnas] = {corto(g.temperature), corto(g.frequency), QString::number(g.rows.size()),
-                                           probetas.join(QStringLiteral(", ")), fijo(g.meanModulus, 1),
-                                           fijo(g.cvPercent, 1), fijo(g.meanPhase, 2), fijo(g.cvPhasePercent, 1)};
+        const QString textos[kColumnas] = {
+            corto(g.temperature),           corto(g.frequency),
+            QString::number(g.rows.size()), probetas.join(QStringLiteral(", ")),
+            fijo(g.meanModulus, 1),         fijo(g.cvPercent, 1),
+            fijo(g.meanPhase, 2),           fijo(g.cvPhasePercent, 1)};
         for (int c = 0; c < kColumnas; ++c) {
             auto* item = new QTableWidgetItem(textos[c]);
             if (c != kProbetas) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The Input tab's data table: the four measured columns (the form's tableWidget, untouched) and,
-// beside them, the specimen column of replicate tests. The specimen column is a one-column table
-// of its own that scrolls with the data table, so the data table keeps exactly its four columns
-// (copy, paste, undo and the unit conversion work on those) while each row carries its label.
+// The Input tab's data table, one mixture's rows: the four measured columns (the form's
+// tableWidget, untouched), the exclusion of each row with its reason, and beside them the
+// specimen column of replicate tests. It gives the solve its input (rows, units, exclusions,
+// the means when asked) and the project its rows, so nothing else reads the cells. The specimen column is a
+// one-column table of its own that scrolls with the data table, so the data table keeps exactly its four
+// columns (copy, paste, undo and the unit conversion work on those) while each row carries its label.
 
 #include <QObject>
 #include <QString>
@@ -11,8 +13,11 @@
 #include <set>
 #include <vector>
 
+#include "project.h"
 #include "replicates.h"
+#include "solve.h"
 
+class QComboBox;
 class QSpinBox;
 class QTableWidget;
 
@@ -21,9 +26,31 @@ namespace kvapp {
 class TablaEntrada final : public QObject {
     Q_OBJECT
 public:
-    // `tabla` is the form's four-column table and `filas` its row-count box; the specimen column
-    // is put beside `tabla` in its layout, hidden until shown.
-    TablaEntrada(QTableWidget* tabla, QSpinBox* filas);
+    // `tabla` is the form's four-column table, `filas` its row-count box and `unidades` the
+    // units selector (0 US, 1 SI); the specimen column is put beside `tabla` in its layout,
+    // hidden until shown.
+    TablaEntrada(QTableWidget* tabla, QSpinBox* filas, QComboBox* unidades);
+
+    // The solve's input from the rows in use: °F, Hz, ksi (SI rows converted), phase angles
+    // (NaN where empty or unreadable), units, exclusions; with `medias`, one row per temperature
+    // and frequency holding the means of the rows not excluded. Throws ErrorEntrada naming the
+    // first cell that does not read as a number. Tref, model and shift are the window's.
+    kv::SolveInput entrada(bool medias, double limiteCv) const;
+    kv::DataMatrix datos() const;
+    kv::RawMatrix crudos() const;  // the four columns as typed, never converted (data check)
+    std::vector<double> fases() const;
+    kv::Units unidades() const;
+
+    // The rows in use as the project keeps them (texts as typed, exclusion, reason, specimen),
+    // and back: the table shows them (the row count already set by the caller).
+    std::vector<kv::ProjectRow> filasProyecto() const;
+    void mostrarFilas(const std::vector<kv::ProjectRow>& filas);
+
+    // A row's exclusion from the fit, kept on its header item.
+    bool excluida(int fila) const;
+    QString motivo(int fila) const;
+    void excluir(int fila, bool excluida, const QString& motivo);
+    std::vector<bool> excluidas() const;  // one flag per row in use; empty when none is
 
     QTableWidget* columnaProbetas() const { return probetas_; }
     QString probeta(int fila) const;  // trimmed; empty where the row has none
@@ -54,6 +81,7 @@ private:
     void igualarFilas();
     QTableWidget* tabla_;
     QSpinBox* filas_;
+    QComboBox* unidades_;
     QTableWidget* probetas_;
 };
 

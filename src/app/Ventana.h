@@ -569,7 +569,8 @@ protected:
     bool pintandoExclusiones = false;
 
     // -- Ventana_replicas.cpp: replicate specimens (the specimen column, the Replicates window,
-    // fitting every row or the means)
+    // fitting every row or the means). The input table (rows, units, exclusions, specimens)
+    // gives the solve and the project their rows.
 protected:
     kvapp::TablaEntrada* tablaEntrada = nullptr;
     kvapp::DialogoReplicas* dialogoReplicas = nullptr;  // made when first opened
@@ -582,7 +583,6 @@ protected:
     void abrirReplicas();
     void actualizarReplicas();
     std::vector<kv::ReplicateGroup> gruposReplicas() const;  // in the table's units
-    void aplicarMedias(kv::SolveInput& in) const;           // the means in place of the rows
     void cargarProbetas(const kv::InputFile& archivo, int filas);  // a data file's labels
 
 private:

@@ -185,19 +185,8 @@ bool Ventana::puedeDescartar() {
 kv::Mixture Ventana::mezclaDeVentana() const {
     kv::Mixture m = proyecto.mixtures.empty() ? mezclaInicial : proyecto.mixtures[mezclaActual];
     if (!archivoDatos.isEmpty()) m.source = QFileInfo(archivoDatos).fileName().toStdString();
-    m.units = comboBox_2->currentIndex() == 1 ? kv::Units::SI : kv::Units::US;
-    m.rows.clear();
-    const int filas = std::min(spinBox->value(), tableWidget->rowCount());
-    for (int r = 0; r < filas; ++r) {
-        kv::ProjectRow fila;
-        for (int c = 0; c < 4; ++c)
-            if (const QTableWidgetItem* item = tableWidget->item(r, c))
-                fila.cells[c] = item->text().toStdString();
-        fila.excluded = filaExcluida(r);
-        if (fila.excluded) fila.reason = motivoExclusion(r).toStdString();
-        fila.specimen = tablaEntrada->probeta(r).toStdString();
-        m.rows.push_back(std::move(fila));
-    }
+    m.units = tablaEntrada->unidades();
+    m.rows = tablaEntrada->filasProyecto();
     kv::SolveSettings& s = m.settings;
     s.tref = le_temp->text().toStdString();
     // A shift this window cannot show is kept while the selector is left as it was shown.
@@ -240,16 +229,7 @@ void Ventana::mostrarMezcla(const kv::Mixture& m) {
     olvidarFilasOcultas();
     spinBox->setValue(std::max<int>(1, static_cast<int>(m.rows.size())));
     olvidarFilasOcultas();
-    for (int r = 0; r < tableWidget->rowCount(); ++r) {
-        const bool hay = r < static_cast<int>(m.rows.size());
-        for (int c = 0; c < 4; ++c)
-            tableWidget->setItem(
-                r, c, new QTableWidgetItem(hay ? QString::fromStdString(m.rows[r].cells[c]) : QString()));
-        excluirFila(r, hay && m.rows[r].excluded, hay ? QString::fromStdString(m.rows[r].reason) : QString());
-    }
-    tablaEntrada->vaciarProbetas();
-    for (std::size_t r = 0; r < m.rows.size(); ++r)
-        tablaEntrada->ponerProbeta(static_cast<int>(r), QString::fromStdString(m.rows[r].specimen));
+    tablaEntrada->mostrarFilas(m.rows);
     aColumnaProbetas->setChecked(tablaEntrada->hayProbetas());
     ajustarMedias = m.settings.fitMeans;
     actualizarReplicas();

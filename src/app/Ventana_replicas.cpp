@@ -20,7 +20,6 @@ const QString kClaveLimiteCv = QStringLiteral("Replicates_CV_Limit");
 }  // namespace
 
 void Ventana::crearReplicas() {
-    tablaEntrada = new kvapp::TablaEntrada(tableWidget, spinBox);
     // The limit is the user's way of reading scatter, not a property of one project: kept with
     // the other settings. A stored value out of the window's range is not used.
     const double guardado = settings.value(kClaveLimiteCv, kv::kReplicateCvLimitPercent).toDouble();
@@ -82,19 +81,6 @@ std::vector<kv::ReplicateGroup> Ventana::gruposReplicas() const {
     return kv::replicateGroups(tablaEntrada->filasReplicas(filasExcluidas()), limiteCv);
 }
 
-// Fitting the means: one row per temperature and frequency, formed from the rows not excluded
-// (excluded rows took no part in them, so none is left to exclude). Every number of the table
-// has been read by then; with every row excluded the input is left for the solve to refuse.
-void Ventana::aplicarMedias(kv::SolveInput& in) const {
-    if (!ajustarMedias) return;
-    const std::vector<kv::ReplicateGroup> grupos = gruposReplicas();
-    if (grupos.empty()) return;
-    kv::MeanRows medias = kv::meanRows(grupos, in.units);
-    in.data = std::move(medias.data);
-    in.phase = std::move(medias.phase);
-    in.excluded.clear();
-}
-
 // A data file's Probeta/Specimen column: its labels by row, and the column shown. A file
 // without one clears the labels of the rows it replaced.
 void Ventana::cargarProbetas(const kv::InputFile& archivo, int filas) {
@@ -104,7 +90,8 @@ void Ventana::cargarProbetas(const kv::InputFile& archivo, int filas) {
         const kv::Column& c = archivo.columns[*columna];
         for (int r = 0; r < filas && static_cast<std::size_t>(r) < c.cells.size(); ++r)
             if (c.cells[static_cast<std::size_t>(r)])
-                tablaEntrada->ponerProbeta(r, QString::fromStdString(*c.cells[static_cast<std::size_t>(r)]).trimmed());
+                tablaEntrada->ponerProbeta(
+                    r, QString::fromStdString(*c.cells[static_cast<std::size_t>(r)]).trimmed());
     }
     aColumnaProbetas->setChecked(tablaEntrada->hayProbetas());
     actualizarReplicas();

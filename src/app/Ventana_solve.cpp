@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "Figure.h"
+#include "TablaEntrada.h"
 #include "errorTexts.h"
 #include "modelos.h"
 #include "numbers.h"
@@ -72,10 +73,7 @@ std::vector<double> Ventana::frecuenciasCurva() {
 }
 
 kv::SolveInput Ventana::leerEntrada() const {
-    kv::SolveInput in;
-    in.data = tomardat();
-    in.phase = fasesTabla();
-    in.units = unidadesSI() ? kv::Units::SI : kv::Units::US;
+    kv::SolveInput in = tablaEntrada->entrada(ajustarMedias, limiteCv);
     in.tref = leerNumero(le_temp);
     const auto claves = kvapp::clavesDesplazamiento();
     const int indice = comboBox->currentIndex();
@@ -98,8 +96,6 @@ kv::SolveInput Ventana::leerEntrada() const {
             in.held = {{"C1", leerNumero(lineC1)}, {"C2", leerNumero(lineC2)}};
     }
     in.fit = metodoAjuste;
-    in.excluded = filasExcluidas();
-    aplicarMedias(in);
     return in;
 }
 

@@ -28,8 +28,8 @@ public:
     using Ventana::abrirReplicas;
     using Ventana::ajustarMedias;
     using Ventana::cambiarMezcla;
-    using Ventana::excluirSeleccion;
     using Ventana::dialogoReplicas;
+    using Ventana::excluirSeleccion;
     using Ventana::tablaEntrada;
 };
 
@@ -76,8 +76,8 @@ private slots:
         };
         for (int r = 0; r < 2; ++r)
             for (int c = 0; c < 8; ++c) QCOMPARE(celda(tabla, r, c), esperadas[r][c]);
-        const auto grupos =
-            kv::replicateGroups(w.tablaEntrada->filasReplicas({false, false, false, false, false, false, true}));
+        const auto grupos = kv::replicateGroups(
+            w.tablaEntrada->filasReplicas({false, false, false, false, false, false, true}));
         QVERIFY(std::abs(grupos[1].cvPercent - std::sqrt(120000.0) / 10.0) < 1e-12);
         QVERIFY(std::abs(grupos[1].cvPhasePercent - std::sqrt(12.0) / 22.0 * 100.0) < 1e-12);
         // The flag follows the limit typed in the window, and the limit is remembered.
@@ -101,11 +101,12 @@ private slots:
     // for bit; fitting every row is not.
     void fittingTheMeansEqualsTheCommandLine() {
         QProcess cli;
-        cli.start(QStringLiteral(KV_CLI), {QStringLiteral("solve"), kTresProbetas, QStringLiteral("--replicates"),
-                                           QStringLiteral("means")});
+        cli.start(QStringLiteral(KV_CLI), {QStringLiteral("solve"), kTresProbetas,
+                                           QStringLiteral("--replicates"), QStringLiteral("means")});
         QVERIFY(cli.waitForFinished(60000));
         QCOMPARE(cli.exitCode(), 0);
-        const QJsonArray theta = QJsonDocument::fromJson(cli.readAllStandardOutput()).object()["theta"].toArray();
+        const QJsonArray theta =
+            QJsonDocument::fromJson(cli.readAllStandardOutput()).object()["theta"].toArray();
         QCOMPARE(theta.size(), 5);
 
         VentanaPrueba w;
