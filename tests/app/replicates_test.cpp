@@ -98,21 +98,47 @@ private slots:
     }
 
     // Fitting the means is the command line's `solve --replicates means` of the same file, bit
-    // for bit; fitting every row is not.
+    // for bit, in either unit system (SI: the same numbers read as °C and MPa); fitting every
+    // row is not.
+    void fittingTheMeansEqualsTheCommandLine_data() {
+        QTest::addColumn<bool>("si");
+        QTest::newRow("ksi, °F") << false;
+        QTest::newRow("MPa, °C") << true;
+    }
     void fittingTheMeansEqualsTheCommandLine() {
+        QFETCH(bool, si);
+        QString archivo = kTresProbetas;
+        if (si) {
+            // The same numbers as °C and MPa. An SI file's header is exactly its five columns, so
+            // the labels go; the means need only the temperature and frequency of each row.
+            QFile us(kTresProbetas);
+            QVERIFY(us.open(QIODevice::ReadOnly));
+            QByteArray texto;
+            while (!us.atEnd()) {
+                const QByteArray linea = us.readLine();
+                texto += linea.left(linea.lastIndexOf(',')) + "\r\n";
+            }
+            texto.replace("Temp(F),Frecuencia(Hz),E*(ksi),Fase (),Tref(F)",
+                          "Temp(C),Frecuencia(Hz),E*(MPa),Fase (),Tref(C)");
+            archivo = dir_.filePath(QStringLiteral("replicates_si.csv"));
+            QFile f(archivo);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(texto) == texto.size());
+        }
         QProcess cli;
-        cli.start(QStringLiteral(KV_CLI), {QStringLiteral("solve"), kTresProbetas,
-                                           QStringLiteral("--replicates"), QStringLiteral("means")});
+        cli.start(QStringLiteral(KV_CLI), {QStringLiteral("solve"), archivo, QStringLiteral("--replicates"),
+                                           QStringLiteral("means")});
         QVERIFY(cli.waitForFinished(60000));
         QCOMPARE(cli.exitCode(), 0);
-        const QJsonArray theta =
-            QJsonDocument::fromJson(cli.readAllStandardOutput()).object()["theta"].toArray();
+        const QJsonObject salida = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+        QCOMPARE(salida["units"].toString(), si ? QStringLiteral("si") : QStringLiteral("us"));
+        const QJsonArray theta = salida["theta"].toArray();
         QCOMPARE(theta.size(), 5);
 
         VentanaPrueba w;
-        w.cargarRuta(kTresProbetas);
+        w.cargarRuta(archivo);
         QCOMPARE(w.erroresCarga, 0);
-        QCOMPARE(w.tablaEntrada->probeta(65), QStringLiteral("C"));
+        QCOMPARE(w.comboBox_2->currentIndex(), si ? 1 : 0);
+        QCOMPARE(w.tablaEntrada->probeta(65), si ? QString() : QStringLiteral("C"));
         w.abrirReplicas();
         hijo<QRadioButton>(*w.dialogoReplicas, "rbMedias")->click();
         QVERIFY(w.ajustarMedias);
