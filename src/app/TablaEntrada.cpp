@@ -143,15 +143,27 @@ void TablaEntrada::escribirTextos() {
     probetas_->setHorizontalHeaderItem(0, new QTableWidgetItem(tr("Probeta")));
 }
 
-// Called after the data table has grown by its new row.
+// Called after the data table has grown by its new row and moved the cells below it down:
+// the exclusions (on header items, which the cell copy leaves in place) and labels follow.
 void TablaEntrada::insertarFila(int fila) {
+    for (int r = tabla_->rowCount() - 1; r > fila; --r) excluir(r, excluida(r - 1), motivo(r - 1));
+    excluir(fila, false, QString());
     probetas_->insertRow(std::min(fila, probetas_->rowCount()));
     const int sobra = tabla_->rowCount();  // the empty row the growth added at the end
     if (probetas_->rowCount() > sobra && probeta(sobra).isEmpty()) probetas_->removeRow(sobra);
     igualarFilas();
 }
 
+// Called before the data table shrinks, its remaining cells already moved up.
 void TablaEntrada::quitarFilas(const std::set<int>& filas) {
+    std::vector<std::pair<bool, QString>> quedan;
+    for (int r = 0; r < tabla_->rowCount(); ++r)
+        if (!filas.count(r)) quedan.emplace_back(excluida(r), motivo(r));
+    for (int r = 0; r < tabla_->rowCount(); ++r) {
+        const bool hay = r < static_cast<int>(quedan.size());
+        excluir(r, hay && quedan[static_cast<std::size_t>(r)].first,
+                hay ? quedan[static_cast<std::size_t>(r)].second : QString());
+    }
     for (auto r = filas.rbegin(); r != filas.rend(); ++r)
         if (*r < probetas_->rowCount()) probetas_->removeRow(*r);
     igualarFilas();

@@ -61,8 +61,8 @@ public:
     bool columnaVisible() const;
     void escribirTextos();  // the header, in the language installed
 
-    // Rows moved as the data table's rows are: an empty row at `fila`, or the chosen rows gone
-    // with the rows below moving up.
+    // Labels and exclusions moved as the data table's cells are: an empty row at `fila`, or the
+    // chosen rows gone with the rows below moving up.
     void insertarFila(int fila);
     void quitarFilas(const std::set<int>& filas);
 

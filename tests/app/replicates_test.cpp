@@ -30,6 +30,7 @@ public:
     using Ventana::cambiarMezcla;
     using Ventana::dialogoReplicas;
     using Ventana::excluirSeleccion;
+    using Ventana::filaExcluida;
     using Ventana::tablaEntrada;
 };
 
@@ -186,17 +187,29 @@ private slots:
         QVERIFY(w.ajustarMedias);
     }
 
-    // Inserting and deleting rows moves the labels with their rows.
+    // Inserting and deleting rows moves the labels and the exclusion (row 7, 5000 ksi) with
+    // their rows.
     void labelsMoveWithInsertedAndDeletedRows() {
         VentanaPrueba w;
         w.cargarRuta(kPequeno);
+        const auto excluidas = [&] {
+            QList<int> filas;
+            for (int r = 0; r < w.tableWidget->rowCount(); ++r)
+                if (w.filaExcluida(r)) filas << r;
+            return filas;
+        };
+        QCOMPARE(excluidas(), QList<int>({6}));
         w.tableWidget->setCurrentCell(1, 0);
         w.findChild<QAction*>("aInsertarArriba")->trigger();
         QCOMPARE(probetas(w, 8), QStringList({"A", "", "B", "C", "A", "B", "C", "D"}));
+        QCOMPARE(excluidas(), QList<int>({7}));
+        QCOMPARE(w.tableWidget->item(7, 2)->text(), QStringLiteral("5000"));
         w.tableWidget->clearSelection();
         w.tableWidget->setCurrentCell(0, 0);
         w.findChild<QAction*>("aBorrarFilas")->trigger();
         QCOMPARE(probetas(w, 7), QStringList({"", "B", "C", "A", "B", "C", "D"}));
+        QCOMPARE(excluidas(), QList<int>({6}));
+        QCOMPARE(w.tableWidget->item(6, 2)->text(), QStringLiteral("5000"));
         QCOMPARE(w.tablaEntrada->columnaProbetas()->rowCount() >= w.tableWidget->rowCount(), true);
     }
 };
