@@ -583,6 +583,7 @@ protected:
     void abrirReplicas();
     void actualizarReplicas();
     std::vector<kv::ReplicateGroup> gruposReplicas() const;  // in the table's units
+    int filaDeTabla(int filaAjustada) const;  // a solved row (0-based) as the table's first row of it
     void cargarProbetas(const kv::InputFile& archivo, int filas);  // a data file's labels
 
 private:

@@ -81,6 +81,15 @@ std::vector<kv::ReplicateGroup> Ventana::gruposReplicas() const {
     return kv::replicateGroups(tablaEntrada->filasReplicas(filasExcluidas()), limiteCv);
 }
 
+// A refusal of a fit of the means names a row of the means: the warning selects the first
+// table row of that temperature and frequency, where the value refused was typed.
+int Ventana::filaDeTabla(int filaAjustada) const {
+    if (!ajustarMedias || filaAjustada < 0) return filaAjustada;
+    const std::vector<kv::ReplicateGroup> grupos = gruposReplicas();
+    if (filaAjustada >= static_cast<int>(grupos.size())) return filaAjustada;
+    return static_cast<int>(grupos[static_cast<std::size_t>(filaAjustada)].rows.front());
+}
+
 // A data file's Probeta/Specimen column: its labels by row, and the column shown. A file
 // without one clears the labels of the rows it replaced.
 void Ventana::cargarProbetas(const kv::InputFile& archivo, int filas) {

@@ -160,7 +160,7 @@ void Ventana::mostrarFallo(const std::exception& e) {
     } else if (const auto* rechazo = dynamic_cast<const kv::ComputationError*>(&e)) {
         const kv::Refusal& r = rechazo->refusal();
         razon = errores::textoRechazo(r, idioma);
-        fila = r.row - 1;  // the engine's data rows are the table's rows
+        fila = filaDeTabla(r.row - 1);  // the engine's data rows are the table's rows, or its means
         columna = static_cast<int>(r.column);
         campo = campoDelRechazo(r.reason);
         if (fila >= 0 && columna >= 0 && fila < tableWidget->rowCount()) {

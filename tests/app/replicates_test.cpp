@@ -152,6 +152,14 @@ private slots:
         hijo<QPushButton>(w, "resButton")->click();
         QCOMPARE(w.solucion->input.data.size(), std::size_t(66));
         QVERIFY(w.solucion->theta[0] != theta[0].toDouble());
+        // A value the engine refuses in a fit of the means is shown in the table row it was
+        // typed in (row 41: -1 Hz makes a condition of its own, the means' 31st row).
+        hijo<QRadioButton>(*w.dialogoReplicas, "rbMedias")->click();
+        w.tableWidget->setItem(40, 1, new QTableWidgetItem(QStringLiteral("-1")));
+        hijo<QPushButton>(w, "resButton")->click();
+        QCOMPARE(w.errores, 1);
+        QCOMPARE(w.tableWidget->currentRow(), 40);
+        QCOMPARE(w.tableWidget->currentColumn(), 1);
     }
 
     // The labels, as loaded and as edited, and the fit choice come back from the project; a
