@@ -581,7 +581,9 @@ protected:
     void crearReplicas();
     void escribirTextosReplicas();
     void abrirReplicas();
-    void actualizarReplicas();
+    void actualizarReplicas();  // soon: a paste's many cell changes make one refresh
+    void refrescarReplicas();   // now
+    QTimer* temporizadorReplicas = nullptr;
     std::vector<kv::ReplicateGroup> gruposReplicas() const;  // in the table's units
     int filaDeTabla(int filaAjustada) const;  // a solved row (0-based) as the table's first row of it
     void cargarProbetas(const kv::InputFile& archivo, int filas);  // a data file's labels

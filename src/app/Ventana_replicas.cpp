@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <cmath>
 
@@ -39,6 +40,10 @@ void Ventana::crearReplicas() {
         marcarModificado();
         actualizarReplicas();
     });
+    temporizadorReplicas = new QTimer(this);
+    temporizadorReplicas->setSingleShot(true);
+    temporizadorReplicas->setInterval(0);
+    connect(temporizadorReplicas, &QTimer::timeout, this, &Ventana::refrescarReplicas);
     connect(tableWidget, &QTableWidget::itemChanged, this, &Ventana::actualizarReplicas);
     connect(spinBox, qOverload<int>(&QSpinBox::valueChanged), this, &Ventana::actualizarReplicas);
 }
@@ -55,7 +60,7 @@ void Ventana::abrirReplicas() {
         connect(dialogoReplicas, &kvapp::DialogoReplicas::limiteCambiado, this, [this](double limite) {
             limiteCv = limite;
             settings.setValue(kClaveLimiteCv, limite);
-            actualizarReplicas();
+            refrescarReplicas();
         });
         connect(dialogoReplicas, &kvapp::DialogoReplicas::ajusteCambiado, this, [this](bool medias) {
             ajustarMedias = medias;
@@ -65,13 +70,18 @@ void Ventana::abrirReplicas() {
     }
     dialogoReplicas->ponerLimite(limiteCv);
     dialogoReplicas->show();
-    actualizarReplicas();
+    refrescarReplicas();
     dialogoReplicas->raise();
     dialogoReplicas->activateWindow();
 }
 
-// Follows the table while the window is open; costs nothing while it is closed.
+// Follows the table while the window is open; costs nothing while it is closed. Every cell a
+// paste or a load writes calls this: the groups are formed once, when the edit is done.
 void Ventana::actualizarReplicas() {
+    if (dialogoReplicas && dialogoReplicas->isVisible()) temporizadorReplicas->start();
+}
+
+void Ventana::refrescarReplicas() {
     if (!dialogoReplicas || !dialogoReplicas->isVisible()) return;
     dialogoReplicas->ponerMedias(ajustarMedias);
     dialogoReplicas->mostrar(gruposReplicas(), unidadesSI());

@@ -94,7 +94,7 @@ private slots:
         // Including the excluded row again brings it into its condition at once.
         w.tableWidget->setRangeSelected(QTableWidgetSelectionRange(6, 0, 6, 3), true);
         w.excluirSeleccion(false);
-        QCOMPARE(celda(tabla, 1, 2), QStringLiteral("4"));
+        QTRY_COMPARE(celda(tabla, 1, 2), QStringLiteral("4"));
         QCOMPARE(celda(tabla, 1, 3), QStringLiteral("A, B, C, D"));
     }
 
