@@ -849,6 +849,96 @@ Install a PDF viewer or open the file from its folder.</translation>
         <source>Error típico %1; intervalo del 95 %: %2 a %3</source>
         <translation>Standard error %1; 95 % interval: %2 to %3</translation>
     </message>
+    <message>
+        <source>Columna Probeta</source>
+        <translation>Specimen column</translation>
+    </message>
+    <message>
+        <source>Réplicas…</source>
+        <translation>Replicates…</translation>
+    </message>
+</context>
+<context>
+    <name>kvapp::DialogoReplicas</name>
+    <message>
+        <source>Réplicas</source>
+        <translation>Replicates</translation>
+    </message>
+    <message>
+        <source>Las filas de igual temperatura y frecuencia, por probeta. Las filas excluidas del ajuste no cuentan. CV: desviación estándar muestral / media × 100.</source>
+        <translation>Rows of equal temperature and frequency, by specimen. Rows excluded from the fit do not count. CV: sample standard deviation / mean × 100.</translation>
+    </message>
+    <message>
+        <source>Límite del CV de |E*| (%):</source>
+        <translation>|E*| CV limit (%):</translation>
+    </message>
+    <message>
+        <source>El ajuste toma:</source>
+        <translation>The fit takes:</translation>
+    </message>
+    <message>
+        <source>Todos los puntos</source>
+        <translation>All points</translation>
+    </message>
+    <message>
+        <source>Las medias</source>
+        <translation>The means</translation>
+    </message>
+    <message>
+        <source>Cerrar</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Temperatura (°C)</source>
+        <translation>Temperature (°C)</translation>
+    </message>
+    <message>
+        <source>Temperatura (°F)</source>
+        <translation>Temperature (°F)</translation>
+    </message>
+    <message>
+        <source>Frecuencia (Hz)</source>
+        <translation>Frequency (Hz)</translation>
+    </message>
+    <message>
+        <source>Probetas</source>
+        <translation>Specimens</translation>
+    </message>
+    <message>
+        <source>|E*| medio (MPa)</source>
+        <translation>Mean |E*| (MPa)</translation>
+    </message>
+    <message>
+        <source>|E*| medio (ksi)</source>
+        <translation>Mean |E*| (ksi)</translation>
+    </message>
+    <message>
+        <source>CV |E*| (%)</source>
+        <translation>|E*| CV (%)</translation>
+    </message>
+    <message>
+        <source>Ángulo de fase medio (°)</source>
+        <translation>Mean phase angle (°)</translation>
+    </message>
+    <message>
+        <source>CV ángulo (%)</source>
+        <translation>Phase angle CV (%)</translation>
+    </message>
+    <message>
+        <source>CV de |E*| por encima del límite: revise las probetas de esta condición</source>
+        <translation>|E*| CV above the limit: check this condition&apos;s specimens</translation>
+    </message>
+    <message>
+        <source>%1 condiciones, %2 con más de una probeta, %3 por encima del límite</source>
+        <translation>%1 conditions, %2 with more than one specimen, %3 above the limit</translation>
+    </message>
+</context>
+<context>
+    <name>kvapp::TablaEntrada</name>
+    <message>
+        <source>Probeta</source>
+        <translation>Specimen</translation>
+    </message>
 </context>
 <context>
     <name>textos</name>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Ventana.h"
+#include "TablaEntrada.h"
 #include "TablaDeshacer.h"
 
 #include <QAction>
@@ -46,9 +47,6 @@ constexpr int kAlturaEcuacion = 80;
 constexpr int kFilasMin = 1;
 constexpr int kFilasMax = 999;
 
-// Both unit systems' table values reach the model in °F and ksi.
-double aFahrenheit(double celsius) { return 1.8 * celsius + 32.0; }
-
 }  // namespace
 
 Ventana::Ventana(QWidget* parent) : QMainWindow(parent) {
@@ -84,6 +82,7 @@ Ventana::Ventana(QWidget* parent) : QMainWindow(parent) {
     for (const QImage& tamano : leidas.icono) icono.addPixmap(QPixmap::fromImage(tamano));
     setWindowIcon(icono);
 
+    tablaEntrada = new kvapp::TablaEntrada(tableWidget, spinBox, comboBox_2);
     crearGraficos();
     crearPestanaDiseno();
     crearPestanaVisco();
@@ -103,6 +102,7 @@ Ventana::Ventana(QWidget* parent) : QMainWindow(parent) {
     crearAccionesProyecto();
     crearListaMezclas();
     panelesEnColumnas();
+    crearReplicas();
     for (QWidget* w : std::initializer_list<QWidget*>{labC1, lineC1, labC2, lineC2, chkAjustarC}) w->hide();
     _checkLanguage(idioma);
     mezclaInicial = mezclaDeVentana();
@@ -314,43 +314,11 @@ void Ventana::valueTempCopy() {
     if (le_temp_copy->text() != le_temp->text()) le_temp_copy->setText(le_temp->text());
 }
 
-namespace {
-// A cell that never held content has no item; it fails like an empty one.
-double leerCelda(const QTableWidget* tabla, int fila, int columna) {
-    const QTableWidgetItem* celda = tabla->item(fila, columna);
-    const kv::TypedNumber valor =
-        celda ? kv::readTypedNumber(celda->text().toStdString()) : kv::TypedNumber{};
-    if (!valor.value)
-        throw ErrorEntrada(fila, columna, celda ? celda->text() : QString(), valor.maybeThousands);
-    return *valor.value;
-}
-}  // namespace
+// The input table reads the cells (TablaEntrada); these keep their names for the solve and the
+// data check.
+kv::DataMatrix Ventana::tomardat() const { return tablaEntrada->datos(); }
 
-kv::DataMatrix Ventana::tomardat() const {
-    const int n = spinBox->value();
-    const bool si = unidadesSI();
-    kv::DataMatrix datos(static_cast<std::size_t>(n));
-    for (int fila = 0; fila < n; ++fila) {
-        kv::DataRow& d = datos[static_cast<std::size_t>(fila)];
-        for (int col = 0; col < 3; ++col)
-            d[static_cast<std::size_t>(col)] = leerCelda(tableWidget, fila, col);
-        if (si) {
-            d[0] = aFahrenheit(d[0]);
-            d[2] *= kv::kKsiPerMPa;  // MPa → ksi
-        }
-    }
-    return datos;
-}
-
-kv::RawMatrix Ventana::tomardatA() const {
-    const int n = spinBox->value();
-    kv::RawMatrix datos(static_cast<std::size_t>(n));
-    for (int fila = 0; fila < n; ++fila)
-        for (int col = 0; col < 4; ++col)
-            datos[static_cast<std::size_t>(fila)][static_cast<std::size_t>(col)] =
-                leerCelda(tableWidget, fila, col);
-    return datos;
-}
+kv::RawMatrix Ventana::tomardatA() const { return tablaEntrada->crudos(); }
 
 bool Ventana::unidadesSI() const { return comboBox_2->currentIndex() == 1; }
 
@@ -403,6 +371,7 @@ void Ventana::aplicarIdioma(const QString& codigo) {
     escribirTextosEscritorio();
     escribirTextosEdicion();
     escribirTextosProyecto();
+    escribirTextosReplicas();
     escribirTextosModelos();
     traducirPestanas();
     escribirEstado();

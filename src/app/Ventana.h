@@ -21,6 +21,7 @@
 
 #include "Arrenius.h"
 #include "csv.h"
+#include "replicates.h"
 #include "solve.h"
 #include "project.h"
 #include "viscoelastic.h"
@@ -60,6 +61,10 @@ namespace kvapp {
 class PestanaResultado;
 }
 class QCPGraph;
+namespace kvapp {
+class TablaEntrada;
+class DialogoReplicas;
+}  // namespace kvapp
 namespace kv {
 struct Uncertainty;
 }
@@ -580,6 +585,26 @@ protected:
     // The last solve's excluded rows on the master-curve plot: hollow, at their reduced frequency.
     void dibujarExcluidas(double tamano);
     bool pintandoExclusiones = false;
+
+    // -- Ventana_replicas.cpp: replicate specimens (the specimen column, the Replicates window,
+    // fitting every row or the means). The input table (rows, units, exclusions, specimens)
+    // gives the solve and the project their rows.
+protected:
+    kvapp::TablaEntrada* tablaEntrada = nullptr;
+    kvapp::DialogoReplicas* dialogoReplicas = nullptr;  // made when first opened
+    QAction* aReplicas = nullptr;
+    QAction* aColumnaProbetas = nullptr;
+    bool ajustarMedias = false;                          // the mixture's choice, kept in the project
+    double limiteCv = kv::kReplicateCvLimitPercent;      // percent; the user's, kept in the settings
+    void crearReplicas();
+    void escribirTextosReplicas();
+    void abrirReplicas();
+    void actualizarReplicas();  // soon: a paste's many cell changes make one refresh
+    void refrescarReplicas();   // now
+    QTimer* temporizadorReplicas = nullptr;
+    std::vector<kv::ReplicateGroup> gruposReplicas() const;  // in the table's units
+    int filaDeTabla(int filaAjustada) const;  // a solved row (0-based) as the table's first row of it
+    void cargarProbetas(const kv::InputFile& archivo, int filas);  // a data file's labels
 
 private:
     // -- the result tabs (Design, Viscoelastic, Models, Comparison), in the order added; each

@@ -17,6 +17,7 @@
 
 #include "TablaDeshacer.h"
 #include "Ventana.h"
+#include "TablaEntrada.h"
 #include "aceleradores.h"
 #include "texts.h"
 
@@ -98,6 +99,7 @@ void Ventana::insertarFila(bool debajo) {
     for (auto& [r, celdas] : filasOcultas) ocultas[r >= n ? r + 1 : r] = celdas;
     filasOcultas = std::move(ocultas);
     spinBox->setValue(n + 1);
+    tablaEntrada->insertarFila(fila);
     for (int r = n; r > fila; --r) escribirFila(tableWidget, r, textosFila(tableWidget, r - 1));
     escribirFila(tableWidget, fila, {});
     tableWidget->setCurrentCell(fila, std::max(0, tableWidget->currentColumn()));
@@ -123,6 +125,7 @@ void Ventana::borrarFilas() {
     std::map<int, std::array<QString, 4>> ocultas;
     for (auto& [r, celdas] : filasOcultas) ocultas[r - (n - quedan)] = celdas;
     filasOcultas = std::move(ocultas);
+    tablaEntrada->quitarFilas(elegidas);
     spinBox->setValue(quedan);
     registrarEdicion(antes, textos::kEdicionBorrarFilas.en(idioma));
 }

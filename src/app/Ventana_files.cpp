@@ -294,6 +294,7 @@ void Ventana::cargarRuta(const QString& ruta) {
                     QString());
     }
     pintarExclusiones();
+    cargarProbetas(datosArchivo, filas);
     // The rows are in their file: unsaved only when they went into a saved project or beside
     // other mixtures, which are in no file yet.
     setWindowModified(!rutaProyecto.isEmpty() || proyecto.mixtures.size() > 1);

@@ -23,6 +23,7 @@
 #include <QUndoStack>
 
 #include "Ventana.h"
+#include "TablaEntrada.h"
 #include "modelos.h"
 #include "savefile.h"
 #include "texts.h"
@@ -182,21 +183,8 @@ bool Ventana::puedeDescartar() {
 kv::Mixture Ventana::mezclaDeVentana() const {
     kv::Mixture m = proyecto.mixtures.empty() ? mezclaInicial : proyecto.mixtures[mezclaActual];
     if (!archivoDatos.isEmpty()) m.source = QFileInfo(archivoDatos).fileName().toStdString();
-    m.units = comboBox_2->currentIndex() == 1 ? kv::Units::SI : kv::Units::US;
-    m.rows.clear();
-    const int filas = std::min(spinBox->value(), tableWidget->rowCount());
-    for (int r = 0; r < filas; ++r) {
-        kv::ProjectRow fila;
-        for (int c = 0; c < 4; ++c)
-            if (const QTableWidgetItem* item = tableWidget->item(r, c))
-                fila.cells[c] = item->text().toStdString();
-        fila.excluded = filaExcluida(r);
-        if (fila.excluded) fila.reason = motivoExclusion(r).toStdString();
-        // Specimen labels have no column in the table yet: kept by row as they were read.
-        if (!proyecto.mixtures.empty() && r < static_cast<int>(proyecto.mixtures[mezclaActual].rows.size()))
-            fila.specimen = proyecto.mixtures[mezclaActual].rows[r].specimen;
-        m.rows.push_back(std::move(fila));
-    }
+    m.units = tablaEntrada->unidades();
+    m.rows = tablaEntrada->filasProyecto();
     kv::SolveSettings& s = m.settings;
     s.tref = le_temp->text().toStdString();
     // The selectors' entries are the catalogue's keys; one the selector cannot show (a project
@@ -213,6 +201,7 @@ kv::Mixture Ventana::mezclaDeVentana() const {
     s.c2 = wlf ? lineC2->text().toStdString() : std::string();
     s.fitConstants = wlf && chkAjustarC->isChecked();
     s.fit = metodoAjuste;
+    s.fitMeans = ajustarMedias;
     return m;
 }
 
@@ -242,13 +231,10 @@ void Ventana::mostrarMezcla(const kv::Mixture& m) {
     olvidarFilasOcultas();
     spinBox->setValue(std::max<int>(1, static_cast<int>(m.rows.size())));
     olvidarFilasOcultas();
-    for (int r = 0; r < tableWidget->rowCount(); ++r) {
-        const bool hay = r < static_cast<int>(m.rows.size());
-        for (int c = 0; c < 4; ++c)
-            tableWidget->setItem(
-                r, c, new QTableWidgetItem(hay ? QString::fromStdString(m.rows[r].cells[c]) : QString()));
-        excluirFila(r, hay && m.rows[r].excluded, hay ? QString::fromStdString(m.rows[r].reason) : QString());
-    }
+    tablaEntrada->mostrarFilas(m.rows);
+    aColumnaProbetas->setChecked(tablaEntrada->hayProbetas());
+    ajustarMedias = m.settings.fitMeans;
+    actualizarReplicas();
     le_temp->setText(QString::fromStdString(m.settings.tref));
     comboBox->setCurrentIndex(std::max(0, kvapp::indiceDesplazamiento(m.settings.shift)));
     if (m.settings.shift == "wlf") {

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "Figure.h"
+#include "TablaEntrada.h"
 #include "errorTexts.h"
 #include "modelos.h"
 #include "pestana.h"
@@ -73,10 +74,7 @@ std::vector<double> Ventana::frecuenciasCurva() {
 }
 
 kv::SolveInput Ventana::leerEntrada() const {
-    kv::SolveInput in;
-    in.data = tomardat();
-    in.phase = fasesTabla();
-    in.units = unidadesSI() ? kv::Units::SI : kv::Units::US;
+    kv::SolveInput in = tablaEntrada->entrada(ajustarMedias, limiteCv);
     in.tref = leerNumero(le_temp);
     const auto claves = kvapp::clavesDesplazamiento();
     const int indice = comboBox->currentIndex();
@@ -99,9 +97,6 @@ kv::SolveInput Ventana::leerEntrada() const {
             in.held = {{"C1", leerNumero(lineC1)}, {"C2", leerNumero(lineC2)}};
     }
     in.fit = metodoAjuste;
-    in.excluded = filasExcluidas();
-    for (std::size_t r = 0; r < in.excluded.size(); ++r)  // the reasons go with the Solution into the files
-        in.reasons.push_back(in.excluded[r] ? motivoExclusion(static_cast<int>(r)).toStdString() : std::string());
     return in;
 }
 
@@ -166,7 +161,7 @@ void Ventana::mostrarFallo(const std::exception& e) {
     } else if (const auto* rechazo = dynamic_cast<const kv::ComputationError*>(&e)) {
         const kv::Refusal& r = rechazo->refusal();
         razon = errores::textoRechazo(r, idioma);
-        fila = r.row - 1;  // the engine's data rows are the table's rows
+        fila = filaDeTabla(r.row - 1);  // the engine's data rows are the table's rows, or its means
         columna = static_cast<int>(r.column);
         campo = campoDelRechazo(r.reason);
         if (fila >= 0 && columna >= 0 && fila < tableWidget->rowCount()) {

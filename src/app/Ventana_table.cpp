@@ -24,6 +24,7 @@
 
 #include "Ventana.h"
 #include "TablaDeshacer.h"
+#include "TablaEntrada.h"
 #include "clipboard.h"
 #include "design.h"
 #include "Figure.h"
@@ -129,42 +130,18 @@ void Ventana::registrarEdicion(const FotoTabla& antes, const QString& texto) {
 }
 
 // ---- rows excluded from the fit
-// The flag and the reason live on the row's header item, which moves with the row when rows
-// are inserted or removed above it; the cells are only painted from it (struck through, grey).
+// The flag and the reason are the input table's (TablaEntrada); here they are asked for and
+// painted (struck through, grey).
 
-namespace {
-constexpr int kRolExcluida = Qt::UserRole;
-constexpr int kRolMotivo = Qt::UserRole + 1;
-}  // namespace
+bool Ventana::filaExcluida(int fila) const { return tablaEntrada->excluida(fila); }
 
-bool Ventana::filaExcluida(int fila) const {
-    const QTableWidgetItem* cabecera = tableWidget->verticalHeaderItem(fila);
-    return cabecera && cabecera->data(kRolExcluida).toBool();
-}
-
-QString Ventana::motivoExclusion(int fila) const {
-    const QTableWidgetItem* cabecera = tableWidget->verticalHeaderItem(fila);
-    return cabecera ? cabecera->data(kRolMotivo).toString() : QString();
-}
+QString Ventana::motivoExclusion(int fila) const { return tablaEntrada->motivo(fila); }
 
 void Ventana::excluirFila(int fila, bool excluida, const QString& motivo) {
-    QTableWidgetItem* cabecera = tableWidget->verticalHeaderItem(fila);
-    if (!cabecera && !excluida) return;
-    if (!cabecera) {
-        cabecera = new QTableWidgetItem;
-        tableWidget->setVerticalHeaderItem(fila, cabecera);
-    }
-    cabecera->setData(kRolExcluida, excluida);
-    cabecera->setData(kRolMotivo, excluida ? motivo : QString());
+    tablaEntrada->excluir(fila, excluida, motivo);
 }
 
-std::vector<bool> Ventana::filasExcluidas() const {
-    const int filas = std::min(spinBox->value(), tableWidget->rowCount());
-    std::vector<bool> fuera(static_cast<std::size_t>(filas));
-    bool alguna = false;
-    for (int r = 0; r < filas; ++r) alguna |= (fuera[static_cast<std::size_t>(r)] = filaExcluida(r));
-    return alguna ? fuera : std::vector<bool>{};  // none: the solve of every row, as always
-}
+std::vector<bool> Ventana::filasExcluidas() const { return tablaEntrada->excluidas(); }
 
 // The row numbers are written again with every repaint: a header item keeps its text when
 // rows are inserted above it, so a stale number would show.
@@ -237,6 +214,9 @@ void Ventana::menuTabla(const QPoint& pos) {
     incluir->setEnabled(hayExcluida);
     connect(excluir, &QAction::triggered, this, [this] { excluirSeleccion(true); });
     connect(incluir, &QAction::triggered, this, [this] { excluirSeleccion(false); });
+    menu.addSeparator();
+    menu.addAction(aColumnaProbetas);
+    menu.addAction(aReplicas);
     menu.exec(tableWidget->viewport()->mapToGlobal(pos));
 }
 

@@ -12,6 +12,7 @@
 
 #include "PanelVisco.h"
 #include "Ventana.h"
+#include "TablaEntrada.h"
 #include "numbers.h"
 #include "prony_export.h"
 #include "texts.h"
@@ -39,16 +40,7 @@ void Ventana::crearPestanaVisco() {
     connect(panelVisco, &PanelVisco::opcionesCambiadas, this, &Ventana::actualizarVisco);
 }
 
-std::vector<double> Ventana::fasesTabla() const {
-    std::vector<double> fases;
-    for (int fila = 0; fila < spinBox->value(); ++fila) {
-        const QTableWidgetItem* celda = tableWidget->item(fila, 3);
-        const std::optional<double> v =
-            celda ? kv::readTypedNumber(celda->text().toStdString()).value : std::optional<double>();
-        fases.push_back(v.value_or(std::nan("")));
-    }
-    return fases;
-}
+std::vector<double> Ventana::fasesTabla() const { return tablaEntrada->fases(); }
 
 // The tab again after its fields under the table changed.
 void Ventana::actualizarVisco() { panelVisco->mostrar(solucion ? &*solucion : nullptr, idioma); }

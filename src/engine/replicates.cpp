@@ -4,7 +4,40 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "solve.h"
+
 namespace kv {
+namespace {
+
+// Sample coefficient of variation in percent: standard deviation (n − 1) over the mean × 100.
+double cvPercentOf(const std::vector<double>& values, double mean) {
+    if (values.size() < 2) return std::nan("");
+    double squares = 0.0;
+    for (double v : values) squares += (v - mean) * (v - mean);
+    return std::sqrt(squares / (static_cast<double>(values.size()) - 1.0)) / mean * 100.0;
+}
+
+double meanOf(const std::vector<double>& values) {
+    if (values.empty()) return std::nan("");
+    double sum = 0.0;
+    for (double v : values) sum += v;
+    return sum / static_cast<double>(values.size());
+}
+
+void summarise(ReplicateGroup& g, const std::vector<ReplicateRow>& rows, double cvLimitPercent) {
+    std::vector<double> moduli, phases;
+    for (std::size_t i : g.rows) {
+        moduli.push_back(rows[i].modulus);
+        if (std::isfinite(rows[i].phase)) phases.push_back(rows[i].phase);
+    }
+    g.meanModulus = meanOf(moduli);
+    g.meanPhase = meanOf(phases);
+    g.cvPercent = cvPercentOf(moduli, g.meanModulus);
+    g.cvPhasePercent = cvPercentOf(phases, g.meanPhase);
+    g.flagged = g.cvPercent > cvLimitPercent;  // false for NaN: one specimen is no scatter
+}
+
+}  // namespace
 
 std::vector<ReplicateGroup> replicateGroups(const std::vector<ReplicateRow>& rows, double cvLimitPercent) {
     if (!std::isfinite(cvLimitPercent) || !(cvLimitPercent > 0.0))
@@ -25,29 +58,22 @@ std::vector<ReplicateGroup> replicateGroups(const std::vector<ReplicateRow>& row
         group->rows.push_back(i);
         group->specimens.push_back(r.specimen);
     }
-    for (auto& g : groups) {
-        double sumE = 0.0, sumPhase = 0.0;
-        std::size_t phases = 0;
-        for (std::size_t i : g.rows) {
-            sumE += rows[i].modulus;
-            if (std::isfinite(rows[i].phase)) {
-                sumPhase += rows[i].phase;
-                ++phases;
-            }
-        }
-        const double n = static_cast<double>(g.rows.size());
-        g.meanModulus = sumE / n;
-        g.meanPhase = phases > 0 ? sumPhase / static_cast<double>(phases) : std::nan("");
-        if (g.rows.size() < 2) {
-            g.cvPercent = std::nan("");
-            continue;
-        }
-        double squares = 0.0;
-        for (std::size_t i : g.rows) squares += (rows[i].modulus - g.meanModulus) * (rows[i].modulus - g.meanModulus);
-        g.cvPercent = std::sqrt(squares / (n - 1.0)) / g.meanModulus * 100.0;
-        g.flagged = g.cvPercent > cvLimitPercent;
-    }
+    for (auto& g : groups) summarise(g, rows, cvLimitPercent);
     return groups;
+}
+
+MeanRows meanRows(const std::vector<ReplicateGroup>& groups, Units units) {
+    MeanRows m;
+    for (const auto& g : groups) {
+        DataRow row{g.temperature, g.frequency, g.meanModulus};
+        if (units == Units::SI) {
+            row[0] = toFahrenheit(row[0], Units::SI);
+            row[2] *= kKsiPerMPa;  // MPa → ksi, as the table reader converts a row
+        }
+        m.data.push_back(row);
+        m.phase.push_back(g.meanPhase);
+    }
+    return m;
 }
 
 }  // namespace kv

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "Arrenius.h"
+#include "layouts.h"
+
 namespace kv {
 
 // Coefficient of variation of |E*| above which a condition is flagged, in percent. Replicate
@@ -31,6 +34,7 @@ struct ReplicateGroup {
     double meanModulus = 0.0;            // arithmetic mean of |E*|
     double meanPhase = 0.0;              // of the rows that have one; NaN when none has
     double cvPercent = 0.0;              // sample standard deviation / mean × 100; NaN for one row
+    double cvPhasePercent = 0.0;         // the same of the phase angles; NaN below two of them
     bool flagged = false;                // cvPercent above the limit
 };
 
@@ -38,5 +42,14 @@ struct ReplicateGroup {
 // must be a finite number above zero (std::invalid_argument otherwise).
 std::vector<ReplicateGroup> replicateGroups(const std::vector<ReplicateRow>& rows,
                                             double cvLimitPercent = kReplicateCvLimitPercent);
+
+// The means as the solve takes them: one row per group in the groups' order, °F, Hz, ksi
+// (SI groups converted as the table reader converts a row), and each mean phase angle
+// (degrees; NaN where the group has none). `units` are the units the groups were formed in.
+struct MeanRows {
+    DataMatrix data;
+    std::vector<double> phase;
+};
+MeanRows meanRows(const std::vector<ReplicateGroup>& groups, Units units);
 
 }  // namespace kv
