@@ -25,6 +25,7 @@ constexpr double kLineWidthPx = 2.0;  // about 1.5 pt on a 96 dpi screen
 constexpr double kPixelsPerPoint = 96.0 / 72.0;
 constexpr double kAutoscaleMargin = 0.05;  // share of the data span added at each end
 constexpr int kLegendPad = 7;              // px between the legend and the axes' edge
+constexpr int kLegendFontMinPt = 7;        // the smallest legend type on a narrow plot
 constexpr int kTickFontPt = 10;
 constexpr int kLegendFontPt = 10;
 constexpr double kMinLabelPt = 7.0;  // the smallest an axis title is made to fit its axis
@@ -46,18 +47,26 @@ struct MargenEje : QCPAxis {
     }
 };
 
-// Major ticks at powers of ten, at most kMaxMajor of them (a longer range labels every second
-// or third decade); minor ticks at 2..9 x 10^k when every decade is labelled, otherwise at the
-// unlabelled decades. Under 1.6 decades the stock log ticker (linear ticks) takes over.
+// Major ticks at powers of ten, at most as many as the axis has room for and never more than
+// kMaxMajor (a longer range labels every second or third decade; a short axis, as on a
+// 1920x1080 screen at 200 %, every 4th, 5th or 10th); minor ticks at 2..9 x 10^k when every
+// decade is labelled, otherwise at the unlabelled decades. Under 1.6 decades the stock log
+// ticker (linear ticks) takes over.
 class DecadeTicker : public QCPAxisTickerLog {
-protected:
+public:
     static constexpr int kMaxMajor = 11;
+    void setMostMajor(int n) { most_ = std::clamp(n, 2, kMaxMajor); }
 
+protected:
     double getTickStep(const QCPRange& range) override {
         const double decades = std::log10(range.upper / range.lower);
         narrow_ = !(decades >= 1.6);
         if (narrow_) return QCPAxisTickerLog::getTickStep(range);
-        return std::max(1.0, std::ceil(decades / kMaxMajor));
+        const double step = std::max(1.0, std::ceil(decades / most_));
+        if (step <= 3) return step;
+        for (double round : {4.0, 5.0, 10.0})
+            if (step <= round) return round;
+        return 10 * std::ceil(step / 10);
     }
     QVector<double> createTickVector(double step, const QCPRange& range) override {
         if (narrow_ || !(range.lower > 0)) return QCPAxisTickerLog::createTickVector(step, range);
@@ -85,6 +94,7 @@ protected:
 
 private:
     bool narrow_ = false;
+    int most_ = kMaxMajor;
 };
 
 bool intersects(const QRectF& r, QPointF a, QPointF b) {
@@ -220,6 +230,7 @@ void Figure::setLog(QCPAxis* axis, bool on) {
             a->setTicker(QSharedPointer<QCPAxisTicker>(new DecadeTicker));
         else
             a->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
+        fitTickCount(a);
         // Log axes show 10^k labels and minor ticks; linear axes show neither.
         a->setNumberFormat(on ? "eb" : "gbd");
         a->setNumberPrecision(on ? 0 : 6);
@@ -441,9 +452,24 @@ QString Figure::mathToText(const QString& text) {
     return out;
 }
 
+// As many decade labels as the axis holds side by side ("10^-10" wide across, two lines of
+// text up), from the axis' length at the margins the fractions give.
+void Figure::fitTickCount(QCPAxis* axis) {
+    auto* ticker = dynamic_cast<DecadeTicker*>(axis->ticker().data());
+    if (!ticker) return;
+    const QMargins m = axisRect()->margins();
+    const QFontMetrics fm(axis->tickLabelFont());
+    const bool across = axis->orientation() == Qt::Horizontal;
+    const int length = across ? width() - m.left() - m.right() : height() - m.top() - m.bottom();
+    const int label = across ? fm.horizontalAdvance(QStringLiteral("10-10")) + fm.averageCharWidth() * 2
+                             : fm.height() * 2;
+    ticker->setMostMajor(length / std::max(1, label));
+}
+
 void Figure::resizeEvent(QResizeEvent* event) {
     QCustomPlot::resizeEvent(event);  // sets the new viewport and replots at once
     applyFractions();
+    for (QCPAxis* a : {xAxis, yAxis, xAxis2, yAxis2}) fitTickCount(a);
     placeLegend();
     replot(rpQueuedRefresh);
 }
@@ -479,6 +505,14 @@ void Figure::placeLegend() {
     }
 
     const QRectF area = plotArea().adjusted(kLegendPad, kLegendPad, -kLegendPad, -kLegendPad);
+    // A legend wider than a narrow plot (a short screen at 200 %) takes a smaller type, down to
+    // kLegendFontMinPt, before it would cover the axis title beside it.
+    QFont legendFont = legend->font();
+    for (int pt = kLegendFontPt; pt >= kLegendFontMinPt; --pt) {
+        legendFont.setPointSize(pt);
+        legend->setFont(legendFont);
+        if (legend->minimumOuterSizeHint().width() <= area.width()) break;
+    }
     const QSizeF size = legend->minimumOuterSizeHint();
     Qt::Alignment best = places[0];
     int bestBadness = std::numeric_limits<int>::max();

@@ -66,6 +66,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void fitTickCount(QCPAxis* axis);  // log axes: no more decade labels than fit along it
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:

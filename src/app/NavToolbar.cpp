@@ -53,8 +53,10 @@ NavToolbar::NavToolbar(Figure* figure, QWidget* parent) : QToolBar(parent), figu
     addWidget(spacer);
     coordinates_ = new QLabel(this);
     coordinates_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    coordinates_->setMinimumWidth(
-        fontMetrics().horizontalAdvance(QStringLiteral("x=-8.888e+88  y=-8.888e+88 ")));
+    // Room for one coordinate: where the toolbar is short of the width of both on one line
+    // (a plot beside a panel at 200 %), they take two lines instead of going behind the
+    // toolbar's overflow arrow.
+    coordinates_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("y=-8.888e+88 ")));
     addWidget(coordinates_);
 
     if (figure_) {
@@ -83,8 +85,11 @@ void NavToolbar::showCoordinates(QMouseEvent* event) {
         coordinates_->clear();
         return;
     }
-    coordinates_->setText(coordinatesText(figure_->xAxis->pixelToCoord(event->pos().x()),
-                                          figure_->yAxis->pixelToCoord(event->pos().y())));
+    QString text = coordinatesText(figure_->xAxis->pixelToCoord(event->pos().x()),
+                                   figure_->yAxis->pixelToCoord(event->pos().y()));
+    if (coordinates_->fontMetrics().horizontalAdvance(text) > coordinates_->width())
+        text.replace(QStringLiteral("  "), QStringLiteral("\n"));
+    coordinates_->setText(text);
 }
 
 bool NavToolbar::eventFilter(QObject* watched, QEvent* event) {

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -89,7 +90,21 @@ TablaEntrada::TablaEntrada(QTableWidget* tabla, QSpinBox* filas, QComboBox* unid
         connect(tabla_->model(), senal, this, &TablaEntrada::igualarFilas);
     connect(probetas_, &QTableWidget::itemChanged, this, &TablaEntrada::probetaEditada);
     tabla_->horizontalHeader()->installEventFilter(this);
+    connect(tabla_->model(), &QAbstractItemModel::headerDataChanged, this, &TablaEntrada::anchoCabeceras);
     escribirTextos();
+}
+
+// No column narrower than its header's text (in either language and unit system): on a
+// narrow window the table scrolls sideways rather than cutting "Temperatura (°F)" short.
+void TablaEntrada::anchoCabeceras() {
+    QHeaderView* cabecera = tabla_->horizontalHeader();
+    const int margen = 2 * cabecera->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecera) +
+                       cabecera->fontMetrics().averageCharWidth();
+    int ancho = 0;
+    for (int c = 0; c < tabla_->columnCount(); ++c)
+        if (const QTableWidgetItem* item = tabla_->horizontalHeaderItem(c))
+            ancho = std::max(ancho, cabecera->fontMetrics().horizontalAdvance(item->text()) + margen);
+    cabecera->setMinimumSectionSize(std::max(ancho, cabecera->minimumSectionSize()));
 }
 
 // The header rows are kept the same height, so the rows of both tables stay level.

@@ -76,6 +76,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void anchoCabeceras();  // columns at least as wide as their headers' texts
 
 private:
     void igualarFilas();
