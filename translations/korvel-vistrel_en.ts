@@ -293,6 +293,269 @@
     </message>
 </context>
 <context>
+    <name>Informe</name>
+    <message>
+        <source>Informe de curva maestra</source>
+        <translation>Master-curve report</translation>
+    </message>
+    <message>
+        <source>Curva maestra</source>
+        <translation>Master curve</translation>
+    </message>
+    <message>
+        <source>Frecuencia reducida (Hz)</source>
+        <translation>Reduced frequency (Hz)</translation>
+    </message>
+    <message>
+        <source>Círculos huecos: puntos excluidos del ajuste.</source>
+        <translation>Hollow circles: points excluded from the fit.</translation>
+    </message>
+    <message>
+        <source>Ángulo de fase (°)</source>
+        <translation>Phase angle (°)</translation>
+    </message>
+    <message>
+        <source>Proyecto: </source>
+        <translation>Project: </translation>
+    </message>
+    <message>
+        <source>Mezcla: </source>
+        <translation>Mixture: </translation>
+    </message>
+    <message>
+        <source>Archivo de entrada: </source>
+        <translation>Input file: </translation>
+    </message>
+    <message>
+        <source>Fecha: </source>
+        <translation>Date: </translation>
+    </message>
+    <message>
+        <source>Versión del programa: </source>
+        <translation>Program version: </translation>
+    </message>
+    <message>
+        <source>Unidades: </source>
+        <translation>Units: </translation>
+    </message>
+    <message>
+        <source>ksi (tabla), psi (resultados), °F</source>
+        <translation>ksi (table), psi (results), °F</translation>
+    </message>
+    <message>
+        <source>Idioma: español</source>
+        <translation>Language: English</translation>
+    </message>
+    <message>
+        <source>Notas: </source>
+        <translation>Notes: </translation>
+    </message>
+    <message>
+        <source>Datos de entrada</source>
+        <translation>Input data</translation>
+    </message>
+    <message>
+        <source>Frecuencia (Hz)</source>
+        <translation>Frequency (Hz)</translation>
+    </message>
+    <message>
+        <source>Fase (°)</source>
+        <translation>Phase (°)</translation>
+    </message>
+    <message>
+        <source>Probeta</source>
+        <translation>Specimen</translation>
+    </message>
+    <message>
+        <source>Excluido (motivo)</source>
+        <translation>Excluded (reason)</translation>
+    </message>
+    <message>
+        <source>sí</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>Origen</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>ensayada</source>
+        <translation>tested</translation>
+    </message>
+    <message>
+        <source>de diseño</source>
+        <translation>design</translation>
+    </message>
+    <message>
+        <source>Factores de desplazamiento</source>
+        <translation>Shift factors</translation>
+    </message>
+    <message>
+        <source>Parámetro</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Unidad</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>Error estándar</source>
+        <translation>Standard error</translation>
+    </message>
+    <message>
+        <source>IC 95 % inferior</source>
+        <translation>95 % CI lower</translation>
+    </message>
+    <message>
+        <source>IC 95 % superior</source>
+        <translation>95 % CI upper</translation>
+    </message>
+    <message>
+        <source>dado, no ajustado</source>
+        <translation>given, not fitted</translation>
+    </message>
+    <message>
+        <source>Sin errores estándar: </source>
+        <translation>No standard errors: </translation>
+    </message>
+    <message>
+        <source>Parámetros</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>δ y max en log10 MPa; ΔEa en J/mol; C2 en K.</source>
+        <translation>δ and max in log10 MPa; ΔEa in J/mol; C2 in K.</translation>
+    </message>
+    <message>
+        <source>δ y max en log10 psi; ΔEa en J/mol; C2 en K.</source>
+        <translation>δ and max in log10 psi; ΔEa in J/mol; C2 in K.</translation>
+    </message>
+    <message>
+        <source>Estadísticos y ajuste</source>
+        <translation>Statistics and fit</translation>
+    </message>
+    <message>
+        <source>sin variación</source>
+        <translation>no variation</translation>
+    </message>
+    <message>
+        <source>Cumple AASHTO R 62 (R² &gt; 0.99 y Se/Sy ≤ 0.05)</source>
+        <translation>Meets AASHTO R 62 (R² &gt; 0.99 and Se/Sy ≤ 0.05)</translation>
+    </message>
+    <message>
+        <source>No cumple AASHTO R 62 (R² &gt; 0.99 y Se/Sy ≤ 0.05)</source>
+        <translation>Does not meet AASHTO R 62 (R² &gt; 0.99 and Se/Sy ≤ 0.05)</translation>
+    </message>
+    <message>
+        <source>Ajuste: </source>
+        <translation>Fit: </translation>
+    </message>
+    <message>
+        <source>de referencia (BFGS)</source>
+        <translation>reference (BFGS)</translation>
+    </message>
+    <message>
+        <source>óptimo de mínimos cuadrados</source>
+        <translation>least-squares optimum</translation>
+    </message>
+    <message>
+        <source>convergió</source>
+        <translation>converged</translation>
+    </message>
+    <message>
+        <source>no convergió</source>
+        <translation>did not converge</translation>
+    </message>
+    <message>
+        <source> iteraciones</source>
+        <translation> iterations</translation>
+    </message>
+    <message>
+        <source>; en su límite: </source>
+        <translation>; held at a bound: </translation>
+    </message>
+    <message>
+        <source>Estado: </source>
+        <translation>Status: </translation>
+    </message>
+    <message>
+        <source>Puntos ajustados: </source>
+        <translation>Points fitted: </translation>
+    </message>
+    <message>
+        <source>; excluidos: </source>
+        <translation>; excluded: </translation>
+    </message>
+    <message>
+        <source>Tabla de diseño |E*|</source>
+        <translation>|E*| design table</translation>
+    </message>
+    <message>
+        <source>Comprobación del ángulo de fase</source>
+        <translation>Phase-angle check</translation>
+    </message>
+    <message>
+        <source>Sin ángulos de fase.</source>
+        <translation>No phase angles.</translation>
+    </message>
+    <message>
+        <source>RMS medido − predicho: </source>
+        <translation>RMS measured − predicted: </translation>
+    </message>
+    <message>
+        <source>puntos a más de </source>
+        <translation>points more than </translation>
+    </message>
+    <message>
+        <source>Serie de Prony</source>
+        <translation>Prony series</translation>
+    </message>
+    <message>
+        <source> términos</source>
+        <translation> terms</translation>
+    </message>
+    <message>
+        <source>diferencia máxima con la curva: </source>
+        <translation>largest difference from the curve: </translation>
+    </message>
+    <message>
+        <source>Comparación de mezclas</source>
+        <translation>Comparison of mixtures</translation>
+    </message>
+    <message>
+        <source>Frecuencia (Hz) a </source>
+        <translation>Frequency (Hz) at </translation>
+    </message>
+    <message>
+        <source>Mezcla</source>
+        <translation>Mixture</translation>
+    </message>
+    <message>
+        <source>cumple</source>
+        <translation>meets</translation>
+    </message>
+    <message>
+        <source>no cumple</source>
+        <translation>fails</translation>
+    </message>
+    <message>
+        <source>Relación |E*| / |E*| de </source>
+        <translation>Ratio |E*| / |E*| of </translation>
+    </message>
+    <message>
+        <source> a 10 Hz en las temperaturas de diseño.</source>
+        <translation> at 10 Hz at the design temperatures.</translation>
+    </message>
+    <message>
+        <source>Espacio de Black</source>
+        <translation>Black space</translation>
+    </message>
+</context>
+<context>
     <name>NavToolbar</name>
     <message>
         <source>Imagen PNG (*.png)</source>

@@ -48,15 +48,12 @@ NavToolbar::NavToolbar(Figure* figure, QWidget* parent) : QToolBar(parent), figu
     copy_->setToolTip(tr("Copiar la figura al portapapeles"));
     connect(copy_, &QAction::triggered, this, &NavToolbar::copyFigure);
 
-    auto* spacer = new QWidget(this);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    addWidget(spacer);
+    // The readout takes whatever width the actions leave, and asks for none: a plot beside a
+    // panel at 200 % would otherwise put it behind the toolbar's overflow arrow. Where both
+    // coordinates do not fit on one line, they take two.
     coordinates_ = new QLabel(this);
     coordinates_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // Room for one coordinate: where the toolbar is short of the width of both on one line
-    // (a plot beside a panel at 200 %), they take two lines instead of going behind the
-    // toolbar's overflow arrow.
-    coordinates_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("y=-8.888e+88 ")));
+    coordinates_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     addWidget(coordinates_);
 
     if (figure_) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report_pdf.h"
 
+#include <QTranslator>
+
 #include <QPainter>
 #include <QPdfWriter>
 #include <qcustomplot.h>
@@ -14,15 +16,25 @@
 #include "savefile.h"
 #include "viscoelastic.h"
 
+// The report's texts are the window's catalogue's (context "Informe"), embedded in the program;
+// the resource's initialiser lives outside any namespace.
+static void registerCatalogues() { Q_INIT_RESOURCE(translations); }
+
 namespace kv::report {
+
 namespace {
 
-// One text in both languages: the report is a file written in the language asked for,
-// as the workbook is.
-struct Text {
-    const char* es;
-    const char* en;
-};
+// The English catalogue, loaded once; the Spanish texts are the sources themselves.
+const QTranslator& englishCatalogue() {
+    static const QTranslator* catalogue = [] {
+        registerCatalogues();
+        auto* t = new QTranslator;
+        if (!t->load(QStringLiteral(":/i18n/korvel-vistrel_en.qm")))
+            qWarning("korvel-vistrel: the English catalogue is missing from the program");
+        return t;
+    }();
+    return *catalogue;
+}
 
 // Page geometry in points (the writer runs at 72 dpi, so one device unit is 1/72 in).
 constexpr int kDpi = 72;
@@ -38,7 +50,7 @@ public:
         pdf_.setResolution(kDpi);
         pdf_.setPageSize(QPageSize(o.page));
         pdf_.setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf_.setTitle(t({"Informe de curva maestra", "Master-curve report"}));
+        pdf_.setTitle(t(QT_TRANSLATE_NOOP("Informe", "Informe de curva maestra")));
         pdf_.setCreator(q(o.program));
         painter_.begin(&pdf_);
         painter_.setMode(QCPPainter::pmVectorized);
@@ -49,7 +61,12 @@ public:
     }
     ~Writer() { painter_.end(); }
 
-    QString t(Text text) const { return QString::fromUtf8(options_.language == Language::Spanish ? text.es : text.en); }
+    // A text in the report's language: the Spanish source, or its entry in the catalogue.
+    QString t(const char* es) const {
+        if (options_.language == Language::Spanish) return QString::fromUtf8(es);
+        const QString en = englishCatalogue().translate("Informe", es);
+        return en.isEmpty() ? QString::fromUtf8(es) : en;
+    }
     bool spanish() const { return options_.language == Language::Spanish; }
 
     void newPage() {
@@ -213,16 +230,16 @@ void masterCurvePlot(Writer& w, const Solution& s) {
     const SampledCurve dense = denseCurve(s);
     curve->setData(QVector<double>(dense.xC.begin(), dense.xC.end()), QVector<double>(dense.EC.begin(), dense.EC.end()));
     curve->setPen(QPen(Qt::black, 1.2));
-    curve->setName(w.t({"Curva maestra", "Master curve"}));
+    curve->setName(w.t(QT_TRANSLATE_NOOP("Informe", "Curva maestra")));
     p.rescaleAxes();
     p.yAxis->scaleRange(1.15);  // markers at the extremes drawn whole
     // The curve rises to the right: the lower right stays empty.
     p.axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignRight);
-    p.xAxis->setLabel(w.t({"Frecuencia reducida (Hz)", "Reduced frequency (Hz)"}));
+    p.xAxis->setLabel(w.t(QT_TRANSLATE_NOOP("Informe", "Frecuencia reducida (Hz)")));
     p.yAxis->setLabel("|E*| (" + modulusUnit(s) + ")");
     w.plot(p);
     if (!s.excluded.empty())
-        w.line(w.t({"Círculos huecos: puntos excluidos del ajuste.", "Hollow circles: points excluded from the fit."}));
+        w.line(w.t(QT_TRANSLATE_NOOP("Informe", "Círculos huecos: puntos excluidos del ajuste.")));
 }
 
 void blackSpacePlot(Writer& w, const Solution& s) {
@@ -243,36 +260,36 @@ void blackSpacePlot(Writer& w, const Solution& s) {
     p.xAxis->scaleRange(1.08);
     // Stiff points sit at small phase angles, soft ones at large: the lower left stays empty.
     p.axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignLeft);
-    p.xAxis->setLabel(w.t({"Ángulo de fase (°)", "Phase angle (°)"}));
+    p.xAxis->setLabel(w.t(QT_TRANSLATE_NOOP("Informe", "Ángulo de fase (°)")));
     p.yAxis->setLabel("|E*| (" + modulusUnit(s) + ")");
     w.plot(p, 190);
 }
 
 void header(Writer& w, const ReportMixture& m, const ReportOptions& o) {
     const Solution& s = m.solution;
-    w.title(w.t({"Informe de curva maestra", "Master-curve report"}) + QString::fromUtf8(" — ") + q(m.name), 14);
-    if (!o.project.empty()) w.line(w.t({"Proyecto: ", "Project: "}) + q(o.project));
-    w.line(w.t({"Mezcla: ", "Mixture: "}) + q(m.name));
-    w.line(w.t({"Archivo de entrada: ", "Input file: "}) + (m.source.empty() ? QString("-") : q(m.source)));
-    w.line(w.t({"Fecha: ", "Date: "}) + o.date.toString(Qt::ISODate));
-    w.line(w.t({"Versión del programa: ", "Program version: "}) + q(o.program));
-    w.line(w.t({"Unidades: ", "Units: "}) + (si(s) ? QString::fromUtf8("MPa, °C") : w.t({"ksi (tabla), psi (resultados), °F", "ksi (table), psi (results), °F"})));
-    w.line(w.t({"Idioma: español", "Language: English"}));
-    if (!m.notes.empty()) w.line(w.t({"Notas: ", "Notes: "}) + q(m.notes));
+    w.title(w.t(QT_TRANSLATE_NOOP("Informe", "Informe de curva maestra")) + QString::fromUtf8(" — ") + q(m.name), 14);
+    if (!o.project.empty()) w.line(w.t(QT_TRANSLATE_NOOP("Informe", "Proyecto: ")) + q(o.project));
+    w.line(w.t(QT_TRANSLATE_NOOP("Informe", "Mezcla: ")) + q(m.name));
+    w.line(w.t(QT_TRANSLATE_NOOP("Informe", "Archivo de entrada: ")) + (m.source.empty() ? QString("-") : q(m.source)));
+    w.line(w.t(QT_TRANSLATE_NOOP("Informe", "Fecha: ")) + o.date.toString(Qt::ISODate));
+    w.line(w.t(QT_TRANSLATE_NOOP("Informe", "Versión del programa: ")) + q(o.program));
+    w.line(w.t(QT_TRANSLATE_NOOP("Informe", "Unidades: ")) + (si(s) ? QString::fromUtf8("MPa, °C") : w.t(QT_TRANSLATE_NOOP("Informe", "ksi (tabla), psi (resultados), °F"))));
+    w.line(w.t(QT_TRANSLATE_NOOP("Informe", "Idioma: español")));
+    if (!m.notes.empty()) w.line(w.t(QT_TRANSLATE_NOOP("Informe", "Notas: ")) + q(m.notes));
 }
 
 void inputTable(Writer& w, const ReportMixture& m) {
     const Solution& s = m.solution;
-    w.title(w.t({"Datos de entrada", "Input data"}), 11);
-    std::vector<QStringList> rows{{"#", "T (" + temperatureUnit(s) + ")", w.t({"Frecuencia (Hz)", "Frequency (Hz)"}),
-                                   QString("|E*| (") + (si(s) ? "MPa" : "ksi") + ")", w.t({"Fase (°)", "Phase (°)"}),
-                                   w.t({"Probeta", "Specimen"}), w.t({"Excluido (motivo)", "Excluded (reason)"})}};
+    w.title(w.t(QT_TRANSLATE_NOOP("Informe", "Datos de entrada")), 11);
+    std::vector<QStringList> rows{{"#", "T (" + temperatureUnit(s) + ")", w.t(QT_TRANSLATE_NOOP("Informe", "Frecuencia (Hz)")),
+                                   QString("|E*| (") + (si(s) ? "MPa" : "ksi") + ")", w.t(QT_TRANSLATE_NOOP("Informe", "Fase (°)")),
+                                   w.t(QT_TRANSLATE_NOOP("Informe", "Probeta")), w.t(QT_TRANSLATE_NOOP("Informe", "Excluido (motivo)"))}};
     for (std::size_t i = 0; i < m.rows.size(); ++i) {
         const bool out = i < m.excluded.size() && m.excluded[i];
         const QString reason = i < m.reasons.size() ? q(m.reasons[i]) : QString();
         rows.push_back({QString::number(i + 1), q(m.rows[i][0]), q(m.rows[i][1]), q(m.rows[i][2]), q(m.rows[i][3]),
                         i < m.specimens.size() ? q(m.specimens[i]) : QString(),
-                        out ? w.t({"sí", "yes"}) + (reason.isEmpty() ? QString() : " (" + reason + ")") : QString()});
+                        out ? w.t(QT_TRANSLATE_NOOP("Informe", "sí")) + (reason.isEmpty() ? QString() : " (" + reason + ")") : QString()});
     }
     w.table(rows, {0.06, 0.12, 0.16, 0.14, 0.1, 0.14, 0.28}, [&](int r) {
         return r < static_cast<int>(m.excluded.size()) && m.excluded[static_cast<std::size_t>(r)] ? QColor(150, 150, 150)
@@ -291,12 +308,12 @@ std::vector<QStringList> reportRows(const Writer& w, const Solution& s, const Ta
             case K::TemperatureHeading: r << "T (" + temperatureUnit(s) + ")"; break;
             case K::FrequencyHeading: r << real(c.value) + " Hz"; break;
             case K::LogShiftHeading: r << "log a(T)"; break;
-            case K::SourceHeading: r << w.t({"Origen", "Source"}); break;
+            case K::SourceHeading: r << w.t(QT_TRANSLATE_NOOP("Informe", "Origen")); break;
             case K::Temperature: r << num(c.value, 1); break;
             case K::Modulus: r << num(c.value, kModulusDecimals); break;
             case K::LogShift: r << num(c.value, 4); break;
-            case K::Tested: r << w.t({"ensayada", "tested"}); break;
-            case K::Design: r << w.t({"de diseño", "design"}); break;
+            case K::Tested: r << w.t(QT_TRANSLATE_NOOP("Informe", "ensayada")); break;
+            case K::Design: r << w.t(QT_TRANSLATE_NOOP("Informe", "de diseño")); break;
             }
         out.push_back(r);
     }
@@ -304,23 +321,23 @@ std::vector<QStringList> reportRows(const Writer& w, const Solution& s, const Ta
 }
 
 void shiftFactorTable(Writer& w, const Solution& s) {
-    w.title(w.t({"Factores de desplazamiento", "Shift factors"}), 11);
+    w.title(w.t(QT_TRANSLATE_NOOP("Informe", "Factores de desplazamiento")), 11);
     w.table(reportRows(w, s, shiftFactorRows(shiftFactors(s))), {0.2, 0.2, 0.3});
 }
 
 // A catalogue fit's own parameters, the model's then the shift function's, with their units;
 // values, errors and intervals to five decimals (as the window shows them, two for J/mol).
 void catalogueParameterTable(Writer& w, const Solution& s) {
-    std::vector<QStringList> rows{{w.t({"Parámetro", "Parameter"}), w.t({"Valor", "Value"}), w.t({"Unidad", "Unit"}),
-                                   w.t({"Error estándar", "Standard error"}), w.t({"IC 95 % inferior", "95 % CI lower"}),
-                                   w.t({"IC 95 % superior", "95 % CI upper"})}};
+    std::vector<QStringList> rows{{w.t(QT_TRANSLATE_NOOP("Informe", "Parámetro")), w.t(QT_TRANSLATE_NOOP("Informe", "Valor")), w.t(QT_TRANSLATE_NOOP("Informe", "Unidad")),
+                                   w.t(QT_TRANSLATE_NOOP("Informe", "Error estándar")), w.t(QT_TRANSLATE_NOOP("Informe", "IC 95 % inferior")),
+                                   w.t(QT_TRANSLATE_NOOP("Informe", "IC 95 % superior"))}};
     bool errors = false;
     for (const ExportedParameter& p : exportedParameters(s)) {
         const int decimals = p.unit == "J/mol" ? kParameterDecimals[4] : kParameterDecimals[0];
         const auto shown = [&](const std::optional<double>& v) { return v ? num(*v, decimals) : QString("-"); };
         QStringList r{q(p.key), num(p.value, decimals), p.unit.empty() ? QString("-") : q(p.unit)};
         if (p.held)
-            r << w.t({"dado, no ajustado", "given, not fitted"}) << "" << "";
+            r << w.t(QT_TRANSLATE_NOOP("Informe", "dado, no ajustado")) << "" << "";
         else
             r << shown(p.standardError) << shown(p.lower) << shown(p.upper);
         errors |= p.standardError.has_value();
@@ -328,21 +345,21 @@ void catalogueParameterTable(Writer& w, const Solution& s) {
     }
     w.table(rows, {0.2, 0.16, 0.14, 0.16, 0.16, 0.16});
     if (!errors)
-        w.line(w.t({"Sin errores estándar: ", "No standard errors: "}) +
+        w.line(w.t(QT_TRANSLATE_NOOP("Informe", "Sin errores estándar: ")) +
                q(noStandardErrorsReason(s, w.spanish() ? Language::Spanish : Language::English)));
 }
 
 void parameterTable(Writer& w, const Solution& s) {
-    w.title(w.t({"Parámetros", "Parameters"}), 11);
+    w.title(w.t(QT_TRANSLATE_NOOP("Informe", "Parámetros")), 11);
     if (s.catalogue) {
         catalogueParameterTable(w, s);
         return;
     }
     const Uncertainty u = uncertainty(s);
     const auto shown = shownParameters(s);
-    std::vector<QStringList> rows{{w.t({"Parámetro", "Parameter"}), w.t({"Valor", "Value"}),
-                                   w.t({"Error estándar", "Standard error"}), w.t({"IC 95 % inferior", "95 % CI lower"}),
-                                   w.t({"IC 95 % superior", "95 % CI upper"})}};
+    std::vector<QStringList> rows{{w.t(QT_TRANSLATE_NOOP("Informe", "Parámetro")), w.t(QT_TRANSLATE_NOOP("Informe", "Valor")),
+                                   w.t(QT_TRANSLATE_NOOP("Informe", "Error estándar")), w.t(QT_TRANSLATE_NOOP("Informe", "IC 95 % inferior")),
+                                   w.t(QT_TRANSLATE_NOOP("Informe", "IC 95 % superior"))}};
     const char* names[5] = {"delta", "max", "beta", "gamma", "dEa"};
     for (std::size_t k = 0; k < u.names.size() || (!u.available && k < 5); ++k) {
         const std::string name = u.available ? u.names[k] : names[k];
@@ -363,9 +380,9 @@ void parameterTable(Writer& w, const Solution& s) {
             rows.push_back({q(name), value, "-", "-", "-"});
     }
     w.table(rows, {0.16, 0.2, 0.2, 0.2, 0.2});
-    if (!u.available) w.line(w.t({"Sin errores estándar: ", "No standard errors: "}) + q(u.reason));
-    w.line(si(s) ? w.t({"δ y max en log10 MPa; ΔEa en J/mol; C2 en K.", "δ and max in log10 MPa; ΔEa in J/mol; C2 in K."})
-                 : w.t({"δ y max en log10 psi; ΔEa en J/mol; C2 en K.", "δ and max in log10 psi; ΔEa in J/mol; C2 in K."}));
+    if (!u.available) w.line(w.t(QT_TRANSLATE_NOOP("Informe", "Sin errores estándar: ")) + q(u.reason));
+    w.line(si(s) ? w.t(QT_TRANSLATE_NOOP("Informe", "δ y max en log10 MPa; ΔEa en J/mol; C2 en K."))
+                 : w.t(QT_TRANSLATE_NOOP("Informe", "δ y max en log10 psi; ΔEa en J/mol; C2 en K.")));
 }
 
 // The model and the shift function: the sigmoid's shift method by its name as always, a
@@ -377,34 +394,33 @@ QString fitFunctions(const Writer& w, const Solution& s) {
 }
 
 void statistics(Writer& w, const Solution& s) {
-    w.title(w.t({"Estadísticos y ajuste", "Statistics and fit"}), 11);
-    const QString none = w.t({"sin variación", "no variation"});
+    w.title(w.t(QT_TRANSLATE_NOOP("Informe", "Estadísticos y ajuste")), 11);
+    const QString none = w.t(QT_TRANSLATE_NOOP("Informe", "sin variación"));
     const QString r2 = s.stats.noVariation ? none : num(s.stats.R2, kStatisticDecimals);
     const QString sesy = s.stats.noVariation ? none : num(s.stats.SeSy, kStatisticDecimals);
     w.line(QString::fromUtf8("R² = ") + r2 + "    Se/Sy = " + sesy);
     const bool pass = !s.flagR2 && !s.flagSeSy;
-    w.line(pass ? w.t({"Cumple AASHTO R 62 (R² > 0.99 y Se/Sy ≤ 0.05)", "Meets AASHTO R 62 (R² > 0.99 and Se/Sy ≤ 0.05)"})
-                : w.t({"No cumple AASHTO R 62 (R² > 0.99 y Se/Sy ≤ 0.05)",
-                       "Does not meet AASHTO R 62 (R² > 0.99 and Se/Sy ≤ 0.05)"}),
+    w.line(pass ? w.t(QT_TRANSLATE_NOOP("Informe", "Cumple AASHTO R 62 (R² > 0.99 y Se/Sy ≤ 0.05)"))
+                : w.t(QT_TRANSLATE_NOOP("Informe", "No cumple AASHTO R 62 (R² > 0.99 y Se/Sy ≤ 0.05)")),
            true, pass ? QColor(0, 110, 0) : QColor(180, 0, 0));
     const bool reference = s.fit.method == FitMethod::Reference;
-    w.line(w.t({"Ajuste: ", "Fit: "}) +
-           (reference ? w.t({"de referencia (BFGS)", "reference (BFGS)"}) : w.t({"óptimo de mínimos cuadrados", "least-squares optimum"})) +
+    w.line(w.t(QT_TRANSLATE_NOOP("Informe", "Ajuste: ")) +
+           (reference ? w.t(QT_TRANSLATE_NOOP("Informe", "de referencia (BFGS)")) : w.t(QT_TRANSLATE_NOOP("Informe", "óptimo de mínimos cuadrados"))) +
            ", " + fitFunctions(w, s) + ", Tref = " + real(s.input.tref) + " " + temperatureUnit(s));
-    QString status = (s.fit.converged ? w.t({"convergió", "converged"}) : w.t({"no convergió", "did not converge"})) +
-                     ", " + QString::number(s.fit.iterations) + w.t({" iteraciones", " iterations"}) + ", S = " + real(s.fit.S);
+    QString status = (s.fit.converged ? w.t(QT_TRANSLATE_NOOP("Informe", "convergió")) : w.t(QT_TRANSLATE_NOOP("Informe", "no convergió"))) +
+                     ", " + QString::number(s.fit.iterations) + w.t(QT_TRANSLATE_NOOP("Informe", " iteraciones")) + ", S = " + real(s.fit.S);
     if (s.catalogue) status += ", AICc = " + real(s.catalogue->aicc);
     if (!s.fit.atBound.empty()) {
-        status += w.t({"; en su límite: ", "; held at a bound: "});
+        status += w.t(QT_TRANSLATE_NOOP("Informe", "; en su límite: "));
         for (std::size_t i = 0; i < s.fit.atBound.size(); ++i) status += (i ? ", " : "") + q(s.fit.atBound[i]);
     }
-    w.line(w.t({"Estado: ", "Status: "}) + status);
-    w.line(w.t({"Puntos ajustados: ", "Points fitted: "}) + QString::number(s.input.data.size()) +
-           w.t({"; excluidos: ", "; excluded: "}) + QString::number(s.excluded.size()));
+    w.line(w.t(QT_TRANSLATE_NOOP("Informe", "Estado: ")) + status);
+    w.line(w.t(QT_TRANSLATE_NOOP("Informe", "Puntos ajustados: ")) + QString::number(s.input.data.size()) +
+           w.t(QT_TRANSLATE_NOOP("Informe", "; excluidos: ")) + QString::number(s.excluded.size()));
 }
 
 void designTableSection(Writer& w, const Solution& s) {
-    w.title(w.t({"Tabla de diseño |E*|", "|E*| design table"}) + " (" + modulusUnit(s) + ")", 11);
+    w.title(w.t(QT_TRANSLATE_NOOP("Informe", "Tabla de diseño |E*|")) + " (" + modulusUnit(s) + ")", 11);
     DesignTable t;
     try {
         t = designTable(s);
@@ -418,19 +434,19 @@ void designTableSection(Writer& w, const Solution& s) {
 }
 
 void phaseSection(Writer& w, const Solution& s) {
-    w.title(w.t({"Comprobación del ángulo de fase", "Phase-angle check"}), 11);
+    w.title(w.t(QT_TRANSLATE_NOOP("Informe", "Comprobación del ángulo de fase")), 11);
     const PhaseCheck c = phaseCheck(s);
     if (!std::isfinite(c.rms)) {
-        w.line(w.t({"Sin ángulos de fase.", "No phase angles."}));
+        w.line(w.t(QT_TRANSLATE_NOOP("Informe", "Sin ángulos de fase.")));
         return;
     }
-    w.line(w.t({"RMS medido − predicho: ", "RMS measured − predicted: "}) + num(c.rms, 2) + QString::fromUtf8("°; ") +
-           w.t({"puntos a más de ", "points more than "}) + num(c.threshold, 0) + QString::fromUtf8("°: ") +
+    w.line(w.t(QT_TRANSLATE_NOOP("Informe", "RMS medido − predicho: ")) + num(c.rms, 2) + QString::fromUtf8("°; ") +
+           w.t(QT_TRANSLATE_NOOP("Informe", "puntos a más de ")) + num(c.threshold, 0) + QString::fromUtf8("°: ") +
            QString::number(c.flaggedCount) + " / " + QString::number(c.wr.size()));
 }
 
 void pronySection(Writer& w, const Solution& s) {
-    w.title(w.t({"Serie de Prony", "Prony series"}), 11);
+    w.title(w.t(QT_TRANSLATE_NOOP("Informe", "Serie de Prony")), 11);
     PronySeries p;
     try {
         p = fitProny(s);
@@ -439,8 +455,8 @@ void pronySection(Writer& w, const Solution& s) {
         return;
     }
     w.line(QString::fromUtf8("E∞ = ") + num(p.Einf, 2) + " " + modulusUnit(s) + QString::fromUtf8(", E0 = ") + num(p.E0, 2) +
-           " " + modulusUnit(s) + ", " + QString::number(p.terms.size()) + w.t({" términos", " terms"}) + ", " +
-           w.t({"diferencia máxima con la curva: ", "largest difference from the curve: "}) + num(p.maxRelDiff * 100.0, 2) + " %");
+           " " + modulusUnit(s) + ", " + QString::number(p.terms.size()) + w.t(QT_TRANSLATE_NOOP("Informe", " términos")) + ", " +
+           w.t(QT_TRANSLATE_NOOP("Informe", "diferencia máxima con la curva: ")) + num(p.maxRelDiff * 100.0, 2) + " %");
     std::vector<QStringList> rows{{"i", QString::fromUtf8("τ (s)"), "E (" + modulusUnit(s) + ")", "g"}};
     for (std::size_t i = 0; i < p.terms.size(); ++i)
         rows.push_back({QString::number(i + 1), real(p.terms[i].tau), num(p.terms[i].E, 2), num(p.terms[i].g, 6)});
@@ -458,7 +474,7 @@ double modulusIn(const Solution& s, Units units, double temperature, double freq
 
 void comparison(Writer& w, const std::vector<ReportMixture>& mixtures) {
     w.newPage();
-    w.title(w.t({"Comparación de mezclas", "Comparison of mixtures"}), 14);
+    w.title(w.t(QT_TRANSLATE_NOOP("Informe", "Comparación de mezclas")), 14);
     const Solution& first = mixtures.front().solution;
     const Units units = first.input.units;
     const auto& temperatures = units == Units::SI ? kDesignTemperaturesC : kDesignTemperaturesF;
@@ -484,10 +500,10 @@ void comparison(Writer& w, const std::vector<ReportMixture>& mixtures) {
         g->setName(q(mixtures[k].name));
     }
     p.rescaleAxes();
-    p.xAxis->setLabel(w.t({"Frecuencia (Hz) a ", "Frequency (Hz) at "}) + num(common, 1) + " " + temperatureUnit(first));
+    p.xAxis->setLabel(w.t(QT_TRANSLATE_NOOP("Informe", "Frecuencia (Hz) a ")) + num(common, 1) + " " + temperatureUnit(first));
     p.yAxis->setLabel("|E*| (" + modulusUnit(first) + ")");
     w.plot(p);
-    QStringList head{w.t({"Mezcla", "Mixture"}), "Tref", QString::fromUtf8("R²"), "Se/Sy", "AASHTO R 62"};
+    QStringList head{w.t(QT_TRANSLATE_NOOP("Informe", "Mezcla")), "Tref", QString::fromUtf8("R²"), "Se/Sy", "AASHTO R 62"};
     for (double t : temperatures) head << num(t, 1) + " " + temperatureUnit(first);
     std::vector<QStringList> rows{head};
     for (const auto& m : mixtures) {
@@ -496,14 +512,14 @@ void comparison(Writer& w, const std::vector<ReportMixture>& mixtures) {
         QStringList r{q(m.name), real(s.input.tref) + " " + temperatureUnit(s),
                       s.stats.noVariation ? QString("-") : num(s.stats.R2, kStatisticDecimals),
                       s.stats.noVariation ? QString("-") : num(s.stats.SeSy, kStatisticDecimals),
-                      pass ? w.t({"cumple", "meets"}) : w.t({"no cumple", "fails"})};
+                      pass ? w.t(QT_TRANSLATE_NOOP("Informe", "cumple")) : w.t(QT_TRANSLATE_NOOP("Informe", "no cumple"))};
         for (double t : temperatures)
             r << num(modulusIn(s, units, t, kFrequency) / modulusIn(first, units, t, kFrequency), 3);
         rows.push_back(r);
     }
     w.table(rows, {0.2, 0.1, 0.08, 0.08, 0.12, 0.084, 0.084, 0.084, 0.084, 0.084});
-    w.line(w.t({"Relación |E*| / |E*| de ", "Ratio |E*| / |E*| of "}) + q(mixtures.front().name) +
-           w.t({" a 10 Hz en las temperaturas de diseño.", " at 10 Hz at the design temperatures."}));
+    w.line(w.t(QT_TRANSLATE_NOOP("Informe", "Relación |E*| / |E*| de ")) + q(mixtures.front().name) +
+           w.t(QT_TRANSLATE_NOOP("Informe", " a 10 Hz en las temperaturas de diseño.")));
 }
 
 }  // namespace
@@ -528,12 +544,12 @@ void writeReport(const std::string& path, const std::vector<ReportMixture>& mixt
             const ReportMixture& m = mixtures[k];
             const Solution& s = m.solution;
             header(w, m, options);
-            w.title(w.t({"Curva maestra", "Master curve"}), 11);
+            w.title(w.t(QT_TRANSLATE_NOOP("Informe", "Curva maestra")), 11);
             masterCurvePlot(w, s);
             statistics(w, s);
             parameterTable(w, s);
             shiftFactorTable(w, s);
-            w.title(w.t({"Espacio de Black", "Black space"}), 11);
+            w.title(w.t(QT_TRANSLATE_NOOP("Informe", "Espacio de Black")), 11);
             blackSpacePlot(w, s);
             designTableSection(w, s);
             phaseSection(w, s);

@@ -15,7 +15,7 @@ catalogues=("$src"/translations/*.ts)
 for ts in "${catalogues[@]}"; do
     name=$(basename "$ts")
     cp "$ts" "$tmp/$name"
-    lupdate -locations none "$src/src/app" -ts "$tmp/$name" >"$tmp/lupdate.log" 2>&1 ||
+    lupdate -locations none "$src/src/app" "$src/src/report" -ts "$tmp/$name" >"$tmp/lupdate.log" 2>&1 ||
         { cat "$tmp/lupdate.log" >&2; exit 1; }
     if grep -n -B2 'type="unfinished"' "$tmp/$name" | grep '<source>' >"$tmp/new.txt"; then
         echo "$name: texts missing or untranslated (run lupdate and translate them):" >&2

@@ -358,7 +358,8 @@ void FigureTest::toolbarHasSaveAndCopyAndShowsCoordinates() {
     const QPoint inside = f->toPixel(3.0, 500).toPoint();
     QMouseEvent move(QEvent::MouseMove, inside, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(f.get(), &move);
-    const QStringList parts = bar.coordinatesLabel()->text().split("  ");
+    // One line, or two where the toolbar is short of room for both.
+    const QStringList parts = bar.coordinatesLabel()->text().split(QRegularExpression("  |\n"));
     QCOMPARE(parts.size(), 2);
     QVERIFY2(std::abs(parts[0].mid(2).toDouble() / 3.0 - 1) < 0.02, qPrintable(parts[0]));
     QVERIFY2(std::abs(parts[1].mid(2).toDouble() / 500.0 - 1) < 0.02, qPrintable(parts[1]));
