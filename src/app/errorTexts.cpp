@@ -5,6 +5,7 @@
 
 #include "numbers.h"
 #include "prony_export.h"
+#include "texts.h"
 
 namespace errores {
 namespace {
