@@ -252,9 +252,18 @@ QString enEspanolOTraducido(const kv::Refusal& r) {
 
 }  // namespace
 
-// The window installs its language's catalogue (Ventana_desktop.cpp) before it shows anything,
-// so the translated text comes back in English and the source in Spanish.
-QString textoRechazo(const kv::Refusal& r, const QString& /*idioma*/) { return enEspanolOTraducido(r); }
+QString textoRechazo(const kv::Refusal& r, const QString& idioma) {
+    // An English window whose installed catalogue does not carry these texts yet words the
+    // refusal from the engine's English (the command line's), with the row capitalised as the
+    // window writes it; a catalogue that does carry them always wins.
+    const char* sonda = "no hay filas de datos";
+    if (textos::ingles(idioma) && QCoreApplication::translate("Errores", sonda) == QString::fromUtf8(sonda)) {
+        QString texto = QString::fromStdString(kv::englishText(r));
+        if (texto.startsWith(QLatin1String("row "))) texto[0] = QLatin1Char('R');
+        return texto;
+    }
+    return enEspanolOTraducido(r);
+}
 
 QString textoFallo(const std::exception& e, const QString& idioma) {
     if (const auto* rechazo = dynamic_cast<const kv::ComputationError*>(&e))

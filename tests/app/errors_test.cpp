@@ -12,7 +12,6 @@
 #include "errorTexts.h"
 #include "harness.h"
 #include "refusal.h"
-#include "texts.h"
 
 namespace {
 
@@ -39,10 +38,7 @@ private slots:
             for (int fila : {0, 7}) {
                 const kv::Refusal r = muestra(k, fila);
                 const QString es = errores::textoRechazo(r, espanol);
-                // As the English window does: its catalogue installed.
-                QCoreApplication::installTranslator(textos::catalogo(ingles));
                 const QString en = errores::textoRechazo(r, ingles);
-                QCoreApplication::removeTranslator(textos::catalogo(ingles));
                 QVERIFY2(!es.isEmpty() && !en.isEmpty(), qPrintable(QString::number(k)));
                 QVERIFY2(!es.contains(QLatin1String("código")), qPrintable(QString::number(k)));
                 QVERIFY2(es != en, qPrintable(es));
