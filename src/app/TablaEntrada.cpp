@@ -89,7 +89,8 @@ TablaEntrada::TablaEntrada(QTableWidget* tabla, QSpinBox* filas, QComboBox* unid
     for (auto senal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(tabla_->model(), senal, this, &TablaEntrada::igualarFilas);
     connect(probetas_, &QTableWidget::itemChanged, this, &TablaEntrada::probetaEditada);
-    tabla_->horizontalHeader()->installEventFilter(this);
+    cabeceraDatos_ = tabla_->horizontalHeader();
+    cabeceraDatos_->installEventFilter(this);
     connect(tabla_->model(), &QAbstractItemModel::headerDataChanged, this, &TablaEntrada::anchoCabeceras);
     escribirTextos();
 }
@@ -107,10 +108,12 @@ void TablaEntrada::anchoCabeceras() {
     cabecera->setMinimumSectionSize(std::max(ancho, cabecera->minimumSectionSize()));
 }
 
-// The header rows are kept the same height, so the rows of both tables stay level.
+// The header rows are kept the same height, so the rows of both tables stay level. The header
+// is known by the pointer kept at construction: the filter also sees the events of the data
+// table's destruction, when the table is no longer one to ask.
 bool TablaEntrada::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == tabla_->horizontalHeader() && evento->type() == QEvent::Resize)
-        probetas_->horizontalHeader()->setFixedHeight(tabla_->horizontalHeader()->height());
+    if (evento->type() == QEvent::Resize && objeto == cabeceraDatos_)
+        probetas_->horizontalHeader()->setFixedHeight(cabeceraDatos_->height());
     return QObject::eventFilter(objeto, evento);
 }
 

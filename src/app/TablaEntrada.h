@@ -18,6 +18,7 @@
 #include "solve.h"
 
 class QComboBox;
+class QHeaderView;
 class QSpinBox;
 class QTableWidget;
 
@@ -79,6 +80,7 @@ protected:
     void anchoCabeceras();  // columns at least as wide as their headers' texts
 
 private:
+    QHeaderView* cabeceraDatos_ = nullptr;  // the data table's, watched for its height
     void igualarFilas();
     QTableWidget* tabla_;
     QSpinBox* filas_;
