@@ -234,11 +234,13 @@ void PanelDiseno::escribirTextos(const QString& idioma) {
 }
 
 void PanelDiseno::vaciar(const QString& idioma) {
+    incertidumbre_ = kv::Uncertainty();
     escribirTextos(idioma);
     pila_->setCurrentWidget(vacio_);
 }
 
 void PanelDiseno::mostrar(const Contenido& c, const QString& idioma) {
+    incertidumbre_ = c.incertidumbre;
     if (!contenido_) construir();
     escribirTextos(idioma);
     llenarDiseno(c, idioma);

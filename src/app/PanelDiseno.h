@@ -48,6 +48,8 @@ public:
     QWidget* pagina() override { return this; }
     QString rotuloPestana(const QString& idioma) const override;
     void mostrar(const kv::Solution* s, const QString& idioma) override;
+    // The uncertainty of the solve shown (empty before one): the window's band draws from it.
+    const kv::Uncertainty& incertidumbre() const { return incertidumbre_; }
     void traducir(const QString& idioma) override { escribirTextos(idioma); }
     // Why a solve has no standard errors, in the language; empty when it has them.
     static QString motivoIncertidumbre(const kv::Solution& s, const kv::Uncertainty& u, const QString& idioma);
@@ -81,6 +83,7 @@ private:
     void dibujarFactores(const Contenido& c, const QString& idioma);
 
     bool comaDecimal_ = false;
+    kv::Uncertainty incertidumbre_;
     QStackedLayout* pila_ = nullptr;
     QLabel* vacio_ = nullptr;
     QWidget* contenido_ = nullptr;

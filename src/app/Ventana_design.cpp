@@ -66,7 +66,8 @@ void Ventana::actualizarDiseno() {
         chkBanda->setToolTip(td::kAyudaBanda.en(idioma));
         return;
     }
-    const kv::Uncertainty u = kv::uncertainty(*solucion);
+    // The Design tab has just computed it for this solve (mostrarPestanas).
+    const kv::Uncertainty& u = panelDiseno->incertidumbre();
     chkBanda->setEnabled(u.available);
     chkBanda->setToolTip(u.available ? td::kAyudaBanda.en(idioma)
                                      : PanelDiseno::motivoIncertidumbre(*solucion, u, idioma));
@@ -108,7 +109,7 @@ void Ventana::ponerIntervalosParametros(const kv::Uncertainty& u) {
 
 void Ventana::cambiarBanda(bool visible) {
     settings.setValue(kClaveBanda, visible);
-    dibujarBanda(solucion ? kv::uncertainty(*solucion) : kv::Uncertainty());
+    dibujarBanda(panelDiseno->incertidumbre());
 }
 
 // The band is two graphs of the Solution plot, the upper one filled down to the lower one, on a
