@@ -570,6 +570,7 @@ private:
     void llenarListaMezclas();
     void guardarMezclaActual();
     QString nombreLibre(const QString& base) const;  // base, else "base (2)", "base (3)"…
+    kv::Mixture mezclaVacia(const QString& base) const;
     void insertarMezcla(kv::Mixture m);              // after the current one, then shown
     bool anadirMezclaDeArchivo(const QString& ruta); // a data file as a new mixture; false: not loaded
     bool tablaConDatos() const;                      // any cell not blank

@@ -413,11 +413,14 @@ void Ventana::abrirReciente(const QString& ruta) {
 // A project opens alone: it is the whole window, so files beside it are named, not opened.
 void Ventana::abrirArchivos(const QStringList& rutas) {
     if (rutas.isEmpty()) return;
-    const QString ruta = QFileInfo(rutas.first()).absoluteFilePath();
     // The load button never meets a missing file; here a mistyped name must not pass in silence.
-    if (!QFileInfo::exists(ruta)) {
-        errorCarg(textos::kArchivoNoExiste.en(idioma).arg(QDir::toNativeSeparators(ruta)));
-    } else {
+    const auto existe = [this](const QString& r) {
+        if (QFileInfo::exists(r)) return true;
+        errorCarg(textos::kArchivoNoExiste.en(idioma).arg(QDir::toNativeSeparators(r)));
+        return false;
+    };
+    const QString ruta = QFileInfo(rutas.first()).absoluteFilePath();
+    if (existe(ruta)) {
         recordarDirectorio(dirCargarDatos, QStringLiteral("CD_Directory"), ruta);
         cargarRuta(ruta);
     }
@@ -427,11 +430,7 @@ void Ventana::abrirArchivos(const QStringList& rutas) {
     for (int i = 1; i < rutas.size(); ++i) {
         const QString otra = QFileInfo(rutas[i]).absoluteFilePath();
         if (kv::isProjectPath(ruta.toStdString()) || kv::isProjectPath(otra.toStdString())) continue;
-        if (!QFileInfo::exists(otra)) {
-            errorCarg(textos::kArchivoNoExiste.en(idioma).arg(QDir::toNativeSeparators(otra)));
-            continue;
-        }
-        if (anadirMezclaDeArchivo(otra)) ++abiertos;
+        if (existe(otra) && anadirMezclaDeArchivo(otra)) ++abiertos;
     }
     if (mezclaActual != primera && listaMezclas) listaMezclas->setCurrentRow(primera);
     // The note stays until the next message replaces it.

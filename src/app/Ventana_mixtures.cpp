@@ -126,6 +126,15 @@ QString Ventana::nombreLibre(const QString& base) const {
             return QStringLiteral("%1 (%2)").arg(base).arg(i);
 }
 
+// A mixture with no rows and the settings the window started with, under a name no other
+// mixture has (`base`, or "base (2)", ...).
+kv::Mixture Ventana::mezclaVacia(const QString& base) const {
+    kv::Mixture m = mezclaInicial;
+    m.source.clear();
+    m.name = nombreLibre(base).toStdString();
+    return m;
+}
+
 void Ventana::insertarMezcla(kv::Mixture m) {
     const auto donde = proyecto.mixtures.begin() + mezclaActual + 1;
     proyecto.mixtures.insert(donde, std::move(m));
@@ -137,10 +146,7 @@ void Ventana::insertarMezcla(kv::Mixture m) {
 
 void Ventana::anadirMezcla() {
     guardarMezclaActual();
-    kv::Mixture m = mezclaInicial;
-    m.source.clear();
-    m.name = nombreLibre(tr("Mezcla %1").arg(proyecto.mixtures.size() + 1)).toStdString();
-    insertarMezcla(std::move(m));
+    insertarMezcla(mezclaVacia(tr("Mezcla %1").arg(proyecto.mixtures.size() + 1)));
 }
 
 // A data file as a mixture of its own after the current one, named after the file. One that
@@ -149,10 +155,7 @@ bool Ventana::anadirMezclaDeArchivo(const QString& ruta) {
     guardarMezclaActual();
     const int antes = mezclaActual;
     const bool modificado = isWindowModified();
-    kv::Mixture m = mezclaInicial;
-    m.source.clear();
-    m.name = nombreLibre(QFileInfo(ruta).completeBaseName()).toStdString();
-    insertarMezcla(std::move(m));
+    insertarMezcla(mezclaVacia(QFileInfo(ruta).completeBaseName()));
     recordarDirectorio(dirCargarDatos, QStringLiteral("CD_Directory"), ruta);
     cargarRuta(ruta);
     if (archivoDatos == ruta) return true;
