@@ -265,18 +265,14 @@ bool Ventana::lugarEnPantalla(const QRect& marco, const QVector<QRect>& disponib
 
 // The result fields are never narrower than their longest value: δ, max, β and γ with five
 // decimals, a sign and two integer digits; ΔEa, R² and Se/Sy as wide as a seven-digit ΔEa
-// with two decimals (which also holds "sin variación" / "no variation"). Measured in the
-// field's own font, so a larger desktop font widens them.
+// with two decimals (which also holds "sin variación" / "no variation"); the modulus read at a
+// frequency as seven digits of psi with two decimals (a glassy 4.5 million psi). Measured in
+// the field's own font, so a larger desktop font widens them.
 void Ventana::anchoCampos() {
     const QString parametro = QStringLiteral("-00.00000"), ancho = QStringLiteral("-0000000.00");
-    for (QLineEdit* campo : {lineEdit, lineEdit_2, lineEdit_3, lineEdit_4, lineEdit_5, le_r2, le_sesy}) {
-        const QString muestra = campo == lineEdit_5 || campo == le_r2 || campo == le_sesy ? ancho : parametro;
-        const QMargins texto = campo->textMargins();
-        // The frame on both sides and Qt's 2 px of inner margin each side, as QLineEdit pads.
-        const int marco = 2 * campo->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, campo) + 4;
-        campo->setMinimumWidth(campo->fontMetrics().horizontalAdvance(muestra) + texto.left() + texto.right() +
-                               marco + 2);
-    }
+    for (QLineEdit* campo : {lineEdit, lineEdit_2, lineEdit_3, lineEdit_4}) kvapp::anchoMinimoPara(campo, parametro);
+    for (QLineEdit* campo : {lineEdit_5, le_r2, le_sesy}) kvapp::anchoMinimoPara(campo, ancho);
+    kvapp::anchoMinimoPara(le_m, QStringLiteral("0000000.00"));
 }
 
 // The Input and Solution side panels hold more controls than a short screen shows in one column
@@ -296,6 +292,16 @@ void Ventana::panelesEnColumnas() {
             constantes->addWidget(w, w == labC2 ? 0 : 1);
         }
         rejilla->addLayout(constantes, fila, columna);
+    }
+    // The modulus at a frequency: each caption over its field, so the column is as narrow as
+    // its widest piece, not a caption and a seven-digit value side by side.
+    if (auto* modulo = findChild<QGridLayout*>(QStringLiteral("gridLayout_modulus"))) {
+        QWidget* piezas[] = {findChild<QLabel*>(QStringLiteral("label_12")), le_f,
+                             findChild<QLabel*>(QStringLiteral("label_13")), le_m};
+        for (QWidget* w : piezas)
+            if (w) modulo->removeWidget(w);
+        for (int k = 0; k < 4; ++k)
+            if (piezas[k]) modulo->addWidget(piezas[k], k, 0);
     }
     const auto grupos = [this](const char* area, const QList<QObject*>& inicios, const QList<QObject*>& opcionales) {
         if (auto* a = findChild<QScrollArea*>(QString::fromLatin1(area))) kvapp::panelEnColumnas(a, inicios, opcionales);

@@ -21,6 +21,7 @@
 #include "catalogue.h"
 #include "clipboard.h"
 #include "modelos.h"
+#include "paneles.h"
 #include "numbers.h"
 #include "texts.h"
 
@@ -70,6 +71,7 @@ void Ventana::crearSelectorModelo() {
         auto* campo = new QLineEdit(this);
         campo->setObjectName(QStringLiteral("leParametro_%1").arg(k + 6));
         campo->setReadOnly(true);
+        kvapp::anchoMinimoPara(campo, QStringLiteral("-00.00000"));  // as the five fields above
         rejilla->addWidget(rotulo, primera + k / 2, 2 * (k % 2));
         rejilla->addWidget(campo, primera + k / 2, 2 * (k % 2) + 1);
         rotulo->hide();

@@ -8,8 +8,10 @@
 #include <QFont>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QString>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QVector>
 #include <algorithm>
@@ -23,6 +25,15 @@ inline QString numeroCorto(double v) { return QString::number(v, 'g', 6); }
 
 // "psi" or "MPa": the modulus unit of a solve.
 inline QString unidadModulo(kv::Units u) { return QString::fromStdString(kv::modulusUnitName(u)); }
+
+// A field never narrower than `muestra` in its own font (so a larger desktop font widens it):
+// the text margins, the frame on both sides and Qt's 2 px of inner margin each side, as
+// QLineEdit pads, and 2 px more for the cursor.
+inline void anchoMinimoPara(QLineEdit* campo, const QString& muestra) {
+    const QMargins texto = campo->textMargins();
+    const int marco = 2 * campo->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, campo) + 4;
+    campo->setMinimumWidth(campo->fontMetrics().horizontalAdvance(muestra) + texto.left() + texto.right() + marco + 2);
+}
 
 // A bold section title.
 inline QLabel* tituloSeccion(QWidget* padre) {

@@ -220,14 +220,15 @@ private slots:
             for (Figure* f : pestana->findChildren<Figure*>()) revisarEjes(f, donde);
         }
         // The longest texts the parameter fields show: five decimals with a sign and two
-        // integer digits, ΔEa with seven integer digits, the no-variation words.
+        // integer digits, ΔEa with seven integer digits, the no-variation words; a glassy modulus
+        // read at a frequency (4.5 million psi).
         w.tabWidget->setCurrentIndex(2);
         const QString sinVariacion = idioma == "Es" ? "sin variación" : "no variation";
         for (const auto& [campo, texto] :
              std::vector<std::pair<const char*, QString>>{{"lineEdit", "-10.12345"}, {"lineEdit_2", "-10.12345"},
                                                           {"lineEdit_3", "-10.12345"}, {"lineEdit_4", "-10.12345"},
                                                           {"lineEdit_5", "-1234567.89"}, {"le_r2", sinVariacion},
-                                                          {"le_sesy", sinVariacion}}) {
+                                                          {"le_sesy", sinVariacion}, {"le_m", "4512345.67"}}) {
             auto* f = hijo<QLineEdit>(w, campo);
             const int cabe = f->width() - 2 * f->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, f) - 4;
             QVERIFY2(f->fontMetrics().horizontalAdvance(texto) <= cabe, campo);
