@@ -29,13 +29,19 @@ std::optional<QString> celda(const FotoTabla& f, int fila, int columna) {
 }  // namespace
 
 CambioTabla::CambioTabla(QTableWidget* tabla, QSpinBox* filas, const FotoTabla& antes,
-                         const FotoTabla& despues, const QString& texto, QUndoCommand* padre)
+                         const FotoTabla& despues, const QString& texto,
+                         std::function<void(const QVariantList&)> restaurarAparte, QUndoCommand* padre)
     : QUndoCommand(padre),
       tabla_(tabla),
       filas_(filas),
       filasAntes_(antes.filas),
-      filasDespues_(despues.filas) {
+      filasDespues_(despues.filas),
+      restaurarAparte_(std::move(restaurarAparte)) {
     setText(texto);
+    if (restaurarAparte_ && antes.aparte != despues.aparte) {
+        aparteAntes_ = antes.aparte;
+        aparteDespues_ = despues.aparte;
+    }
     const int columnas = std::max(antes.columnas, despues.columnas);
     const int n = std::max(antes.celdas.size(), despues.celdas.size()) / std::max(1, columnas) + 1;
     for (int r = 0; r < n; ++r)
@@ -55,7 +61,8 @@ void CambioTabla::redo() {
     aplicar(true);
 }
 
-// The row count first (the spin box's link cuts or adds rows), then the cells that exist.
+// The row count first (the spin box's link cuts or adds rows), then the cells that exist, then
+// what goes beside them.
 void CambioTabla::aplicar(bool haciaAdelante) {
     filas_->setValue(haciaAdelante ? filasDespues_ : filasAntes_);
     for (const Celda& c : celdas_) {
@@ -66,14 +73,15 @@ void CambioTabla::aplicar(bool haciaAdelante) {
         else
             delete tabla_->takeItem(c.fila, c.columna);
     }
+    if (aparteAntes_ != aparteDespues_) restaurarAparte_(haciaAdelante ? aparteDespues_ : aparteAntes_);
 }
 
-DelegadoDeshacer::DelegadoDeshacer(QTableWidget* tabla, QSpinBox* filas, Aviso aviso)
-    : QStyledItemDelegate(tabla), tabla_(tabla), filas_(filas), aviso_(std::move(aviso)) {}
+DelegadoDeshacer::DelegadoDeshacer(QObject* padre, Foto foto, Aviso aviso)
+    : QStyledItemDelegate(padre), foto_(std::move(foto)), aviso_(std::move(aviso)) {}
 
 void DelegadoDeshacer::setModelData(QWidget* editor, QAbstractItemModel* modelo,
                                     const QModelIndex& indice) const {
-    const FotoTabla antes = fotografiar(tabla_, filas_);
+    const FotoTabla antes = foto_();
     QStyledItemDelegate::setModelData(editor, modelo, indice);
     aviso_(antes);
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStyledItemDelegate>
+#include <QVariantList>
 #include <QUndoCommand>
 #include <QVector>
 
@@ -19,6 +20,9 @@ struct FotoTabla {
     int filas = 0;  // the row-count spin box's value
     int columnas = 0;
     QVector<std::optional<QString>> celdas;  // row by row; no value: the cell has no item
+    // What the table's owner keeps row by row beside the cells (exclusions, specimen labels),
+    // which moves with the rows: taken back with them.
+    QVariantList aparte;
 };
 
 FotoTabla fotografiar(const QTableWidget* tabla, const QSpinBox* filas);
@@ -26,9 +30,11 @@ FotoTabla fotografiar(const QTableWidget* tabla, const QSpinBox* filas);
 class CambioTabla final : public QUndoCommand {
 public:
     // The edit has already been applied: the first redo (QUndoStack::push) does nothing.
+    // `restaurarAparte` puts back the rows' state kept beside the cells, when the edit changed it.
     CambioTabla(QTableWidget* tabla, QSpinBox* filas, const FotoTabla& antes, const FotoTabla& despues,
-                const QString& texto, QUndoCommand* padre = nullptr);
-    bool vacio() const { return filasAntes_ == filasDespues_ && celdas_.isEmpty(); }
+                const QString& texto, std::function<void(const QVariantList&)> restaurarAparte = {},
+                QUndoCommand* padre = nullptr);
+    bool vacio() const { return filasAntes_ == filasDespues_ && celdas_.isEmpty() && aparteAntes_ == aparteDespues_; }
     void undo() override;
     void redo() override;
 
@@ -42,6 +48,8 @@ private:
     QSpinBox* filas_;
     int filasAntes_, filasDespues_;
     QVector<Celda> celdas_;
+    QVariantList aparteAntes_, aparteDespues_;  // both empty when the edit left them as they were
+    std::function<void(const QVariantList&)> restaurarAparte_;
     bool primera_ = true;
 };
 
@@ -64,15 +72,16 @@ private:
     bool primera_ = true;
 };
 
-// The table's editor delegate, reporting every typed change with the table as it was before.
+// A table's editor delegate, reporting every typed change with the table as it was before
+// (`foto` takes it: the data table's cells and what goes beside them).
 class DelegadoDeshacer final : public QStyledItemDelegate {
 public:
+    using Foto = std::function<FotoTabla()>;
     using Aviso = std::function<void(const FotoTabla& antes)>;
-    DelegadoDeshacer(QTableWidget* tabla, QSpinBox* filas, Aviso aviso);
+    DelegadoDeshacer(QObject* padre, Foto foto, Aviso aviso);
     void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& indice) const override;
 
 private:
-    QTableWidget* tabla_;
-    QSpinBox* filas_;
+    Foto foto_;
     Aviso aviso_;
 };

@@ -161,6 +161,28 @@ void TablaEntrada::escribirTextos() {
     probetas_->setHorizontalHeaderItem(0, new QTableWidgetItem(tr("Probeta")));
 }
 
+QVariantList TablaEntrada::aparte() const {
+    QVariantList filas;
+    const int n = std::max(tabla_->rowCount(), probetas_->rowCount());
+    for (int r = 0; r < n; ++r) {
+        const QTableWidgetItem* etiqueta = probetas_->item(r, 0);
+        filas.append(QVariant(QVariantList{excluida(r), motivo(r), etiqueta ? etiqueta->text() : QString()}));
+    }
+    return filas;
+}
+
+void TablaEntrada::restaurarAparte(const QVariantList& filas) {
+    const int n = std::max({tabla_->rowCount(), probetas_->rowCount(), static_cast<int>(filas.size())});
+    for (int r = 0; r < n; ++r) {
+        const QVariantList fila = r < filas.size() ? filas[r].toList() : QVariantList{false, QString(), QString()};
+        if (r < tabla_->rowCount()) excluir(r, fila.value(0).toBool(), fila.value(1).toString());
+        const QTableWidgetItem* etiqueta = probetas_->item(r, 0);
+        if ((etiqueta ? etiqueta->text() : QString()) != fila.value(2).toString())
+            ponerProbeta(r, fila.value(2).toString());
+    }
+    igualarFilas();
+}
+
 // Called after the data table has grown by its new row and moved the cells below it down:
 // the exclusions (on header items, which the cell copy leaves in place) and labels follow.
 void TablaEntrada::insertarFila(int fila) {

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 
 #include <set>
 #include <vector>
@@ -61,6 +62,11 @@ public:
     void mostrarColumna(bool visible);
     bool columnaVisible() const;
     void escribirTextos();  // the header, in the language installed
+
+    // Every row's exclusion, reason and label as they stand, and back (undo and redo of the
+    // edits that moved or changed them).
+    QVariantList aparte() const;
+    void restaurarAparte(const QVariantList& filas);
 
     // Labels and exclusions moved as the data table's cells are: an empty row at `fila`, or the
     // chosen rows gone with the rows below moving up.

@@ -388,6 +388,7 @@ private:
     // the edit changed nothing).
     void registrarEdicion(const FotoTabla& antes, const QString& texto);
     FotoTabla fotoTabla() const;
+    void restaurarAparte(const QVariantList& filas);
     // -- Ventana_solve.cpp
     void dibujarCurvaMaestra();
     kv::SolveInput leerEntrada() const;

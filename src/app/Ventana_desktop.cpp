@@ -44,6 +44,7 @@
 #include "Figure.h"
 #include "NavToolbar.h"
 #include "TablaDeshacer.h"
+#include "TablaEntrada.h"
 #include "datafolder.h"
 #include "paneles.h"
 #include "texts.h"
@@ -150,9 +151,11 @@ void Ventana::crearAccionesEscritorio() {
     connect(pilaDeshacer, &QUndoStack::canRedoChanged, aRehacer, &QAction::setEnabled);
     aDeshacer->setEnabled(false);
     aRehacer->setEnabled(false);
-    tableWidget->setItemDelegate(new DelegadoDeshacer(tableWidget, spinBox, [this](const FotoTabla& antes) {
-        registrarEdicion(antes, textos::kEdicionEscribir.en(idioma));
-    }));
+    // Typing in a cell, or a specimen label beside it.
+    const auto foto = [this] { return fotoTabla(); };
+    const auto escrito = [this](const FotoTabla& antes) { registrarEdicion(antes, textos::kEdicionEscribir.en(idioma)); };
+    tableWidget->setItemDelegate(new DelegadoDeshacer(tableWidget, foto, escrito));
+    tablaEntrada->columnaProbetas()->setItemDelegate(new DelegadoDeshacer(tablaEntrada->columnaProbetas(), foto, escrito));
 
     traductorQt = new QTranslator(this);
     recientes = settings.value(kKeyRecientes).toStringList().mid(0, kMaxRecientes);

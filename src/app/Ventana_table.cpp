@@ -98,7 +98,20 @@ void Ventana::pegar() {
 
 // ---- undo and redo of table edits
 
-FotoTabla Ventana::fotoTabla() const { return fotografiar(tableWidget, spinBox); }
+FotoTabla Ventana::fotoTabla() const {
+    FotoTabla f = fotografiar(tableWidget, spinBox);
+    f.aparte = tablaEntrada->aparte();
+    return f;
+}
+
+// An undo or redo that puts back the rows' exclusions and labels shows them and counts as an
+// edit of the data.
+void Ventana::restaurarAparte(const QVariantList& filas) {
+    tablaEntrada->restaurarAparte(filas);
+    pintarExclusiones();
+    marcarModificado();
+    marcarDesactualizada();
+}
 
 Ventana::EstadoUnidades Ventana::estadoUnidades() const {
     return {comboBox_2->currentIndex(), filasOcultas, le_temp->text(), recuerdoConversion};
@@ -117,7 +130,8 @@ void Ventana::restaurarUnidades(const EstadoUnidades& estado) {
 void Ventana::registrarCambioUnidades(const EstadoUnidades& antes, const FotoTabla& tablaAntes) {
     const QString texto = textos::kEdicionUnidades.en(idioma);
     auto paso = std::make_unique<QUndoCommand>(texto);
-    new CambioTabla(tableWidget, spinBox, tablaAntes, fotoTabla(), texto, paso.get());
+    new CambioTabla(tableWidget, spinBox, tablaAntes, fotoTabla(), texto,
+                    [this](const QVariantList& filas) { restaurarAparte(filas); }, paso.get());
     const EstadoUnidades despues = estadoUnidades();
     new PasoDeshacer([this, antes] { restaurarUnidades(antes); },
                      [this, despues] { restaurarUnidades(despues); }, paso.get());
@@ -125,7 +139,8 @@ void Ventana::registrarCambioUnidades(const EstadoUnidades& antes, const FotoTab
 }
 
 void Ventana::registrarEdicion(const FotoTabla& antes, const QString& texto) {
-    auto cambio = std::make_unique<CambioTabla>(tableWidget, spinBox, antes, fotoTabla(), texto);
+    auto cambio = std::make_unique<CambioTabla>(tableWidget, spinBox, antes, fotoTabla(), texto,
+                                                [this](const QVariantList& filas) { restaurarAparte(filas); });
     if (!cambio->vacio()) pilaDeshacer->push(cambio.release());
 }
 
@@ -196,10 +211,12 @@ void Ventana::excluirSeleccion(bool excluir) {
         if (!dado) return;
         motivo = *dado;
     }
+    const FotoTabla antes = fotoTabla();
     for (int f : filas) excluirFila(f, excluir, motivo);
     pintarExclusiones();
     marcarModificado();
     marcarDesactualizada();
+    registrarEdicion(antes, excluir ? tr("Excluir del ajuste") : tr("Incluir en el ajuste"));
 }
 
 void Ventana::menuTabla(const QPoint& pos) {

@@ -219,6 +219,54 @@ private slots:
         QCOMPARE(excluidas(), QList<int>({6}));
         QCOMPARE(w.tableWidget->item(6, 2)->text(), QStringLiteral("5000"));
         QCOMPARE(w.tablaEntrada->columnaProbetas()->rowCount() >= w.tableWidget->rowCount(), true);
+        // Undo takes them back with their rows; redo moves them again.
+        auto* deshacer = w.findChild<QAction*>("aDeshacer");
+        deshacer->trigger();
+        QCOMPARE(excluidas(), QList<int>({7}));
+        QCOMPARE(probetas(w, 8), QStringList({"A", "", "B", "C", "A", "B", "C", "D"}));
+        deshacer->trigger();
+        QCOMPARE(excluidas(), QList<int>({6}));
+        QCOMPARE(w.tableWidget->item(6, 2)->text(), QStringLiteral("5000"));
+        QCOMPARE(probetas(w, 7), QStringList({"A", "B", "C", "A", "B", "C", "D"}));
+        w.findChild<QAction*>("aRehacer")->trigger();
+        QCOMPARE(excluidas(), QList<int>({7}));
+        QCOMPARE(probetas(w, 8), QStringList({"A", "", "B", "C", "A", "B", "C", "D"}));
+    }
+
+    // A typed specimen label and an inclusion are steps of the Edit menu's undo and redo, like
+    // a typed cell: each undone alone, in order, and done again.
+    void labelsAndExclusionsAreUndoneAndRedone() {
+        VentanaPrueba w;
+        w.cargarRuta(kPequeno);
+        QTableWidget* etiquetas = w.tablaEntrada->columnaProbetas();
+        w.tablaEntrada->mostrarColumna(true);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        etiquetas->setFocus();
+        etiquetas->editItem(etiquetas->item(0, 0));
+        auto* editor = etiquetas->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("A-2"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(w.tablaEntrada->probeta(0), QStringLiteral("A-2"));
+        w.tableWidget->setRangeSelected(QTableWidgetSelectionRange(6, 0, 6, 3), true);
+        w.excluirSeleccion(false);
+        QVERIFY(!w.filaExcluida(6));
+
+        auto* deshacer = w.findChild<QAction*>("aDeshacer");
+        deshacer->trigger();
+        QVERIFY(w.filaExcluida(6));
+        QCOMPARE(w.tablaEntrada->probeta(0), QStringLiteral("A-2"));
+        QVERIFY(w.tableWidget->verticalHeaderItem(6)->text().contains(QStringLiteral("✕")));
+        deshacer->trigger();
+        QCOMPARE(probetas(w, 3), QStringList({"A", "B", "C"}));
+        QVERIFY(w.isWindowModified());
+        auto* rehacer = w.findChild<QAction*>("aRehacer");
+        rehacer->trigger();
+        rehacer->trigger();
+        QCOMPARE(w.tablaEntrada->probeta(0), QStringLiteral("A-2"));
+        QVERIFY(!w.filaExcluida(6));
     }
 };
 
