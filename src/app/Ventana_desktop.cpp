@@ -134,7 +134,8 @@ void Ventana::crearAccionesEscritorio() {
         grupoIdioma->addAction(a);
     }
 
-    // Undo and redo belong to the table: a line edit with the focus keeps Ctrl+Z for itself.
+    // Undo and redo belong to the table (and the labels beside it): a line edit with the focus
+    // keeps Ctrl+Z for itself.
     pilaDeshacer = new QUndoStack(this);
     pilaDeshacer->setUndoLimit(kLimiteDeshacer);
     aDeshacer = nuevaAccion(tableWidget, "aDeshacer", {QKeySequence(Qt::CTRL | Qt::Key_Z)});
@@ -156,6 +157,7 @@ void Ventana::crearAccionesEscritorio() {
     const auto escrito = [this](const FotoTabla& antes) { registrarEdicion(antes, textos::kEdicionEscribir.en(idioma)); };
     tableWidget->setItemDelegate(new DelegadoDeshacer(tableWidget, foto, escrito));
     tablaEntrada->columnaProbetas()->setItemDelegate(new DelegadoDeshacer(tablaEntrada->columnaProbetas(), foto, escrito));
+    tablaEntrada->columnaProbetas()->addActions({aDeshacer, aRehacer});  // Ctrl+Z there too
 
     traductorQt = new QTranslator(this);
     recientes = settings.value(kKeyRecientes).toStringList().mid(0, kMaxRecientes);

@@ -257,9 +257,10 @@ private slots:
         auto* deshacer = w.findChild<QAction*>("aDeshacer");
         deshacer->trigger();
         QVERIFY(w.filaExcluida(6));
+        etiquetas->setFocus();  // Ctrl+Z in the labels' column as in the table
         QCOMPARE(w.tablaEntrada->probeta(0), QStringLiteral("A-2"));
         QVERIFY(w.tableWidget->verticalHeaderItem(6)->text().contains(QStringLiteral("✕")));
-        deshacer->trigger();
+        QTest::keyClick(etiquetas, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(probetas(w, 3), QStringList({"A", "B", "C"}));
         QVERIFY(w.isWindowModified());
         auto* rehacer = w.findChild<QAction*>("aRehacer");
