@@ -189,19 +189,51 @@ double camValue(const double* p, double x, double* dp, double* dx) {
 // Fitted as log10 E00, log10 E0 (log10 psi), δ, k, h, log10 τ0 (log10 s), log10 β, with
 // ω = 2π fr. Both log10 |E*| and the phase angle come from ln E* = ln|E*| + iφ.
 
+// The box of δ, k, h, log10 τ0 (log10 s) and log10 β.
+constexpr double kDeltaLo = 0.01, kDeltaHi = 100.0, kExponentLo = 0.01, kExponentHi = 0.99;
+constexpr double kLogTauLo = -25.0, kLogTauHi = 25.0, kLogBetaLo = -2.0, kLogBetaHi = 12.0;
+
 std::vector<ParameterSpec> twoS2p1dParameters(const FitData& d) {
-    return {logModulusSpec(d, "logE00"),        logModulusSpec(d, "logE0"),
-            {"delta", "", 1.0, 0.01, 100.0},     {"k", "", 1.0, 0.01, 0.99},
-            {"h", "", 1.0, 0.01, 0.99},          {"logtau0", "log10 s", 1.0, -25.0, 25.0},
-            {"logbeta", "", 1.0, -2.0, 12.0}};
+    return {logModulusSpec(d, "logE00"),
+            logModulusSpec(d, "logE0"),
+            {"delta", "", 1.0, kDeltaLo, kDeltaHi},
+            {"k", "", 1.0, kExponentLo, kExponentHi},
+            {"h", "", 1.0, kExponentLo, kExponentHi},
+            {"logtau0", "log10 s", 1.0, kLogTauLo, kLogTauHi},
+            {"logbeta", "", 1.0, kLogBetaLo, kLogBetaHi}};
 }
 
 Starts twoS2p1dStarts(const FitData& d, const std::vector<double>& x) {
     const DataFrame f = frameOf(d, x);
     const double tau = -f.meanX - kLog10TwoPi;  // ωτ = 1 at the data's middle
-    return {{f.lo, f.hi, 2.0, 0.2, 0.55, tau, 3.0},
+    // The first start has a strong dashpot (β = 1: (iωβτ)^−1 as large as the parabolic terms at
+    // ωτ = 1). From the weaker ones the solver can drift to log10 β = 12, a plateau of S where
+    // the dashpot has left the data's range, and three such starts agreeing end the screening;
+    // where the data's slowest points hold an interior β this start finds it (the measured
+    // public_cardenas_utm with WLF shifts: S 0.0851436 there, 0.0851615 on the plateau), and
+    // where they do not it joins the plateau too.
+    return {{f.lo, f.hi, 2.0, 0.2, 0.55, tau, 0.0},
+            {f.lo, f.hi, 2.0, 0.2, 0.55, tau, 3.0},
             {f.lo, f.hi, 3.0, 0.15, 0.5, tau - 1.0, 4.0},
             {f.lo, f.hi, 1.5, 0.25, 0.65, tau + 1.0, 2.0}};
+}
+
+// k < h, as 2S2P1D is written: δ(iωτ)^−k + (iωτ)^−h with k > h is the same E* as
+// δ'(iωτ')^−h + (iωτ')^−k with τ' = τ δ^(−1/k), δ' = δ^(−h/k) and β'τ' = βτ, so a fit that
+// ends with k > h is given in that form, when both forms lie strictly inside the box (a
+// parameter held at a bound keeps its value and its mark).
+void twoS2p1dOrient(double* p) {
+    const double delta = p[2], k = p[3], h = p[4];
+    if (!(k > h)) return;
+    const double shift = kv::log10(delta) / k;  // log10 τ − log10 τ'
+    const double twin[5] = {pow10(-h * shift), h, k, p[5] - shift, p[6] + shift};
+    const double lo[5] = {kDeltaLo, kExponentLo, kExponentLo, kLogTauLo, kLogBetaLo};
+    const double hi[5] = {kDeltaHi, kExponentHi, kExponentHi, kLogTauHi, kLogBetaHi};
+    for (int j = 0; j < 5; ++j) {
+        const bool inside = p[2 + j] > lo[j] && p[2 + j] < hi[j] && twin[j] > lo[j] && twin[j] < hi[j];
+        if (!inside || !std::isfinite(twin[j])) return;
+    }
+    std::copy(twin, twin + 5, p + 2);
 }
 
 // ln E* and, when dp is given, ∂ ln E*/∂p_j and ∂ ln E*/∂x.
@@ -429,7 +461,7 @@ const std::vector<ModelEntry>& models() {
          glsigmoidStarts, glsigmoidValue, nullptr, nullptr},
         {"cam", "CAM modificado", "Modified CAM", camParameters, camStarts, camValue, nullptr, nullptr},
         {"2s2p1d", "2S2P1D", "2S2P1D", twoS2p1dParameters, twoS2p1dStarts, twoS2p1dValue, twoS2p1dPhase,
-         nullptr},
+         twoS2p1dOrient},
     };
     return table;
 }

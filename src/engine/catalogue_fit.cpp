@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <cstdio>
+#include <cstdlib>
 
 #include "elementary.h"
 #include "lsq.h"
@@ -122,6 +124,39 @@ lsq::Box boxOf(const CatalogueProblem& pb, const std::vector<HeldParameter>& hel
     return b;
 }
 
+// A best fit whose polishing ran out of evaluations may be creeping along a long curved valley
+// towards a bound, as 2S2P1D's towards its glassy modulus on data far from the glassy state
+// (the measured public_cardenas_ampt with second-order polynomial or free shifts: S 0.0613767
+// and 0.0613909 after polishing, 0.0613741 at the bound, which thousands of evaluations more
+// only approach). Each parameter still inside the box is then tried held at the bound its
+// descent points to, the others fitted again (the bound released if S falls inward), and the
+// lowest S kept.
+void tryBoundsAhead(const CatalogueProblem& pb, const lsq::Box& box, lsq::Candidate& best,
+                    const std::vector<bool>& fixed) {
+    if (best.converged) return;
+    lsq::Solver<CatalogueProblem> solver(pb, box);
+    Eigen::VectorXd r(static_cast<Eigen::Index>(pb.rows()));
+    Eigen::MatrixXd J(static_cast<Eigen::Index>(pb.rows()), pb.p);
+    pb.residuals(best.P, r, &J);
+    const Eigen::VectorXd descent = -(J.transpose() * r);  // J = ∂r/∂P: −Jᵀr = −½ ∂S/∂P
+    const lsq::Candidate from = best;
+    for (int j = 0; j < pb.p; ++j) {
+        const auto k = static_cast<std::size_t>(j);
+        if (fixed[k] || from.atBound[k] || descent[j] == 0.0) continue;
+        const double bound = descent[j] > 0.0 ? box.hi[j] : box.lo[j];
+        if (!std::isfinite(bound)) continue;
+        Eigen::VectorXd P = from.P;
+        P[j] = bound;
+        std::vector<bool> held = from.atBound;
+        held[k] = true;
+        lsq::Candidate next = lsq::fitFrom(pb, box, solver, P, held, fixed);
+        if (next.S < best.S) {
+            next.iterations += from.iterations;
+            best = std::move(next);
+        }
+    }
+}
+
 // The model in its canonical form; a swap of the first two parameters swaps their bound marks.
 void orient(const ModelEntry& m, lsq::Candidate& c) {
     if (!m.orient) return;
@@ -181,6 +216,7 @@ CatalogueFit fitCatalogue(const FitData& d, std::string_view modelKey, std::stri
     lsq::Candidate best = lsq::bestOf(pb, box, startsOf(pb, held), run, fixed);
     if (!std::isfinite(best.S))
         throw ComputationError(Reason::NoFiniteStart);
+    tryBoundsAhead(pb, box, best, fixed);
     orient(m, best);
 
     CatalogueFit f;

@@ -145,7 +145,11 @@ struct ScipyCase {
 TEST(Catalogue, FitsAndRankingMatchScipyLeastSquares) {
     for (const ScipyCase c : {ScipyCase{"catalogue_fit_example_70.json", "fit_example.csv", 70.0},
                               ScipyCase{"catalogue_fit_example_55.json", "fit_example.csv", 55.0},
-                              ScipyCase{"catalogue_fit_synthetic_200_70.json", "fit_synthetic_200.csv", 70.0}}) {
+                              ScipyCase{"catalogue_fit_synthetic_200_70.json", "fit_synthetic_200.csv", 70.0},
+                              // Measured sets (fixtures/README.md), SI files: Tref in °F as the
+                              // program converts 21 °C and 20 °C.
+                              ScipyCase{"catalogue_public_cardenas_utm_21.json", "public_cardenas_utm.csv", 1.8 * 21.0 + 32},
+                              ScipyCase{"catalogue_public_cardenas_ampt_20.json", "public_cardenas_ampt.csv", 1.8 * 20.0 + 32}}) {
         const nlohmann::json expected = fixtures::readJson(c.fixture);
         const auto in = readInput(c.data);
         std::vector<double> phase;
