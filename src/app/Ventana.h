@@ -69,6 +69,7 @@ class DialogoReplicas;
 }  // namespace kvapp
 namespace kv {
 struct Uncertainty;
+struct TableCell;
 }
 
 // A value of the table or of an input field that does not read as a number: where it is and
@@ -469,7 +470,7 @@ private:
     void cambiarBanda(bool visible);
     void dibujarBanda(const kv::Uncertainty& u);
     // Each shown parameter's standard error and 95 % interval as its field's tooltip.
-    void ponerIntervalosParametros(const kv::Uncertainty& u);
+    void ponerIntervalosParametros(const std::vector<std::vector<kv::TableCell>>& filas);
     void copiarTablaDiseno();
     void exportarLibro();
     // -- Ventana_project.cpp: the project file (.kvproj) behind the window. The window shows
