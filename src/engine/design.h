@@ -90,6 +90,15 @@ struct TableCell {
         Held,     // given, not fitted: no error (the three error cells)
         AtBound,  // fitted to its bound: no error or interval (the three error cells)
         NoError,  // the fit gives no errors at all (singular, too few data; the three error cells)
+        // The Prony series' terms (pronyRows): headings, then per term its number (from 1),
+        // relaxation time, modulus (Modulus, psi or MPa) and ratio to E0.
+        TermHeading,
+        RelaxationTimeHeading,
+        TermModulusHeading,
+        RatioHeading,
+        Term,
+        RelaxationTime,  // τi, s
+        Ratio,           // gi = Ei / E0
     };
     Kind kind = Kind::Temperature;
     double value = 0.0;
@@ -126,6 +135,11 @@ Uncertainty uncertainty(const Solution& s);
 // included), or the sigmoid's names in `u` (δ, max, β, γ, then ΔEa or C1 and C2). Six cells a
 // row; moduli move to log10 MPa under SI with their interval, never their standard error.
 TableRows parameterRows(const Solution& s, const Uncertainty& u);
+
+struct PronySeries;
+// The Prony series' terms in the series' order, four cells a row: number, τi (s), Ei (psi or
+// MPa, the series' unit) and gi = Ei / E0; E∞ and E0 are the outputs' own lines.
+TableRows pronyRows(const PronySeries& p);
 
 // The 95 % confidence band of the master curve at Tref (delta method through the gradient of
 // log10 |E*| with respect to the fitted parameters), psi (US) or MPa (SI). Empty when the

@@ -387,7 +387,8 @@ void curveSheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {
 }
 
 // A table of the engine's rows (design.h): headings as bold texts (a frequency's heading is
-// its number), numbers as numbers, the source of a shift factor as its word.
+// its number), numbers as numbers, the source of a shift factor as its word, a parameter's key
+// and unit as texts; a cell without an error is left empty (a given parameter's says so).
 void tableRows(Sheet& sh, const Context& c, const TableRows& rows, const std::string& temperatureHeading) {
     using K = TableCell::Kind;
     for (const auto& cells : rows) {
@@ -398,6 +399,21 @@ void tableRows(Sheet& sh, const Context& c, const TableRows& rows, const std::st
             case K::Tested: sh.text(c.w(Word::Tested)); break;
             case K::Design: sh.text(c.w(Word::Design2)); break;
             case K::FrequencyHeading: case K::Temperature: case K::Modulus: case K::LogShift: sh.number(cell.value); break;
+            case K::ParameterHeading: sh.heading(c.w(Word::Parameter)); break;
+            case K::ValueHeading: sh.heading(c.w(Word::Value)); break;
+            case K::UnitHeading: sh.heading(c.w(Word::Unit)); break;
+            case K::StandardErrorHeading: sh.heading(c.w(Word::StandardError)); break;
+            case K::LowerHeading: sh.heading(c.w(Word::N95CILower)); break;
+            case K::UpperHeading: sh.heading(c.w(Word::N95CIUpper)); break;
+            case K::TermHeading: sh.heading("i"); break;
+            case K::RelaxationTimeHeading: sh.heading("tau (s)"); break;
+            case K::TermModulusHeading: sh.heading("E (" + c.eUnit + ")"); break;
+            case K::RatioHeading: sh.heading("g = E/E0"); break;
+            case K::Parameter: case K::Unit: sh.text(cell.key); break;
+            case K::Value: case K::StandardError: case K::Lower: case K::Upper: case K::Term: case K::RelaxationTime:
+            case K::Ratio: sh.number(cell.value); break;
+            case K::Held: sh.text(c.w(Word::GivenNotFitted)); break;
+            case K::AtBound: case K::NoError: sh.skip(); break;
             }
         sh.next();
     }
@@ -431,7 +447,9 @@ void pronySheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {
     sh.heading(c.w(Word::LargestRelativeEDifference)).number(p.maxRelDiff);
     sh.next().next();
     sh.heading("tau (s)").heading("E (" + c.eUnit + ")").heading("g = E/E0").next();
-    for (const PronyTerm& t : p.terms) sh.number(t.tau).number(t.E).number(t.g).next();
+    const TableRows terms = pronyRows(p);
+    for (auto row = terms.begin() + 1; row != terms.end(); ++row)
+        sh.number((*row)[1].value).number((*row)[2].value).number((*row)[3].value).next();
 }
 
 // The creep compliance D(t) interconverted from the same series: D0, the long-time behaviour

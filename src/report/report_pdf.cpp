@@ -298,7 +298,9 @@ void inputTable(Writer& w, const ReportMixture& m) {
 }
 
 // A table of the engine's rows (design.h) as the report shows it: temperatures to 0.1, moduli
-// to kModulusDecimals, log a(T) to four decimals, a frequency heading as "25 Hz".
+// to kModulusDecimals, log a(T) to four decimals, a frequency heading as "25 Hz"; Prony terms
+// numbered, τ in its shortest form, g to six decimals; parameters in their shortest form, "-"
+// where there is no error (the parameter table itself gives each its own decimals).
 std::vector<QStringList> reportRows(const Writer& w, const Solution& s, const TableRows& rows) {
     using K = TableCell::Kind;
     std::vector<QStringList> out;
@@ -314,6 +316,24 @@ std::vector<QStringList> reportRows(const Writer& w, const Solution& s, const Ta
             case K::LogShift: r << num(c.value, 4); break;
             case K::Tested: r << w.t(QT_TRANSLATE_NOOP("Informe", "ensayada")); break;
             case K::Design: r << w.t(QT_TRANSLATE_NOOP("Informe", "de diseño")); break;
+            case K::TermHeading: r << "i"; break;
+            case K::RelaxationTimeHeading: r << QString::fromUtf8("τ (s)"); break;
+            case K::TermModulusHeading: r << "E (" + modulusUnit(s) + ")"; break;
+            case K::RatioHeading: r << "g"; break;
+            case K::Term: r << QString::number(static_cast<long long>(c.value)); break;
+            case K::RelaxationTime: r << real(c.value); break;
+            case K::Ratio: r << num(c.value, 6); break;
+            case K::ParameterHeading: r << w.t(QT_TRANSLATE_NOOP("Informe", "Parámetro")); break;
+            case K::ValueHeading: r << w.t(QT_TRANSLATE_NOOP("Informe", "Valor")); break;
+            case K::UnitHeading: r << w.t(QT_TRANSLATE_NOOP("Informe", "Unidad")); break;
+            case K::StandardErrorHeading: r << w.t(QT_TRANSLATE_NOOP("Informe", "Error estándar")); break;
+            case K::LowerHeading: r << w.t(QT_TRANSLATE_NOOP("Informe", "IC 95 % inferior")); break;
+            case K::UpperHeading: r << w.t(QT_TRANSLATE_NOOP("Informe", "IC 95 % superior")); break;
+            case K::Parameter: r << q(c.key); break;
+            case K::Unit: r << (c.key.empty() ? QString("-") : q(c.key)); break;
+            case K::Value: case K::StandardError: case K::Lower: case K::Upper: r << real(c.value); break;
+            case K::Held: r << w.t(QT_TRANSLATE_NOOP("Informe", "dado, no ajustado")); break;
+            case K::AtBound: case K::NoError: r << "-"; break;
             }
         out.push_back(r);
     }
@@ -443,10 +463,7 @@ void pronySection(Writer& w, const Solution& s) {
     w.line(QString::fromUtf8("E∞ = ") + num(p.Einf, 2) + " " + modulusUnit(s) + QString::fromUtf8(", E0 = ") + num(p.E0, 2) +
            " " + modulusUnit(s) + ", " + QString::number(p.terms.size()) + w.t(QT_TRANSLATE_NOOP("Informe", " términos")) + ", " +
            w.t(QT_TRANSLATE_NOOP("Informe", "diferencia máxima con la curva: ")) + num(p.maxRelDiff * 100.0, 2) + " %");
-    std::vector<QStringList> rows{{"i", QString::fromUtf8("τ (s)"), "E (" + modulusUnit(s) + ")", "g"}};
-    for (std::size_t i = 0; i < p.terms.size(); ++i)
-        rows.push_back({QString::number(i + 1), real(p.terms[i].tau), num(p.terms[i].E, 2), num(p.terms[i].g, 6)});
-    w.table(rows, {0.08, 0.2, 0.25, 0.2});
+    w.table(reportRows(w, s, pronyRows(p)), {0.08, 0.2, 0.25, 0.2});
 }
 
 // |E*| of a mixture at a temperature and frequency given in another mixture's units (°F and
