@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <Eigen/Core>
@@ -100,8 +101,10 @@ struct TableCell {
         RelaxationTime,  // τi, s
         Ratio,           // gi = Ei / E0
     };
-    Kind kind = Kind::Temperature;
-    double value = 0.0;
+    TableCell(Kind kind = Kind::Temperature, double value = 0.0, std::string key = {})
+        : kind(kind), value(value), key(std::move(key)) {}
+    Kind kind;
+    double value;
     std::string key;  // what a Parameter or Unit cell names; empty elsewhere
 };
 using TableRows = std::vector<std::vector<TableCell>>;
