@@ -17,6 +17,7 @@
 #include "Figure.h"
 #include "NavToolbar.h"
 #include "copiaTabla.h"
+#include "modelos.h"
 #include "paneles.h"
 #include "numbers.h"
 #include "prony_export.h"
@@ -132,16 +133,18 @@ void alturaJusta(QTableWidget* t) {
     anchoJusto(t);
 }
 
-// How a fitted parameter is named in the table: its symbol and unit (δ and max are log10 of the
-// solve's modulus unit, ΔEa in J/mol, C2 a difference of absolute temperatures).
-QString nombreParametro(const std::string& nombre, kv::Units u) {
-    if (nombre == "delta") return QStringLiteral("δ (log %1)").arg(kvapp::unidadModulo(u));
-    if (nombre == "max") return QStringLiteral("max (log %1)").arg(kvapp::unidadModulo(u));
-    if (nombre == "beta") return QStringLiteral("β");
-    if (nombre == "gamma") return QStringLiteral("γ");
-    if (nombre == "dEa") return QStringLiteral("ΔEa (J/mol)");
-    if (nombre == "C2") return QStringLiteral("C2 (K)");
-    return QString::fromStdString(nombre);
+// How a fitted parameter is named in the table, as the Solution tab captions it: its symbol,
+// with the unit of its value beside it (δ and max are log10 of the solve's modulus unit, a
+// catalogue's "log E00" the log10 of a modulus in that unit, ΔEa in J/mol, C2 in K).
+QString nombreParametro(const std::string& clave, const std::string& unidad) {
+    const QString s = kvapp::simbolo(clave);
+    if (unidad.empty()) return s;
+    if (unidad.rfind("log10 ", 0) == 0) {
+        const QString modulo = QString::fromStdString(unidad.substr(6));
+        return s.startsWith(QLatin1String("log ")) ? QStringLiteral("%1 (%2)").arg(s, modulo)
+                                                     : QStringLiteral("%1 (log %2)").arg(s, modulo);
+    }
+    return QStringLiteral("%1 (%2)").arg(s, QString::fromStdString(unidad));
 }
 
 }  // namespace
@@ -235,12 +238,14 @@ void PanelDiseno::escribirTextos(const QString& idioma) {
 
 void PanelDiseno::vaciar(const QString& idioma) {
     incertidumbre_ = kv::Uncertainty();
+    parametros_.clear();
     escribirTextos(idioma);
     pila_->setCurrentWidget(vacio_);
 }
 
 void PanelDiseno::mostrar(const Contenido& c, const QString& idioma) {
     incertidumbre_ = c.incertidumbre;
+    parametros_ = c.parametros;
     if (!contenido_) construir();
     escribirTextos(idioma);
     llenarDiseno(c, idioma);
@@ -315,23 +320,26 @@ void PanelDiseno::llenarIncertidumbre(const Contenido& c, const QString& idioma)
         notaIncertidumbre_->setText(td::kSinIncertidumbre.en(idioma).arg(c.sinIncertidumbre));
         return;
     }
-    // δ and max are fitted in log10 psi; an SI solve shows them in log10 MPa, as the Solution
-    // tab does. The shift moves the value and the interval, never the standard error.
-    const bool si = c.unidades == kv::Units::SI;
-    tablaIncertidumbre_->setRowCount(int(u.names.size()));
+    // The engine's parameter rows: moduli already in the solve's units, each row the key, value
+    // and unit, then the standard error and interval or why there are none. Parameters given
+    // rather than fitted have no uncertainty to show here.
+    using K = kv::TableCell::Kind;
+    std::vector<const std::vector<kv::TableCell>*> filas;
+    for (std::size_t r = 1; r < c.parametros.size(); ++r)
+        if (c.parametros[r][3].kind != K::Held) filas.push_back(&c.parametros[r]);
+    tablaIncertidumbre_->setRowCount(int(filas.size()));
     for (int i = 0; i < tablaIncertidumbre_->rowCount(); ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        const double desplazamiento = si && k < 2 ? kv::kLogPsiToLogMPa : 0.0;
-        // Only the first two are modulus levels: 2S2P1D's δ (the third) is a plain number.
-        tablaIncertidumbre_->setItem(
-            i, 0, new QTableWidgetItem(k < 2 || u.names[k] != "delta" ? nombreParametro(u.names[k], c.unidades)
-                                                                      : QStringLiteral("δ")));
-        celda(tablaIncertidumbre_, i, 1, kvapp::numeroCorto(u.values[k] + desplazamiento));
+        const std::vector<kv::TableCell>& p = *filas[static_cast<std::size_t>(i)];
+        tablaIncertidumbre_->setItem(i, 0, new QTableWidgetItem(nombreParametro(p[0].key, p[2].key)));
+        celda(tablaIncertidumbre_, i, 1, kvapp::numeroCorto(p[1].value));
         // A parameter held at its bound has no standard error or interval: the row says so.
-        const bool limite = k < u.atBound.size() && u.atBound[k];
-        celda(tablaIncertidumbre_, i, 2, limite ? tr("en su límite") : kvapp::numeroCorto(u.standardErrors[k]));
-        celda(tablaIncertidumbre_, i, 3, limite ? QString() : kvapp::numeroCorto(u.lower[k] + desplazamiento));
-        celda(tablaIncertidumbre_, i, 4, limite ? QString() : kvapp::numeroCorto(u.upper[k] + desplazamiento));
+        const bool conError = p[3].kind == K::StandardError;
+        celda(tablaIncertidumbre_, i, 2,
+              conError                     ? kvapp::numeroCorto(p[3].value)
+              : p[3].kind == K::AtBound ? tr("en su límite")
+                                           : QString());
+        celda(tablaIncertidumbre_, i, 3, conError ? kvapp::numeroCorto(p[4].value) : QString());
+        celda(tablaIncertidumbre_, i, 4, conError ? kvapp::numeroCorto(p[5].value) : QString());
     }
     alturaJusta(tablaIncertidumbre_);
     notaIncertidumbre_->setText(td::kNotaIncertidumbre.en(idioma)

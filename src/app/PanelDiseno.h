@@ -36,6 +36,7 @@ public:
         std::vector<kv::ShiftFactor> factores;
         QVector<double> curvaT, curvaLogA;  // log a(T) of the fit across the temperatures shown
         kv::Uncertainty incertidumbre;
+        kv::TableRows parametros;  // the engine's parameter rows, from that uncertainty
         QString sinIncertidumbre;  // the reason in the language, when not available
         bool libroDisponible = false;
     };
@@ -50,6 +51,8 @@ public:
     void mostrar(const kv::Solution* s, const QString& idioma) override;
     // The uncertainty of the solve shown (empty before one): the window's band draws from it.
     const kv::Uncertainty& incertidumbre() const { return incertidumbre_; }
+    // Its parameter rows (kv::parameterRows; empty before one): the parameter tooltips.
+    const kv::TableRows& parametros() const { return parametros_; }
     void traducir(const QString& idioma) override { escribirTextos(idioma); }
     // Why a solve has no standard errors, in the language; empty when it has them.
     static QString motivoIncertidumbre(const kv::Solution& s, const kv::Uncertainty& u, const QString& idioma);
@@ -84,6 +87,7 @@ private:
 
     bool comaDecimal_ = false;
     kv::Uncertainty incertidumbre_;
+    kv::TableRows parametros_;
     QStackedLayout* pila_ = nullptr;
     QLabel* vacio_ = nullptr;
     QWidget* contenido_ = nullptr;

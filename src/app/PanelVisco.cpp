@@ -22,6 +22,7 @@
 #include "numbers.h"
 #include "NavToolbar.h"
 #include "paneles.h"
+#include "design.h"
 #include "prony_export.h"
 #include "texts.h"
 
@@ -417,12 +418,13 @@ void PanelVisco::llenarTabla(const kv::PronySeries& p, kv::Units unidades, const
     tabla_->setHorizontalHeaderLabels({tv::kColumnaTau.en(idioma),
                                        tv::kColumnaE.en(idioma).arg(kvapp::unidadModulo(unidades)),
                                        tv::kColumnaG.en(idioma)});
-    tabla_->setRowCount(static_cast<int>(p.terms.size()));
+    // The engine's rows: number, τi, Ei, gi; the row headers number the terms.
+    const kv::TableRows terminos = kv::pronyRows(p);
+    tabla_->setRowCount(static_cast<int>(terminos.size()) - 1);
     for (int i = 0; i < tabla_->rowCount(); ++i) {
-        const kv::PronyTerm& t = p.terms[static_cast<std::size_t>(i)];
-        const double valores[3] = {t.tau, t.E, t.g};
+        const std::vector<kv::TableCell>& t = terminos[static_cast<std::size_t>(i) + 1];
         for (int k = 0; k < 3; ++k) {
-            auto* celda = new QTableWidgetItem(kvapp::numeroCorto(valores[k]));
+            auto* celda = new QTableWidgetItem(kvapp::numeroCorto(t[static_cast<std::size_t>(k) + 1].value));
             celda->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             tabla_->setItem(i, k, celda);
         }

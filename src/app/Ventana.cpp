@@ -36,6 +36,8 @@
 #include "Figure.h"
 #include "datafolder.h"
 #include "NavToolbar.h"
+#include "PestanaRevision.h"
+#include "PestanaSolucion.h"
 #include "numbers.h"
 #include "texts.h"
 
@@ -88,6 +90,8 @@ Ventana::Ventana(QWidget* parent) : QMainWindow(parent) {
     crearPestanaVisco();
     crearPestanaModelos();
     crearPestanaComparacion();
+    crearPestanaSolucion();
+    crearPestanaRevision();
     tableWidget->setHorizontalHeaderLabels({QStringLiteral("Temperatura (°F)"),
                                             QStringLiteral("Frecuencia (Hz)"), QStringLiteral("E* (ksi)"),
                                             QStringLiteral("Ángulo de fase (°)")});
@@ -374,12 +378,6 @@ void Ventana::aplicarIdioma(const QString& codigo) {
     escribirTextosReplicas();
     escribirTextosModelos();
     traducirPestanas();
-    escribirEstado();
-    dibujarCurvasModelo();
-    if (solucion) {
-        rotularCurvaMaestra();
-        figure->redraw();
-    }
     ponerAceleradores();
 }
 

@@ -59,6 +59,8 @@ class PanelModelos;
 class PanelComparacion;
 namespace kvapp {
 class PestanaResultado;
+class PestanaSolucion;
+class PestanaRevision;
 }
 class QCPGraph;
 namespace kvapp {
@@ -67,6 +69,7 @@ class DialogoReplicas;
 }  // namespace kvapp
 namespace kv {
 struct Uncertainty;
+struct TableCell;
 }
 
 // A value of the table or of an input field that does not read as a number: where it is and
@@ -280,12 +283,6 @@ private:
     // The band's two graphs while they are drawn; a cleared plot deletes them (null then).
     QPointer<QCPGraph> bandaInferior;
     QPointer<QCPGraph> bandaSuperior;
-    // The phase-angle master curve of a solve whose model gives its own phase angle (2S2P1D),
-    // a third column of the Checkup tab made the first time one is drawn (Ventana_check.cpp).
-    QWidget* columnaFase = nullptr;
-    QLabel* tituloFase = nullptr;
-    Figure* figuraFase = nullptr;
-    NavToolbar* barraFase = nullptr;
 
     // ---- widgets of the form, found by object name
     QTabWidget* tabWidget = nullptr;
@@ -390,11 +387,13 @@ private:
     FotoTabla fotoTabla() const;
     void restaurarAparte(const QVariantList& filas);
     // -- Ventana_solve.cpp
-    void dibujarCurvaMaestra();
     kv::SolveInput leerEntrada() const;
     void mostrarFallo(const std::exception& e);
     // -- Ventana_solution.cpp
     void crearControlesSolucion();
+    // The Solution tab: parameters, statistics, the master curve and its band.
+    std::unique_ptr<kvapp::PestanaSolucion> pestanaSolucion;
+    void crearPestanaSolucion();
     void marcarDesactualizada();
     void escribirEstado();
     // The catalogue's models and shift functions (Ventana_modelos.cpp).
@@ -447,26 +446,13 @@ private:
     void insertarFila(bool debajo);
     void borrarFilas();
     void ponerAceleradores();
-    // Plots retitled by a language switch: the last check (kept with the units it was drawn in)
-    // and the master curve's axes.
-    std::optional<kv::Comparison> comprobacion;
-    bool comprobacionSI = false;
-    void dibujarComprobacion();
-    void rotularCurvaMaestra();
     void cambiarComaDecimal(bool coma);
     // The CSV save dialog: the program's own type first, the semicolon/decimal-comma type
     // second, the last choice preselected and remembered. Empty when cancelled.
     QString guardarCsv(const QString& sugerencia, kv::CsvDialect& dialecto);
-    // -- Ventana_check.cpp
-    void dibujarBlack(const kv::Comparison& c, const QString& leyenda, const QString& ejeX,
-                      const QString& ejeY);
-    void dibujarColeCole(const kv::Comparison& c, const QString& leyenda, const QString& ejeX,
-                         const QString& ejeY);
-    // The last solve's model curves over the Checkup tab's diagrams (after a solve, a check and a
-    // language switch); only a model with its own phase angle has them.
-    void dibujarCurvasModelo();
-    void superponerModelo();
-    void crearFiguraFase();
+    // -- Ventana_check.cpp: the Checkup tab (the data check's diagrams, the model's curves)
+    std::unique_ptr<kvapp::PestanaRevision> pestanaRevision;
+    void crearPestanaRevision();
     // -- Ventana_visco.cpp
     enum class BloqueFem { Csv, Abaqus, Ansys, LsDyna };
     void crearPestanaVisco();
@@ -485,7 +471,7 @@ private:
     void cambiarBanda(bool visible);
     void dibujarBanda(const kv::Uncertainty& u);
     // Each shown parameter's standard error and 95 % interval as its field's tooltip.
-    void ponerIntervalosParametros(const kv::Uncertainty& u);
+    void ponerIntervalosParametros(const std::vector<std::vector<kv::TableCell>>& filas);
     void copiarTablaDiseno();
     void exportarLibro();
     // -- Ventana_project.cpp: the project file (.kvproj) behind the window. The window shows
@@ -609,8 +595,8 @@ protected:
     void cargarProbetas(const kv::InputFile& archivo, int filas);  // a data file's labels
 
 private:
-    // -- the result tabs (Design, Viscoelastic, Models, Comparison), in the order added; each
-    // is reached through the interface in a loop, never by name (Ventana_solve.cpp)
+    // -- the result tabs (Design, Viscoelastic, Models, Comparison, Solution, Checkup), in the
+    // order added; each is reached through the interface in a loop, never by name (Ventana_solve.cpp)
     std::vector<kvapp::PestanaResultado*> pestanas;
     void mostrarPestanas();   // after every solve: the last Solution, the project, the band
     void traducirPestanas();  // on a language switch: captions, texts, then mostrarPestanas()

@@ -72,37 +72,35 @@ void Ventana::actualizarDiseno() {
     chkBanda->setToolTip(u.available ? td::kAyudaBanda.en(idioma)
                                      : PanelDiseno::motivoIncertidumbre(*solucion, u, idioma));
     dibujarBanda(u);
-    ponerIntervalosParametros(u);
+    ponerIntervalosParametros(panelDiseno->parametros());
 }
 
 // The Solution tab's parameter fields, in the order they are filled (the sigmoid's five, or a
 // catalogue fit's parameters then the extra fields): where the parameter has a standard error,
-// it and the 95 % interval are the field's tooltip, in the unit shown (log10 MPa under SI).
-void Ventana::ponerIntervalosParametros(const kv::Uncertainty& u) {
+// it and the 95 % interval are the field's tooltip, in the unit shown (log10 MPa under SI), as
+// the engine's parameter rows give them.
+void Ventana::ponerIntervalosParametros(const std::vector<std::vector<kv::TableCell>>& filas) {
     const kv::Solution& s = *solucion;
     std::vector<QLineEdit*> campos{lineEdit, lineEdit_2, lineEdit_3, lineEdit_4, lineEdit_5};
     for (const auto& extra : camposExtra) campos.push_back(extra.second);
-    std::vector<std::pair<std::string, bool>> mostrados;  // key, a modulus level (moves under SI)
+    std::vector<std::string> mostrados;
     if (s.catalogue) {
-        for (const auto& p : kvapp::parametrosDelAjuste(s)) mostrados.emplace_back(p.clave, p.unidad == "log10 MPa");
+        for (const auto& p : kvapp::parametrosDelAjuste(s)) mostrados.push_back(p.clave);
     } else {
-        for (const char* clave : {"delta", "max", "beta", "gamma", "dEa"})
-            mostrados.emplace_back(clave, std::string(clave) == "delta" || std::string(clave) == "max");
+        mostrados = {"delta", "max", "beta", "gamma", "dEa"};
     }
-    const bool si = s.input.units == kv::Units::SI;
+    using K = kv::TableCell::Kind;
     for (std::size_t i = 0; i < campos.size(); ++i) {
         QString texto;
-        const auto k = i < mostrados.size() && u.available
-                           ? std::find(u.names.begin(), u.names.end(), mostrados[i].first) - u.names.begin()
-                           : std::ptrdiff_t(u.names.size());
-        if (k < std::ptrdiff_t(u.names.size())) {
-            const auto j = static_cast<std::size_t>(k);
-            const double d = si && mostrados[i].second ? kv::kLogPsiToLogMPa : 0.0;
-            texto = u.atBound[j] ? tr("En su límite: sin error típico ni intervalo")
-                                 : tr("Error típico %1; intervalo del 95 %: %2 a %3")
-                                       .arg(kvapp::numeroCorto(u.standardErrors[j]),
-                                            kvapp::numeroCorto(u.lower[j] + d), kvapp::numeroCorto(u.upper[j] + d));
-        }
+        const auto fila = std::find_if(filas.begin(), filas.end(), [&](const std::vector<kv::TableCell>& f) {
+            return i < mostrados.size() && f[0].kind == K::Parameter && f[0].key == mostrados[i];
+        });
+        if (fila != filas.end() && (*fila)[3].kind == K::AtBound)
+            texto = tr("En su límite: sin error típico ni intervalo");
+        else if (fila != filas.end() && (*fila)[3].kind == K::StandardError)
+            texto = tr("Error típico %1; intervalo del 95 %: %2 a %3")
+                        .arg(kvapp::numeroCorto((*fila)[3].value), kvapp::numeroCorto((*fila)[4].value),
+                             kvapp::numeroCorto((*fila)[5].value));
         campos[i]->setToolTip(texto);
     }
 }

@@ -23,6 +23,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "PestanaSolucion.h"
 #include "Ventana.h"
 #include "modelos.h"
 #include "numbers.h"
@@ -34,6 +35,7 @@ const QString kClaveAjusteReferencia = QStringLiteral("Fit_Reference");
 const QString kEstiloAviso =
     QStringLiteral("background-color: #fff4ce; color: #5c3d00; border: 1px solid #d8b24a; padding: 4px");
 const QString kColorAdvertencia = QStringLiteral("#c00000");
+constexpr int kTabSolucion = 2;
 
 // Converted table values keep ten significant digits: more than any laboratory measurement
 // holds, and a conversion there and back gives the typed text again.
@@ -132,6 +134,25 @@ void Ventana::crearControlesSolucion() {
         connect(campo, &QLineEdit::textChanged, this, &Ventana::marcarDesactualizada);
     connect(chkAjustarC, &QCheckBox::toggled, this, &Ventana::marcarDesactualizada);
     connect(tableWidget, &QTableWidget::itemChanged, this, &Ventana::marcarDesactualizada);
+}
+
+// The form's third page, listed after the Design tab: its band and the parameter tooltips take
+// the uncertainty that tab has just computed for the same solve.
+void Ventana::crearPestanaSolucion() {
+    kvapp::PestanaSolucion::Campos c;
+    c.pagina = tabWidget->widget(kTabSolucion);
+    c.figura = figure;
+    c.r2 = le_r2;
+    c.sesy = le_sesy;
+    c.nota = lb_r2;
+    kvapp::PestanaSolucion::Llamadas l;
+    l.parametros = [this](const kv::Solution& s) { mostrarParametros(s); };
+    l.frecuencia = [this] { valueFrec(); };
+    l.estado = [this] { escribirEstado(); };
+    l.excluidas = [this](double tamano) { dibujarExcluidas(tamano); };
+    l.banda = [this] { actualizarDiseno(); };
+    pestanaSolucion = std::make_unique<kvapp::PestanaSolucion>(c, std::move(l));
+    pestanas.push_back(pestanaSolucion.get());
 }
 
 // Design programs take the parameters as typed: all of their digits, not the shown ones.

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Ventana.h"
 
+#include <QAction>
 #include <QColor>
+#include <QPushButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLabel>
@@ -14,7 +16,7 @@
 #include <cmath>
 #include <utility>
 
-#include "Figure.h"
+#include "PestanaSolucion.h"
 #include "TablaEntrada.h"
 #include "errorTexts.h"
 #include "modelos.h"
@@ -24,15 +26,7 @@
 
 namespace {
 
-// The second curve is always the Arrhenius fit at 70 °F; 21.11 °C is how it is labelled in SI.
-constexpr const char* kTempSegundaCurvaUS = "70";
-constexpr const char* kTempSegundaCurvaSI = "21.11";
 constexpr int kTabSolucion = 2;
-constexpr int kTamanoEtiquetas = 12;   // pt
-constexpr double kTamanoPuntos = 5.0;  // px
-
-const QString kBlanco = QStringLiteral("background-color: white");
-const QString kRojo = QStringLiteral("background-color: red");
 
 double leerNumero(QLineEdit* campo) {
     const kv::TypedNumber v = kv::readTypedNumber(campo->text().toStdString());
@@ -42,36 +36,9 @@ double leerNumero(QLineEdit* campo) {
 
 QString fijo(double v, int decimales) { return QString::fromStdString(kv::formatFixed(v, decimales)); }
 
-QVector<double> vec(const std::vector<double>& v) { return QVector<double>(v.begin(), v.end()); }
-
-// The on-screen curve is sampled this finely over the results file's span, 1e-10 … 1e10 Hz,
-// so it reads smooth; the results file keeps its 21 points.
-constexpr int kPuntosPorDecada = 20;
-constexpr int kDecadaMin = -10;
-constexpr int kDecadaMax = 10;
-
-// The master curve of the parameters as displayed, at the frequencies given (Hz).
-kv::SampledCurve curvaSuave(const kv::Theta& parametros, const std::vector<double>& frecuencias) {
-    kv::SampledCurve c;
-    c.xC = frecuencias;
-    for (double f : c.xC) c.EC.push_back(kv::datFrec(parametros, f));
-    return c;
-}
-
-// "T = " and the temperature rounded to two decimals, in its shortest form ("70.0", "21.11").
-QString leyenda(double temperatura) {
-    const double redondeada = std::round(temperatura * 100.0) / 100.0;
-    return QStringLiteral("T = ") + QString::fromStdString(kv::formatReal(redondeada));
-}
-
 }  // namespace
 
-std::vector<double> Ventana::frecuenciasCurva() {
-    std::vector<double> f;
-    for (int i = kDecadaMin * kPuntosPorDecada; i <= kDecadaMax * kPuntosPorDecada; ++i)
-        f.push_back(std::pow(10.0, double(i) / kPuntosPorDecada));
-    return f;
-}
+std::vector<double> Ventana::frecuenciasCurva() { return kvapp::frecuenciasCurva(); }
 
 kv::SolveInput Ventana::leerEntrada() const {
     kv::SolveInput in = tablaEntrada->entrada(ajustarMedias, limiteCv);
@@ -111,25 +78,13 @@ void Ventana::solve() {
         return;
     }
 
-    mostrarParametros(sol);
-    // Without variation there is no statistic: escribirEstado words it in the language.
-    le_r2->setText(fijo(sol.stats.R2, kv::kStatisticDecimals));
-    le_sesy->setText(fijo(sol.stats.SeSy, kv::kStatisticDecimals));
-    le_r2->setStyleSheet(sol.flagR2 ? kRojo : kBlanco);
-    le_sesy->setStyleSheet(sol.flagSeSy ? kRojo : kBlanco);
-    lb_r2->setText(sol.flagR2 || sol.flagSeSy ? textos::kNotaAashto.en(idioma) : QStringLiteral(" "));
-
     solucion = std::move(sol);
     solucionDesactualizada = false;
     btnCopiarParametros->setEnabled(true);
     aCopiarParametros->setEnabled(true);
     aInforme->setEnabled(true);
-    valueFrec();
     escribirTextosUnidades(false);  // the modulus captions follow the new results' units
-    escribirEstado();
-    dibujarCurvaMaestra();
-    mostrarPestanas();  // after the plot: the band is drawn over the new curve
-    dibujarCurvasModelo();  // a model with its own phase angle draws its curves on the Checkup tab
+    mostrarPestanas();  // the Solution tab and the Checkup tab's model curves among them
     ponerAceleradores();  // the result tabs' buttons were just written (and built, the first time)
     tabWidget->setCurrentIndex(kTabSolucion);
 }
@@ -198,39 +153,6 @@ void Ventana::mostrarFallo(const std::exception& e) {
     errorD(detalle.join(QLatin1Char('\n')));
 }
 
-void Ventana::dibujarCurvaMaestra() {
-    const kv::Solution& s = *solucion;
-    const bool si = s.input.units == kv::Units::SI;
-    figure->clear();
-    figure->setAxesFractions(0.98, 0.2);
-    const double trefMostrada = si ? (s.trefF - 32.0) / 1.8 : s.trefF;
-    const std::vector<double> frecuencias = frecuenciasCurva();
-    kv::SampledCurve curva = curvaSuave(s.displayed, frecuencias);
-    if (s.catalogue)
-        for (std::size_t i = 0; i < frecuencias.size(); ++i)
-            curva.EC[i] = kv::modulusAt(s, frecuencias[i]).value_or(std::nan(""));
-    const kv::SampledCurve curva70 = curvaSuave(kv::toDisplayed(s.theta70, s.input.units), frecuencias);
-    figure->plotLine(vec(curva.xC), vec(curva.EC), leyenda(trefMostrada));
-    figure->plotMarkers(vec(s.pointsWr), vec(s.pointsE), Qt::red, kTamanoPuntos);
-    dibujarExcluidas(kTamanoPuntos);
-    figure->plotLine(vec(curva70.xC), vec(curva70.EC),
-                     QStringLiteral("T = ") + QLatin1String(si ? kTempSegundaCurvaSI : kTempSegundaCurvaUS),
-                     Qt::black, 0.5);
-    figure->showLegend();  // the best place is judged again at redraw, on the log axes
-    figure->setLogX(true);
-    figure->setLogY(true);
-    rotularCurvaMaestra();
-    figure->setGrid(0.5, 0.2);
-    figure->redraw();
-}
-
-// The axis titles in the window's language, the modulus in the units of the solve shown.
-void Ventana::rotularCurvaMaestra() {
-    const bool si = solucion && solucion->input.units == kv::Units::SI;
-    figure->setLabels(textos::kEjeFrecuencia.en(idioma),
-                      (si ? textos::kEjeModuloMPa : textos::kEjeModuloPsi).en(idioma), kTamanoEtiquetas);
-}
-
 // The modulus at the typed frequency, at Tref, in the last solve's units: from the solve's
 // full-precision parameters, or from the parameter fields as shown once someone has edited
 // them. A frequency that is empty, not a number, not finite, zero or negative clears le_m, so
@@ -257,8 +179,9 @@ void Ventana::valueFrec() {
     le_m->setText(modulo && std::isfinite(*modulo) ? fijo(*modulo, kv::kModulusDecimals) : QString());
 }
 
-// Every result tab shows the new solve and the project; then the band goes over the new curve
-// and the plot toolbars of tabs built just now get their texts and status messages.
+// Every result tab shows the new solve and the project, in the order they are listed (the
+// Solution tab draws its band after the Design tab computed the uncertainty); then the plot
+// toolbars of tabs built just now get their texts and status messages.
 void Ventana::mostrarPestanas() {
     const kv::Solution* s = solucion ? &*solucion : nullptr;
     const kv::Project p = proyectoDeVentana();
@@ -266,7 +189,6 @@ void Ventana::mostrarPestanas() {
         t->mostrar(s, idioma);
         t->mostrarProyecto(p, mezclaActual, idioma);
     }
-    actualizarDiseno();
     prepararBarras();
 }
 

@@ -23,6 +23,8 @@ QString nombre(const Entrada* e, const std::string& clave, const QString& idioma
                              int(textos::ingles(idioma) ? e->nameEn.size() : e->nameEs.size()));
 }
 
+}  // namespace
+
 // The symbols the equations use; a key not listed shows as itself.
 QString simbolo(const std::string& clave) {
     static const struct {
@@ -36,8 +38,6 @@ QString simbolo(const std::string& clave) {
         if (clave == t.clave) return QString::fromUtf8(t.simbolo);
     return QString::fromStdString(clave);
 }
-
-}  // namespace
 
 QString nombreModelo(const std::string& clave, const QString& idioma) {
     return nombre(kv::findModel(clave), clave, idioma);

@@ -37,6 +37,8 @@ struct ParametroMostrado {
 // The model's parameters and the shift function's, free shifts left out (they are listed by
 // desplazamientosLibres).
 std::vector<ParametroMostrado> parametrosDelAjuste(const kv::Solution& s);
+// A parameter's symbol as the equations write it ("δ", "log E00"); a key not listed as itself.
+QString simbolo(const std::string& clave);
 // "14 °F: 3.12, 40 °F: 1.75, …": the free shifts' log10 aT per tested temperature (empty
 // unless the shift function is free).
 QString desplazamientosLibres(const kv::Solution& s);

@@ -62,6 +62,7 @@ void PanelDiseno::mostrar(const kv::Solution* s, const QString& idioma) {
         c.curvaLogA << kv::logShiftAt(*s, t);
     }
     c.incertidumbre = kv::uncertainty(*s);
+    c.parametros = kv::parameterRows(*s, c.incertidumbre);
     c.sinIncertidumbre = motivoIncertidumbre(*s, c.incertidumbre, idioma);
     c.libroDisponible = kv::workbookAvailable();
     mostrar(c, idioma);

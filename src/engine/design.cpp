@@ -345,6 +345,50 @@ TableRows shiftFactorRows(const std::vector<ShiftFactor>& factors) {
     return rows;
 }
 
+TableRows parameterRows(const Solution& s, const Uncertainty& u) {
+    using K = TableCell::Kind;
+    TableRows rows{{{K::ParameterHeading}, {K::ValueHeading}, {K::UnitHeading}, {K::StandardErrorHeading},
+                    {K::LowerHeading}, {K::UpperHeading}}};
+    const bool si = s.input.units == Units::SI;
+    const auto add = [&](const std::string& key, std::string unit, double value, bool held) {
+        // Moduli are fitted in log10 psi; an SI solve shows them in log10 MPa: the value and
+        // the interval move, the standard error (a difference) does not.
+        const double offset = unit == "log10 psi" && si ? kLogPsiToLogMPa : 0.0;
+        if (offset != 0.0) unit = "log10 MPa";
+        // Added only where it moves something: x + 0.0 would turn a -0.0 into 0.0.
+        const auto shown = [offset](double v) { return offset != 0.0 ? v + offset : v; };
+        rows.push_back({{K::Parameter, 0.0, key}, {K::Value, shown(value)}, {K::Unit, 0.0, unit}});
+        const auto k = static_cast<std::size_t>(std::find(u.names.begin(), u.names.end(), key) - u.names.begin());
+        const bool atBound = k < u.atBound.size() && u.atBound[k];
+        K why = K::NoError;
+        if (held)
+            why = K::Held;
+        else if (atBound)
+            why = K::AtBound;
+        else if (u.available && k < u.names.size() && std::isfinite(u.standardErrors[k])) {
+            rows.back().push_back({K::StandardError, u.standardErrors[k]});
+            rows.back().push_back({K::Lower, shown(u.lower[k])});
+            rows.back().push_back({K::Upper, shown(u.upper[k])});
+            return;
+        }
+        rows.back().insert(rows.back().end(), 3, TableCell{why});
+    };
+    if (s.catalogue) {
+        const CatalogueFit& f = *s.catalogue;
+        for (std::size_t j = 0; j < f.parameters.size() && j < f.values.size(); ++j)
+            add(f.parameters[j].key, f.parameters[j].unit, f.values[j], j < f.held.size() && f.held[j]);
+        return rows;
+    }
+    // The sigmoid: δ, max, β, γ in θ, then ΔEa (θ's fifth) or the WLF constants of the shift.
+    for (std::size_t k = 0; k < u.names.size(); ++k) {
+        const std::string& key = u.names[k];
+        const double value = k < 4 ? s.theta[k] : key == "dEa" ? s.theta[4] : key == "C1" ? s.shift.C1 : s.shift.C2;
+        const std::string unit = k < 2 ? "log10 psi" : key == "dEa" ? "J/mol" : key == "C2" ? "K" : "";
+        add(key, unit, value, false);
+    }
+    return rows;
+}
+
 std::string designTableCsv(const DesignTable& t, CsvDialect dialect) {
     using K = TableCell::Kind;
     std::vector<std::vector<std::string>> rows;

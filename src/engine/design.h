@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <Eigen/Core>
@@ -73,9 +74,38 @@ struct TableCell {
         LogShift,            // log10 a(T)
         Tested,              // a laboratory temperature's factor
         Design,              // a design temperature's factor
+        // The parameter table (parameterRows): headings, then per parameter its key, value
+        // and unit, and either its standard error and 95 % interval or why it has none.
+        ParameterHeading,
+        ValueHeading,
+        UnitHeading,
+        StandardErrorHeading,
+        LowerHeading,  // 95 % interval
+        UpperHeading,
+        Parameter,      // key: the parameter's catalogue key ("delta", "logE00", "C1", ...)
+        Value,          // as shown: moduli in log10 MPa under SI
+        Unit,           // key: "log10 psi", "log10 MPa", "J/mol", "K", "1/K" or "" (a plain number)
+        StandardError,  // same unit as the value
+        Lower,
+        Upper,
+        Held,     // given, not fitted: no error (the three error cells)
+        AtBound,  // fitted to its bound: no error or interval (the three error cells)
+        NoError,  // the fit gives no errors at all (singular, too few data; the three error cells)
+        // The Prony series' terms (pronyRows): headings, then per term its number (from 1),
+        // relaxation time, modulus (Modulus, psi or MPa) and ratio to E0.
+        TermHeading,
+        RelaxationTimeHeading,
+        TermModulusHeading,
+        RatioHeading,
+        Term,
+        RelaxationTime,  // τi, s
+        Ratio,           // gi = Ei / E0
     };
-    Kind kind = Kind::Temperature;
-    double value = 0.0;
+    TableCell(Kind kind = Kind::Temperature, double value = 0.0, std::string key = {})
+        : kind(kind), value(value), key(std::move(key)) {}
+    Kind kind;
+    double value;
+    std::string key;  // what a Parameter or Unit cell names; empty elsewhere
 };
 using TableRows = std::vector<std::vector<TableCell>>;
 // The design table: temperature, one column per frequency, log a(T); a row per temperature.
@@ -102,6 +132,17 @@ struct Uncertainty {
     std::vector<bool> atBound;         // per name: held at its bound, no interval
 };
 Uncertainty uncertainty(const Solution& s);
+
+// The fitted parameters with value, unit, standard error and 95 % interval, one row each after
+// the headings: a catalogue fit's own (the model's then the shift function's, held ones
+// included), or the sigmoid's names in `u` (δ, max, β, γ, then ΔEa or C1 and C2). Six cells a
+// row; moduli move to log10 MPa under SI with their interval, never their standard error.
+TableRows parameterRows(const Solution& s, const Uncertainty& u);
+
+struct PronySeries;
+// The Prony series' terms in the series' order, four cells a row: number, τi (s), Ei (psi or
+// MPa, the series' unit) and gi = Ei / E0; E∞ and E0 are the outputs' own lines.
+TableRows pronyRows(const PronySeries& p);
 
 // The 95 % confidence band of the master curve at Tref (delta method through the gradient of
 // log10 |E*| with respect to the fitted parameters), psi (US) or MPa (SI). Empty when the

@@ -152,33 +152,6 @@ std::string noStandardErrorsReason(const Solution& s, Language language) {
     return es ? "la matriz de covarianza es singular" : "the covariance matrix is singular";
 }
 
-std::vector<ExportedParameter> exportedParameters(const Solution& s) {
-    std::vector<ExportedParameter> out;
-    if (!s.catalogue) return out;
-    const CatalogueFit& f = *s.catalogue;
-    // Standard errors by name from the fit's uncertainty: held parameters and one at a bound
-    // have none.
-    const Uncertainty u = uncertainty(s);
-    const bool si = s.input.units == Units::SI;
-    for (std::size_t j = 0; j < f.parameters.size() && j < f.values.size(); ++j) {
-        const ParameterSpec& p = f.parameters[j];
-        ExportedParameter e{p.key, p.unit, f.values[j], j < f.held.size() && f.held[j], {}, {}, {}};
-        // Moduli in log10 MPa under SI, as the window shows them; the error does not move.
-        const double offset = p.unit == "log10 psi" && si ? kLogPsiToLogMPa : 0.0;
-        if (offset != 0.0) e.unit = "log10 MPa";
-        e.value += offset;
-        const auto k = static_cast<std::size_t>(std::find(u.names.begin(), u.names.end(), p.key) - u.names.begin());
-        if (!e.held && u.available && k < u.names.size() && !(k < u.atBound.size() && u.atBound[k]) &&
-            std::isfinite(u.standardErrors[k])) {
-            e.standardError = u.standardErrors[k];
-            e.lower = u.lower[k] + offset;
-            e.upper = u.upper[k] + offset;
-        }
-        out.push_back(std::move(e));
-    }
-    return out;
-}
-
 namespace {
 
 // The catalogue's results file (see exports.h), one section after another down the rows.
@@ -203,13 +176,20 @@ std::string catalogueResultsFile(const Solution& s, const ResultsInput& in, Lang
     addRow(g, {Text{"Par\xC3\xA1metro", "Parameter"}.in(l), Text{"Valor", "Value"}.in(l), Text{"Unidad", "Unit"}.in(l),
                Text{"Error est\xC3\xA1ndar", "Standard error"}.in(l), Text{"IC 95 % inferior", "95 % CI lower"}.in(l),
                Text{"IC 95 % superior", "95 % CI upper"}.in(l)});
-    const auto optional = [](const std::optional<double>& v) { return v ? formatReal(*v) : std::string(); };
     bool errors = false;
-    for (const ExportedParameter& p : exportedParameters(s)) {
-        addRow(g, {p.key, formatReal(p.value), p.unit,
-                   p.held ? Text{"dado, no ajustado", "given, not fitted"}.in(l) : optional(p.standardError),
-                   optional(p.lower), optional(p.upper)});
-        errors |= p.standardError.has_value();
+    using K = TableCell::Kind;
+    const TableRows parameters = parameterRows(s, uncertainty(s));
+    for (auto row = parameters.begin() + 1; row != parameters.end(); ++row) {
+        // key, value, unit, then the error and the interval, or why there are none
+        std::vector<std::string> cells{(*row)[0].key, formatReal((*row)[1].value), (*row)[2].key};
+        for (std::size_t c = 3; c < row->size(); ++c) {
+            const TableCell& e = (*row)[c];
+            cells.push_back(e.kind == K::Held    ? (c == 3 ? Text{"dado, no ajustado", "given, not fitted"}.in(l) : "")
+                            : e.kind == K::AtBound || e.kind == K::NoError ? std::string()
+                                                                             : formatReal(e.value));
+        }
+        addRow(g, cells);
+        errors |= (*row)[3].kind == K::StandardError;
     }
     if (!errors)
         addRow(g, {Text{"Sin errores est\xC3\xA1ndar", "No standard errors"}.in(l), noStandardErrorsReason(s, l)});

@@ -26,6 +26,7 @@
 #include "Arrenius.h"
 #include "catalogue_fit.h"
 #include "csv.h"
+#include "design.h"
 #include "numbers.h"
 #include "solve.h"
 
@@ -164,10 +165,22 @@ CardShift shiftForCard(const Solution& s) {
     return c;
 }
 
+TableRows pronyRows(const PronySeries& p) {
+    using K = TableCell::Kind;
+    TableRows rows{{{K::TermHeading}, {K::RelaxationTimeHeading}, {K::TermModulusHeading}, {K::RatioHeading}}};
+    for (std::size_t i = 0; i < p.terms.size(); ++i) {
+        const PronyTerm& t = p.terms[i];
+        rows.push_back({{K::Term, static_cast<double>(i + 1)}, {K::RelaxationTime, t.tau}, {K::Modulus, t.E}, {K::Ratio, t.g}});
+    }
+    return rows;
+}
+
 std::string pronyCsv(const PronySeries& series, Units units, CsvDialect dialect) {
     const PronySeries p = withoutZeroTerms(series);
     std::vector<std::optional<double>> tau, E, g;
-    for (const auto& term : p.terms) tau.push_back(term.tau), E.push_back(term.E), g.push_back(term.g);
+    const TableRows terms = pronyRows(p);
+    for (auto row = terms.begin() + 1; row != terms.end(); ++row)
+        tau.push_back((*row)[1].value), E.push_back((*row)[2].value), g.push_back((*row)[3].value);
     tau.insert(tau.end(), {std::nullopt, std::nullopt});
     E.insert(E.end(), {p.Einf, p.E0});
     g.insert(g.end(), {p.Einf / p.E0, 1.0});
@@ -209,7 +222,10 @@ std::string abaqusBlock(const PronySeries& series, Units units, const CardOption
         s += "** Give E0 under *Elastic, moduli=INSTANTANEOUS; k_i = g_i\n";
     }
     s += "*Viscoelastic, time=PRONY\n";
-    for (const auto& term : p.terms) s += real(term.g) + ", " + real(term.g) + ", " + real(term.tau) + "\n";
+    // g_i, k_i = g_i, tau_i
+    const TableRows terms = pronyRows(p);
+    for (auto row = terms.begin() + 1; row != terms.end(); ++row)
+        s += real((*row)[3].value) + ", " + real((*row)[3].value) + ", " + real((*row)[1].value) + "\n";
     if (options.shift) s += abaqusShift(*options.shift);
     return s;
 }
@@ -223,8 +239,10 @@ std::string ansysBlock(const PronySeries& series, Units units, const CardOptions
     } else {
         s += "! Material 1; give E0 as its elastic modulus (MP,EX); bulk terms equal to the shear terms\n";
     }
-    std::vector<double> values;
-    for (const auto& term : p.terms) values.push_back(term.g), values.push_back(term.tau);
+    std::vector<double> values;  // g_i, tau_i
+    const TableRows terms = pronyRows(p);
+    for (auto row = terms.begin() + 1; row != terms.end(); ++row)
+        values.push_back((*row)[3].value), values.push_back((*row)[1].value);
     for (const char* kind : {"SHEAR", "BULK"})
         s += "TB,PRONY,1,," + integer(values.size() / 2) + "," + kind + "\n" + tbdata(values);
     if (options.shift) s += ansysShift(*options.shift);
@@ -259,9 +277,12 @@ std::string lsdynaBlock(const PronySeries& series, Units units, const CardOption
     s += "$ LCID, NT, BSTART, TRAMP, LCIDK, NTK, BSTARTK, TRAMPK\n0,0,0.0,0.0,0,0,0.0,0.0\n";
     s += "$ GI, BETAI, KI, BETAKI (the first: the long-term moduli)\n";
     s += real(shearFromYoung(p.Einf, nu)) + ",0.0," + real(bulkFromYoung(p.Einf, nu)) + ",0.0\n";
-    for (const auto& t : terms) {
-        const std::string beta = real(1.0 / t.tau);
-        s += real(shearFromYoung(t.E, nu)) + "," + beta + "," + real(bulkFromYoung(t.E, nu)) + "," + beta + "\n";
+    // G_i, 1/tau_i, K_i, 1/tau_i from the terms' E_i and tau_i
+    const TableRows rows = pronyRows(p);
+    for (auto row = rows.begin() + 1; row != rows.end(); ++row) {
+        const double E = (*row)[2].value;
+        const std::string beta = real(1.0 / (*row)[1].value);
+        s += real(shearFromYoung(E, nu)) + "," + beta + "," + real(bulkFromYoung(E, nu)) + "," + beta + "\n";
     }
     return s;
 }

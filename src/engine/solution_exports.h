@@ -25,18 +25,6 @@ namespace kv {
 std::string resultsFile(const Solution& s, const ResultsInput& in, Language language,
                         CsvDialect dialect = CsvDialect::Comma);
 
-// One fitted parameter as the exports list it.
-struct ExportedParameter {
-    std::string key;   // catalogue key: "delta", "lambda", "Ee", "C1", "logaT(264.26K)", ...
-    std::string unit;  // "log10 psi" (or "log10 MPa" under SI), "J/mol", "K", "1/K", "" ...
-    double value = 0;  // full precision; moduli in log10 MPa under SI, as the window shows
-    bool held = false;                     // given, not fitted
-    std::optional<double> standardError;  // where the fit gives one (same unit as the value)
-    std::optional<double> lower, upper;   // the 95 % interval, with the standard error
-};
-// The parameters of a catalogue fit (the model's, then the shift function's); empty for the
-// sigmoid under Arrhenius or WLF, whose exports keep their own layout.
-std::vector<ExportedParameter> exportedParameters(const Solution& s);
 // Why a catalogue fit's parameters have no standard errors, in a language: a parameter held
 // at a bound (named), else a singular covariance matrix.
 std::string noStandardErrorsReason(const Solution& s, Language language);

@@ -241,62 +241,36 @@ const char* fitName(const Context& c) {
     return c.s.fit.method == FitMethod::Reference ? c.w(Word::ReferenceBFGS) : c.w(Word::LeastSquaresOptimum);
 }
 
-// Displayed value of a fitted parameter: δ and max in log10 MPa under SI, as the window shows.
-double shownParameter(const Context& c, std::size_t k, double v) {
-    return (c.si && k < 2) ? v + kLogPsiToLogMPa : v;
-}
-
-// The sigmoid's parameters: δ, max, β, γ, then ΔEa or C1 and C2, with their uncertainty.
-void sigmoidParameters(Sheet& sh, const Context& c) {
-    const Solution& s = c.s;
+// The fitted parameters at full precision with their standard errors and 95 % intervals where
+// the fit gives them: the sigmoid's δ, max, β, γ, then ΔEa or C1 and C2 (δ and max in log10 MPa
+// under SI, as the window shows), or a catalogue fit's own parameters (the model's, then the
+// shift function's) with their units.
+void parameterTable(Sheet& sh, const Context& c) {
     const Words& w = c.w;
-    const Uncertainty u = uncertainty(s);
-    sh.heading(w(Word::Parameter))
-        .heading(w(Word::Value))
-        .heading(w(Word::StandardError))
-        .heading(w(Word::N95CILower))
-        .heading(w(Word::N95CIUpper))
-        .next();
-    for (std::size_t k = 0; k < u.names.size(); ++k) {
-        const double value = k < 4                 ? s.theta[k]
-                             : u.names[k] == "dEa" ? s.theta[4]
-                             : u.names[k] == "C1"  ? s.shift.C1
-                                                   : s.shift.C2;
-        sh.text(u.names[k]).number(shownParameter(c, k, value));
-        if (u.available)
-            sh.number(u.standardErrors[k])
-                .number(shownParameter(c, k, u.lower[k]))
-                .number(shownParameter(c, k, u.upper[k]));
+    const Uncertainty u = uncertainty(c.s);
+    const bool units = c.s.catalogue.has_value();  // the sigmoid's table keeps its five columns
+    sh.heading(w(Word::Parameter)).heading(w(Word::Value));
+    if (units) sh.heading(w(Word::Unit));
+    sh.heading(w(Word::StandardError)).heading(w(Word::N95CILower)).heading(w(Word::N95CIUpper)).next();
+    using K = TableCell::Kind;
+    const TableRows rows = parameterRows(c.s, u);
+    bool errors = false;
+    for (auto row = rows.begin() + 1; row != rows.end(); ++row) {
+        sh.text((*row)[0].key).number((*row)[1].value);
+        if (units) sh.text((*row)[2].key);
+        if ((*row)[3].kind == K::Held)
+            sh.text(w(Word::GivenNotFitted));
+        else if ((*row)[3].kind == K::StandardError)
+            sh.number((*row)[3].value).number((*row)[4].value).number((*row)[5].value);
+        errors |= (*row)[3].kind == K::StandardError;
         sh.next();
     }
-    if (!u.available)
+    if (!units && !u.available)
         sh.text(w(Word::NoStandardErrors))
             .text(u.why == Uncertainty::Why::Singular ? w(Word::TheCovarianceMatrixIsSingular) : u.reason)
             .next();
-}
-
-// A catalogue fit's own parameters (the model's, then the shift function's) at full precision
-// with their units, standard errors and 95 % intervals where the fit gives them.
-void catalogueParameters(Sheet& sh, const Context& c) {
-    const Words& w = c.w;
-    sh.heading(w(Word::Parameter))
-        .heading(w(Word::Value))
-        .heading(w(Word::Unit))
-        .heading(w(Word::StandardError))
-        .heading(w(Word::N95CILower))
-        .heading(w(Word::N95CIUpper))
-        .next();
-    bool errors = false;
-    for (const ExportedParameter& p : exportedParameters(c.s)) {
-        sh.text(p.key).number(p.value).text(p.unit);
-        if (p.held)
-            sh.text(w(Word::GivenNotFitted));
-        else if (p.standardError)
-            sh.number(*p.standardError).number(*p.lower).number(*p.upper);
-        errors |= p.standardError.has_value();
-        sh.next();
-    }
-    if (!errors) sh.text(w(Word::NoStandardErrors)).text(noStandardErrorsReason(c.s, w.language)).next();
+    else if (units && !errors)
+        sh.text(w(Word::NoStandardErrors)).text(noStandardErrorsReason(c.s, w.language)).next();
 }
 
 void summarySheet(lxw_workbook* wb, lxw_format* bold, const Context& c, const std::string& source) {
@@ -325,10 +299,7 @@ void summarySheet(lxw_workbook* wb, lxw_format* bold, const Context& c, const st
     if (!s.excluded.empty()) sh.text(w(Word::Excluded)).number(static_cast<double>(s.excluded.size())).next();
     sh.next();
 
-    if (s.catalogue)
-        catalogueParameters(sh, c);
-    else
-        sigmoidParameters(sh, c);
+    parameterTable(sh, c);
     sh.next();
     // Moduli that do not vary have no R² or Se/Sy: the words instead, flagged as failed.
     const char* outside = w(Word::OutsideTheAASHTOR62Limit);
@@ -416,7 +387,8 @@ void curveSheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {
 }
 
 // A table of the engine's rows (design.h): headings as bold texts (a frequency's heading is
-// its number), numbers as numbers, the source of a shift factor as its word.
+// its number), numbers as numbers, the source of a shift factor as its word, a parameter's key
+// and unit as texts; a cell without an error is left empty (a given parameter's says so).
 void tableRows(Sheet& sh, const Context& c, const TableRows& rows, const std::string& temperatureHeading) {
     using K = TableCell::Kind;
     for (const auto& cells : rows) {
@@ -427,6 +399,21 @@ void tableRows(Sheet& sh, const Context& c, const TableRows& rows, const std::st
             case K::Tested: sh.text(c.w(Word::Tested)); break;
             case K::Design: sh.text(c.w(Word::Design2)); break;
             case K::FrequencyHeading: case K::Temperature: case K::Modulus: case K::LogShift: sh.number(cell.value); break;
+            case K::ParameterHeading: sh.heading(c.w(Word::Parameter)); break;
+            case K::ValueHeading: sh.heading(c.w(Word::Value)); break;
+            case K::UnitHeading: sh.heading(c.w(Word::Unit)); break;
+            case K::StandardErrorHeading: sh.heading(c.w(Word::StandardError)); break;
+            case K::LowerHeading: sh.heading(c.w(Word::N95CILower)); break;
+            case K::UpperHeading: sh.heading(c.w(Word::N95CIUpper)); break;
+            case K::TermHeading: sh.heading("i"); break;
+            case K::RelaxationTimeHeading: sh.heading("tau (s)"); break;
+            case K::TermModulusHeading: sh.heading("E (" + c.eUnit + ")"); break;
+            case K::RatioHeading: sh.heading("g = E/E0"); break;
+            case K::Parameter: case K::Unit: sh.text(cell.key); break;
+            case K::Value: case K::StandardError: case K::Lower: case K::Upper: case K::Term: case K::RelaxationTime:
+            case K::Ratio: sh.number(cell.value); break;
+            case K::Held: sh.text(c.w(Word::GivenNotFitted)); break;
+            case K::AtBound: case K::NoError: sh.skip(); break;
             }
         sh.next();
     }
@@ -460,7 +447,9 @@ void pronySheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {
     sh.heading(c.w(Word::LargestRelativeEDifference)).number(p.maxRelDiff);
     sh.next().next();
     sh.heading("tau (s)").heading("E (" + c.eUnit + ")").heading("g = E/E0").next();
-    for (const PronyTerm& t : p.terms) sh.number(t.tau).number(t.E).number(t.g).next();
+    const TableRows terms = pronyRows(p);
+    for (auto row = terms.begin() + 1; row != terms.end(); ++row)
+        sh.number((*row)[1].value).number((*row)[2].value).number((*row)[3].value).next();
 }
 
 // The creep compliance D(t) interconverted from the same series: D0, the long-time behaviour

@@ -298,7 +298,9 @@ void inputTable(Writer& w, const ReportMixture& m) {
 }
 
 // A table of the engine's rows (design.h) as the report shows it: temperatures to 0.1, moduli
-// to kModulusDecimals, log a(T) to four decimals, a frequency heading as "25 Hz".
+// to kModulusDecimals, log a(T) to four decimals, a frequency heading as "25 Hz"; Prony terms
+// numbered, τ in its shortest form, g to six decimals; parameters in their shortest form, "-"
+// where there is no error (the parameter table itself gives each its own decimals).
 std::vector<QStringList> reportRows(const Writer& w, const Solution& s, const TableRows& rows) {
     using K = TableCell::Kind;
     std::vector<QStringList> out;
@@ -314,6 +316,24 @@ std::vector<QStringList> reportRows(const Writer& w, const Solution& s, const Ta
             case K::LogShift: r << num(c.value, 4); break;
             case K::Tested: r << w.t(QT_TRANSLATE_NOOP("Informe", "ensayada")); break;
             case K::Design: r << w.t(QT_TRANSLATE_NOOP("Informe", "de diseño")); break;
+            case K::TermHeading: r << "i"; break;
+            case K::RelaxationTimeHeading: r << QString::fromUtf8("τ (s)"); break;
+            case K::TermModulusHeading: r << "E (" + modulusUnit(s) + ")"; break;
+            case K::RatioHeading: r << "g"; break;
+            case K::Term: r << QString::number(static_cast<long long>(c.value)); break;
+            case K::RelaxationTime: r << real(c.value); break;
+            case K::Ratio: r << num(c.value, 6); break;
+            case K::ParameterHeading: r << w.t(QT_TRANSLATE_NOOP("Informe", "Parámetro")); break;
+            case K::ValueHeading: r << w.t(QT_TRANSLATE_NOOP("Informe", "Valor")); break;
+            case K::UnitHeading: r << w.t(QT_TRANSLATE_NOOP("Informe", "Unidad")); break;
+            case K::StandardErrorHeading: r << w.t(QT_TRANSLATE_NOOP("Informe", "Error estándar")); break;
+            case K::LowerHeading: r << w.t(QT_TRANSLATE_NOOP("Informe", "IC 95 % inferior")); break;
+            case K::UpperHeading: r << w.t(QT_TRANSLATE_NOOP("Informe", "IC 95 % superior")); break;
+            case K::Parameter: r << q(c.key); break;
+            case K::Unit: r << (c.key.empty() ? QString("-") : q(c.key)); break;
+            case K::Value: case K::StandardError: case K::Lower: case K::Upper: r << real(c.value); break;
+            case K::Held: r << w.t(QT_TRANSLATE_NOOP("Informe", "dado, no ajustado")); break;
+            case K::AtBound: case K::NoError: r << "-"; break;
             }
         out.push_back(r);
     }
@@ -325,59 +345,45 @@ void shiftFactorTable(Writer& w, const Solution& s) {
     w.table(reportRows(w, s, shiftFactorRows(shiftFactors(s))), {0.2, 0.2, 0.3});
 }
 
-// A catalogue fit's own parameters, the model's then the shift function's, with their units;
-// values, errors and intervals to five decimals (as the window shows them, two for J/mol).
-void catalogueParameterTable(Writer& w, const Solution& s) {
-    std::vector<QStringList> rows{{w.t(QT_TRANSLATE_NOOP("Informe", "Parámetro")), w.t(QT_TRANSLATE_NOOP("Informe", "Valor")), w.t(QT_TRANSLATE_NOOP("Informe", "Unidad")),
-                                   w.t(QT_TRANSLATE_NOOP("Informe", "Error estándar")), w.t(QT_TRANSLATE_NOOP("Informe", "IC 95 % inferior")),
-                                   w.t(QT_TRANSLATE_NOOP("Informe", "IC 95 % superior"))}};
-    bool errors = false;
-    for (const ExportedParameter& p : exportedParameters(s)) {
-        const int decimals = p.unit == "J/mol" ? kParameterDecimals[4] : kParameterDecimals[0];
-        const auto shown = [&](const std::optional<double>& v) { return v ? num(*v, decimals) : QString("-"); };
-        QStringList r{q(p.key), num(p.value, decimals), p.unit.empty() ? QString("-") : q(p.unit)};
-        if (p.held)
-            r << w.t(QT_TRANSLATE_NOOP("Informe", "dado, no ajustado")) << "" << "";
-        else
-            r << shown(p.standardError) << shown(p.lower) << shown(p.upper);
-        errors |= p.standardError.has_value();
-        rows.push_back(r);
-    }
-    w.table(rows, {0.2, 0.16, 0.14, 0.16, 0.16, 0.16});
-    if (!errors)
-        w.line(w.t(QT_TRANSLATE_NOOP("Informe", "Sin errores estándar: ")) +
-               q(noStandardErrorsReason(s, w.spanish() ? Language::Spanish : Language::English)));
-}
-
+// The fitted parameters: the sigmoid's δ, max, β, γ, then ΔEa or C1 and C2, each to the decimals
+// the window shows it with; or a catalogue fit's own, the model's then the shift function's,
+// with their units, to five decimals (two for J/mol). Errors and intervals to the value's
+// decimals, "-" where the fit gives none.
 void parameterTable(Writer& w, const Solution& s) {
     w.title(w.t(QT_TRANSLATE_NOOP("Informe", "Parámetros")), 11);
-    if (s.catalogue) {
-        catalogueParameterTable(w, s);
-        return;
-    }
+    const bool catalogue = s.catalogue.has_value();
     const Uncertainty u = uncertainty(s);
-    const auto shown = shownParameters(s);
-    std::vector<QStringList> rows{{w.t(QT_TRANSLATE_NOOP("Informe", "Parámetro")), w.t(QT_TRANSLATE_NOOP("Informe", "Valor")),
-                                   w.t(QT_TRANSLATE_NOOP("Informe", "Error estándar")), w.t(QT_TRANSLATE_NOOP("Informe", "IC 95 % inferior")),
-                                   w.t(QT_TRANSLATE_NOOP("Informe", "IC 95 % superior"))}};
-    const char* names[5] = {"delta", "max", "beta", "gamma", "dEa"};
-    for (std::size_t k = 0; k < u.names.size() || (!u.available && k < 5); ++k) {
-        const std::string name = u.available ? u.names[k] : names[k];
-        if (!u.available && k == 4 && usesWlf(s.shift.method)) break;
-        QString value;
-        // δ and max are shown in log10 MPa under SI; the interval moves with them.
-        const double offset = (k < 2 && si(s)) ? kLogPsiToLogMPa : 0.0;
-        if (k < 5 && name != "C1" && name != "C2")
-            value = q(shown[k]);
+    QStringList heading{w.t(QT_TRANSLATE_NOOP("Informe", "Parámetro")), w.t(QT_TRANSLATE_NOOP("Informe", "Valor"))};
+    if (catalogue) heading << w.t(QT_TRANSLATE_NOOP("Informe", "Unidad"));
+    heading << w.t(QT_TRANSLATE_NOOP("Informe", "Error estándar")) << w.t(QT_TRANSLATE_NOOP("Informe", "IC 95 % inferior"))
+            << w.t(QT_TRANSLATE_NOOP("Informe", "IC 95 % superior"));
+    std::vector<QStringList> rows{heading};
+    using K = TableCell::Kind;
+    const TableRows parameters = parameterRows(s, u);
+    bool errors = false;
+    for (std::size_t k = 0; k + 1 < parameters.size(); ++k) {
+        const std::vector<TableCell>& p = parameters[k + 1];
+        const std::string& key = p[0].key;
+        const int decimals = catalogue         ? (p[2].key == "J/mol" ? kParameterDecimals[4] : kParameterDecimals[0])
+                             : key == "C1" ? kC1Decimals
+                             : key == "C2" ? kC2Decimals
+                                           : kParameterDecimals[std::min<std::size_t>(k, 4)];
+        QStringList r{q(key), num(p[1].value, decimals)};
+        if (catalogue) r << (p[2].key.empty() ? QString("-") : q(p[2].key));
+        if (p[3].kind == K::Held)
+            r << w.t(QT_TRANSLATE_NOOP("Informe", "dado, no ajustado")) << "" << "";
         else
-            value = num(name == "C1" ? s.shift.C1 : s.shift.C2, name == "C1" ? kC1Decimals : kC2Decimals);
-        // The error and the interval to the value's own decimals.
-        const int decimals = name == "C1" ? kC1Decimals : name == "C2" ? kC2Decimals : kParameterDecimals[std::min<std::size_t>(k, 4)];
-        if (u.available)
-            rows.push_back({q(name), value, num(u.standardErrors[k], decimals), num(u.lower[k] + offset, decimals),
-                            num(u.upper[k] + offset, decimals)});
-        else
-            rows.push_back({q(name), value, "-", "-", "-"});
+            for (std::size_t c = 3; c < p.size(); ++c)
+                r << (p[c].kind == K::AtBound || p[c].kind == K::NoError ? QString("-") : num(p[c].value, decimals));
+        errors |= p[3].kind == K::StandardError;
+        rows.push_back(r);
+    }
+    if (catalogue) {
+        w.table(rows, {0.2, 0.16, 0.14, 0.16, 0.16, 0.16});
+        if (!errors)
+            w.line(w.t(QT_TRANSLATE_NOOP("Informe", "Sin errores estándar: ")) +
+                   q(noStandardErrorsReason(s, w.spanish() ? Language::Spanish : Language::English)));
+        return;
     }
     w.table(rows, {0.16, 0.2, 0.2, 0.2, 0.2});
     if (!u.available) w.line(w.t(QT_TRANSLATE_NOOP("Informe", "Sin errores estándar: ")) + q(u.reason));
@@ -457,10 +463,7 @@ void pronySection(Writer& w, const Solution& s) {
     w.line(QString::fromUtf8("E∞ = ") + num(p.Einf, 2) + " " + modulusUnit(s) + QString::fromUtf8(", E0 = ") + num(p.E0, 2) +
            " " + modulusUnit(s) + ", " + QString::number(p.terms.size()) + w.t(QT_TRANSLATE_NOOP("Informe", " términos")) + ", " +
            w.t(QT_TRANSLATE_NOOP("Informe", "diferencia máxima con la curva: ")) + num(p.maxRelDiff * 100.0, 2) + " %");
-    std::vector<QStringList> rows{{"i", QString::fromUtf8("τ (s)"), "E (" + modulusUnit(s) + ")", "g"}};
-    for (std::size_t i = 0; i < p.terms.size(); ++i)
-        rows.push_back({QString::number(i + 1), real(p.terms[i].tau), num(p.terms[i].E, 2), num(p.terms[i].g, 6)});
-    w.table(rows, {0.08, 0.2, 0.25, 0.2});
+    w.table(reportRows(w, s, pronyRows(p)), {0.08, 0.2, 0.25, 0.2});
 }
 
 // |E*| of a mixture at a temperature and frequency given in another mixture's units (°F and

@@ -55,6 +55,7 @@ public:
     using Ventana::metodoAjuste;
     using Ventana::panelDiseno;
     using Ventana::panelVisco;
+    using Ventana::pestanas;
     using Ventana::pilaDeshacer;
     using Ventana::recientes;
     using Ventana::solucion;

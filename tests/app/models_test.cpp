@@ -18,7 +18,11 @@
 #include <QtTest>
 
 #include "catalogue.h"
+#include "Figure.h"
+#include "PanelDiseno.h"
 #include "PanelModelos.h"
+#include "pestana.h"
+#include "texts.h"
 #include "harness.h"
 #include "numbers.h"
 #include "solve.h"
@@ -137,6 +141,62 @@ private slots:
         QVERIFY(hijo<QLabel>(w, "img3")->isVisibleTo(&w));
         QCOMPARE(hijo<QLineEdit>(w, "lineEdit_5")->text(),
                  QString::fromStdString(kv::shownParameters(kv::solve(ejemplo()))[4]));
+    }
+
+    // A solve and a language switch reach every listed result tab: each is a page of the tab
+    // widget captioned in the language; after a 2S2P1D solve the Solution tab shows its fields,
+    // statistics and curve, and the Checkup tab its model curves. A language switch rewords them
+    // and keeps what was shown: an edited field, the plot's zoom.
+    void everyResultTabFollowsSolveAndLanguage() {
+        VentanaPruebaBase w;
+        resolver(w, QStringLiteral("2s2p1d"), 0);
+        QCOMPARE(w.errores, 0);
+        QVERIFY(w.solucion && w.solucion->catalogue);
+        QCOMPARE(int(w.pestanas.size()), 6);
+        const auto captions = [&](const QString& idioma) {
+            for (kvapp::PestanaResultado* t : w.pestanas) {
+                const int i = w.tabWidget->indexOf(t->pagina());
+                QVERIFY(i >= 0);
+                QCOMPARE(w.tabWidget->tabText(i), t->rotuloPestana(idioma));
+            }
+        };
+        captions(QStringLiteral("Es"));
+        QCOMPARE(w.tabWidget->tabText(1), QStringLiteral("Comprobación"));
+        QCOMPARE(w.tabWidget->tabText(2), QStringLiteral("Solución"));
+        QCOMPARE(w.tabWidget->currentIndex(), 2);
+        const kv::CatalogueFit& f = *w.solucion->catalogue;
+        QCOMPARE(hijo<QLineEdit>(w, "lineEdit")->text(), QString::fromStdString(kv::formatFixed(f.values[0], 5)));
+        QCOMPARE(hijo<QLineEdit>(w, "le_r2")->text(),
+                 QString::fromStdString(kv::formatFixed(w.solucion->stats.R2, kv::kStatisticDecimals)));
+        QVERIFY(estado(w).contains(QStringLiteral("2S2P1D")));
+        QCOMPARE(w.figure->seriesCount(), 3);  // the curve at Tref, the points, the curve at 70 °F
+        QVERIFY(w.figure2->legendTexts().contains(QStringLiteral("Modelo: 2S2P1D")));
+        QVERIFY(w.figure3->legendTexts().contains(QStringLiteral("Modelo: 2S2P1D")));
+        QCOMPARE(hijo<QLabel>(w, "tituloFase")->text(), QStringLiteral("Curva maestra del ángulo de fase"));
+        QCOMPARE(w.findChild<Figure*>(QStringLiteral("figuraFase"))->seriesCount(), 2);
+        // The Design tab's uncertainty table names the parameters as the Solution tab captions
+        // them, not by their catalogue keys.
+        QTableWidget* intervalos = w.panelDiseno->tablaIncertidumbre();
+        QCOMPARE(intervalos->item(0, 0)->text(), QStringLiteral("log E00 (psi)"));
+        QCOMPARE(intervalos->item(2, 0)->text(), QStringLiteral("δ"));
+
+        hijo<QLineEdit>(w, "lineEdit_2")->setText(QStringLiteral("1.5"));
+        w.figure->xAxis->setRange(1.0, 100.0);
+        w.idIng();
+        captions(QStringLiteral("In"));
+        QCOMPARE(w.tabWidget->tabText(2), QStringLiteral("Solution"));
+        QCOMPARE(hijo<QLineEdit>(w, "lineEdit_2")->text(), QStringLiteral("1.5"));
+        QCOMPARE(w.figure->xAxis->range().lower, 1.0);
+        QCOMPARE(w.figure->xAxis->range().upper, 100.0);
+        QCOMPARE(w.figure->xLabel(), textos::kEjeFrecuencia.en(QStringLiteral("In")));
+        QVERIFY(estado(w).contains(QStringLiteral("2S2P1D")));
+        QVERIFY(w.figure2->legendTexts().contains(QStringLiteral("Model: 2S2P1D")));
+        QCOMPARE(hijo<QLabel>(w, "tituloFase")->text(), QStringLiteral("Phase-angle master curve"));
+        QVERIFY(hijo<QLineEdit>(w, "lineEdit")->toolTip().startsWith(QStringLiteral("Standard error")));
+        w.idEsp();
+        captions(QStringLiteral("Es"));
+        QCOMPARE(hijo<QLabel>(w, "tituloFase")->text(), QStringLiteral("Curva maestra del ángulo de fase"));
+        QVERIFY(hijo<QLineEdit>(w, "lineEdit")->toolTip().startsWith(QStringLiteral("Error típico")));
     }
 
     // WLF with C1 = 19, C2 = 92 K given departs from the free shifts by several decades at
