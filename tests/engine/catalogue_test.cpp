@@ -180,9 +180,10 @@ TEST(Catalogue, FitsAndRankingMatchScipyLeastSquares) {
             // Ranked by AICc: SciPy's AICc of this row is not below the previous row's (to rounding).
             EXPECT_GE(e["AICc"].get<double>(), lastAicc - 1e-4);
             lastAicc = e["AICc"];
-            if (row.shift == "free")
+            if (row.shift == "free") {
                 for (std::size_t t = 0; t < row.fit->logAT.size(); ++t)
                     EXPECT_NEAR(row.fit->logAT[t], e["logAT"][t].get<double>(), 2e-3) << "temperature " << t;
+            }
         }
     }
 }

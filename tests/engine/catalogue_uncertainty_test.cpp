@@ -103,7 +103,7 @@ TEST(CatalogueUncertainty, EveryModelAndShiftHasIntervalsOrAReason) {
                                    s.fit.atBound.end();
                 EXPECT_EQ(u.atBound[k], named) << u.names[k];
                 EXPECT_EQ(std::isfinite(u.standardErrors[k]), !named) << u.names[k];
-                if (!named) EXPECT_LE(u.lower[k], u.upper[k]) << u.names[k];
+                if (!named) { EXPECT_LE(u.lower[k], u.upper[k]) << u.names[k]; }
             }
             const kv::ConfidenceBand b = kv::confidenceBand(s, u, s.curve.xC);
             ASSERT_EQ(b.lower.size(), s.curve.xC.size());

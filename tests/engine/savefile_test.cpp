@@ -160,11 +160,11 @@ TEST_F(SaveFile, TargetKinds) {
             // A link stays a link, its target holds the bytes.
             EXPECT_EQ(fs::symlink_status(target).type(),
                       before == fs::file_type::not_found ? fs::file_type::regular : before);
-            if (before == fs::file_type::symlink) EXPECT_EQ(contents(real), "new");
+            if (before == fs::file_type::symlink) { EXPECT_EQ(contents(real), "new"); }
         } else {
             EXPECT_EQ(failureOf(target.string()), kv::WriteError::Kind::Other);
             EXPECT_EQ(fs::symlink_status(target).type(), before);
-            if (fs::is_regular_file(target)) EXPECT_EQ(contents(target), "old");
+            if (fs::is_regular_file(target)) { EXPECT_EQ(contents(target), "old"); }
         }
         for (const auto& e : fs::directory_iterator(dir_))
             EXPECT_NE(e.path().filename().string().rfind(".kv-save-", 0), 0u) << "left " << e.path();
