@@ -304,12 +304,17 @@ void Figure::autoscale() {
             lo = log ? 1.0 : 0.0;
             hi = log ? 10.0 : 1.0;
         }
+        // A span within rounding of one value (a constant phase angle's fitted curve differs from
+        // it in the last digits) is shown as that value, not as its rounding noise magnified.
+        const auto llano = [](double a, double b) { return b - a <= 1e-9 * std::max({std::abs(a), std::abs(b), 1e-300}); };
         if (log) {
             double a = std::log10(lo), b = std::log10(hi);
+            if (llano(a, b)) a = b = (a + b) / 2.0;
             const double m = b > a ? (b - a) * kAutoscaleMargin : 0.5;
             lo = std::pow(10.0, a - m);
             hi = std::pow(10.0, b + m);
         } else {
+            if (llano(lo, hi)) lo = hi = (lo + hi) / 2.0;
             const double m =
                 hi > lo ? (hi - lo) * kAutoscaleMargin : std::max(std::abs(lo) * kAutoscaleMargin, 0.5);
             lo -= m;

@@ -56,6 +56,7 @@ private slots:
     void legendGoesToTheEmptiestStandardPlace();
     void legendTiesGoToUpperRightAndAPlacedLegendCoversNoPoint();
     void logAxesSkipNonPositiveDataAndTickAtDecades();
+    void aConstantWithRoundingNoiseIsShownFlat();
     void axesFollowTheirFractionsOnResize();
     void seriesTakeTheColourCycleOpacityAndLegendTexts();
     void mathMarkupBecomesSuperscripts_data();
@@ -244,6 +245,20 @@ void FigureTest::logAxesSkipNonPositiveDataAndTickAtDecades() {
     f->setLogX(false);
     f->setLogY(false);
     QCOMPARE(curve->dataCount(), 24);
+}
+
+// A constant phase angle fitted by a parabola comes back 20 ± a few units in the last place: the
+// axis shows a flat line at 20 in a range of about a degree, not that rounding noise blown up.
+void FigureTest::aConstantWithRoundingNoiseIsShownFlat() {
+    auto f = figureOfSize(800, 500);
+    QVector<double> x, y;
+    for (int k = 0; k < 20; ++k) x << 1.5 + 0.1 * k, y << 20.0 + (k % 3 - 1) * 7e-15;
+    f->plotLine(x, y, "curve");
+    f->redraw();
+    QVERIFY2(f->yAxis->range().lower <= 19.5 && f->yAxis->range().upper >= 20.5,
+             qPrintable(QString("%1 .. %2").arg(f->yAxis->range().lower, 0, 'g', 17).arg(f->yAxis->range().upper, 0, 'g', 17)));
+    f->setLogY(true);  // and in decades on a log axis
+    QVERIFY(f->yAxis->range().upper / f->yAxis->range().lower > 3.0);
 }
 
 void FigureTest::axesFollowTheirFractionsOnResize() {
