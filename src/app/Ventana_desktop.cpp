@@ -18,6 +18,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -298,15 +299,24 @@ void Ventana::panelesEnColumnas() {
         }
         rejilla->addLayout(constantes, fila, columna);
     }
-    // The modulus at a frequency: each caption over its field, so the column is as narrow as
-    // its widest piece, not a caption and a seven-digit value side by side.
+    // The modulus at a frequency: each caption beside its field where the column is wide
+    // enough, over it where it is not, so the column never needs a caption and a seven-digit
+    // value side by side.
     if (auto* modulo = findChild<QGridLayout*>(QStringLiteral("gridLayout_modulus"))) {
-        QWidget* piezas[] = {findChild<QLabel*>(QStringLiteral("label_12")), le_f,
-                             findChild<QLabel*>(QStringLiteral("label_13")), le_m};
-        for (QWidget* w : piezas)
-            if (w) modulo->removeWidget(w);
-        for (int k = 0; k < 4; ++k)
-            if (piezas[k]) modulo->addWidget(piezas[k], k, 0);
+        auto* forma = new QFormLayout;
+        forma->setRowWrapPolicy(QFormLayout::WrapLongRows);
+        forma->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+        forma->setHorizontalSpacing(modulo->horizontalSpacing());
+        forma->setVerticalSpacing(modulo->verticalSpacing());
+        forma->setContentsMargins(0, 0, 0, 0);
+        for (const auto& [rotulo, campo] : {std::pair{"label_12", le_f}, std::pair{"label_13", le_m}}) {
+            auto* l = findChild<QLabel*>(QLatin1String(rotulo));
+            if (!l) continue;
+            modulo->removeWidget(l);
+            modulo->removeWidget(campo);
+            forma->addRow(l, campo);
+        }
+        modulo->addLayout(forma, 0, 0);
     }
     const auto grupos = [this](const char* area, const QList<QObject*>& inicios, const QList<QObject*>& opcionales) {
         if (auto* a = findChild<QScrollArea*>(QString::fromLatin1(area))) kvapp::panelEnColumnas(a, inicios, opcionales);

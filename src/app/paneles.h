@@ -136,13 +136,15 @@ public:
 private:
     int espacio() const { return spacing() >= 0 ? spacing() : 6; }
 
-    // A group's height, smallest or preferred, its wrapped labels at the width the group was
-    // given; before it was placed, as wide as the panel (a narrower first guess would ask for
-    // more columns, which would keep the columns narrow).
-    int altoDe(const QLayoutItem* i, bool minimo) const {
+    // A group's height, smallest or preferred, its wrapped labels at `ancho` (the column it is
+    // being placed in), else at the width the group was given; before it was placed, as wide as
+    // the panel (a narrower first guess would ask for more columns, which would keep the
+    // columns narrow).
+    int altoDe(const QLayoutItem* i, bool minimo, int ancho = 0) const {
         int a = minimo ? i->minimumSize().height() : std::max(i->sizeHint().height(), i->minimumSize().height());
         if (i->hasHeightForWidth()) {
-            const int w = i->geometry().width() > 0 ? i->geometry().width()
+            const int w = ancho > 0                 ? ancho
+                          : i->geometry().width() > 0 ? i->geometry().width()
                           : ancho_ > 0               ? std::min(ancho_, i->maximumSize().width())
                                                      : i->sizeHint().width();
             a = std::max(a, i->heightForWidth(w));
@@ -200,8 +202,8 @@ private:
         QVector<int> altos(n), pide(n);
         int sobra = r.height() - (n - 1) * espacio(), falta = 0, crecen = 0;
         for (int k = 0; k < n; ++k) {
-            altos[k] = altoDe(col[k], true);
-            pide[k] = altoDe(col[k], false);
+            altos[k] = altoDe(col[k], true, r.width());
+            pide[k] = altoDe(col[k], false, r.width());
             sobra -= altos[k];
             falta += std::max(0, pide[k] - altos[k]);
             if (col[k]->expandingDirections() & Qt::Vertical) ++crecen;
@@ -226,7 +228,7 @@ private:
             col[k]->setGeometry(QRect(r.left(), y, r.width(), altos[k]));
             y += altos[k] + espacio();
             const bool crece = col[k]->expandingDirections() & Qt::Vertical;
-            libre = crece ? std::max(0, altos[k] - altoDe(col[k], true)) : r.bottom() + 1 - y + espacio();
+            libre = crece ? std::max(0, altos[k] - altoDe(col[k], true, r.width())) : r.bottom() + 1 - y + espacio();
         }
         return libre;
     }

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Screenshots of the real window on the screens users have: a 1366x768 laptop at 100 %, a
 # 1920x1080 screen at 200 % (QT_SCALE_FACTOR=2, so 960x540 logical pixels) and a 1024x640
-# netbook, each in Spanish and English, every tab (Models included) after a solve and a data check of a 30-row
+# netbook, each in Spanish and English, every tab (Models and Comparison included) after a solve and a data check of a 30-row
 # data file, and the About box. A window manager (openbox) draws the title bar, so a frame pushed off the screen
 # shows. The pictures are for a person to look at; the script only checks that each was taken.
 # usage: screens_xvfb.sh BUILD_BIN_DIR OUT_DIR [CONFIG...]   (CONFIG: 1366x768@1 1920x1080@2 1024x640@1)
@@ -78,9 +78,13 @@ run_config() {  # SCREEN SCALE LANGUAGE(Es|In)
     shot "$tag-4-visco"
     xdotool key ctrl+Tab
     shot "$tag-6-modelos"
-    # To Checkup, focus on the tab bar, back to Input, and Shift+Tab reaches its last button,
-    # "Comprobación de datos": Space draws the Checkup plots.
-    xdotool key ctrl+Tab Tab Left shift+Tab space
+    xdotool key ctrl+Tab
+    shot "$tag-7-comparacion"
+    # Back to Input (Comparison is the last tab), and the data check button's access key
+    # ("Comprobación de datos" / "Test data") draws the Checkup plots.
+    xdotool key ctrl+Tab
+    sleep 0.3
+    if [ "$lang" = Es ]; then xdotool key alt+d; else xdotool key alt+t; fi
     shot "$tag-1-comprobacion" 2
     # The About box: Alt opens the menu bar at its first menu, Left wraps to Help (the last),
     # Down opens it; About is its last entry.
