@@ -369,7 +369,6 @@ private:
     void confirmarEnEstado(const QString& texto);
     void prepararBarras();
     // The frequencies (Hz) the Solution plot draws its curves at: 1e-10 … 1e10, 20 a decade.
-    static std::vector<double> frecuenciasCurva();
     // A picture for this screen's pixel density: "name@2x.ext" where the density calls for
     // it and the file exists, else the file itself.
     QPixmap imagenNitida(const QString& archivo) const;

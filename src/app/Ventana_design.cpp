@@ -16,6 +16,7 @@
 #include "Figure.h"
 #include "NavToolbar.h"
 #include "PanelDiseno.h"
+#include "PestanaSolucion.h"
 #include "Ventana.h"
 #include "errorTexts.h"
 #include "modelos.h"
@@ -121,7 +122,7 @@ void Ventana::dibujarBanda(const kv::Uncertainty& u) {
         return;
     }
     // Over the plotted master curve's frequencies.
-    const kv::ConfidenceBand b = kv::confidenceBand(*solucion, u, frecuenciasCurva());
+    const kv::ConfidenceBand b = kv::confidenceBand(*solucion, u, kvapp::frecuenciasCurva());
     const QVector<double> f(b.frequencies.begin(), b.frequencies.end());
     if (!figure->layer(kCapaBanda))
         figure->addLayer(kCapaBanda, figure->layer(QStringLiteral("main")), QCustomPlot::limBelow);

@@ -38,8 +38,6 @@ QString fijo(double v, int decimales) { return QString::fromStdString(kv::format
 
 }  // namespace
 
-std::vector<double> Ventana::frecuenciasCurva() { return kvapp::frecuenciasCurva(); }
-
 kv::SolveInput Ventana::leerEntrada() const {
     kv::SolveInput in = tablaEntrada->entrada(ajustarMedias, limiteCv);
     in.tref = leerNumero(le_temp);
