@@ -52,7 +52,7 @@ Compared compareFile(const std::string& path, const CompareArgs& a) {
 
 double shownTemperature(const Compared& c, const FreeShiftCheck& check) {
     const double tF = testedTemperatureF(c.input.data, c.data, check.temperatureIndex);
-    return c.input.units == Units::SI ? (tF - 32.0) / 1.8 : tF;
+    return temperatureInUnits(tF, c.input.units);
 }
 
 Json rowJson(const Compared& c, const CompareRow& row, int rank) {

@@ -137,7 +137,7 @@ Json freeShiftReport(const std::optional<FreeShiftCheck>& c, const std::string& 
     putNumber(out, "max_diff", c->maxDiff);
     // In the file's unit, as the shift-factor tables show a tested temperature.
     const double tF = testedTemperatureF(data, d, c->temperatureIndex);
-    putNumber(out, "temperature", units == Units::SI ? (tF - 32.0) / 1.8 : tF);
+    putNumber(out, "temperature", temperatureInUnits(tF, units));
     out["threshold"] = c->threshold;
     out["warn"] = c->warn;
     return out;

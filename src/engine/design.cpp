@@ -410,7 +410,7 @@ std::vector<ShiftFactor> shiftFactors(const Solution& s) {
     std::vector<ShiftFactor> out;
     for (double tF : tested) {
         // The table holds °F; an SI solve shows its temperatures in °C again.
-        const double shown = s.input.units == Units::SI ? (tF - 32.0) / 1.8 : tF;
+        const double shown = temperatureInUnits(tF, s.input.units);
         out.push_back({shown, logShiftF(s, tF), true});
     }
     const auto& design = s.input.units == Units::SI ? kDesignTemperaturesC : kDesignTemperaturesF;

@@ -3,11 +3,9 @@
 #include "solution_exports.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
-#include "Arrenius.h"
 #include "catalogue.h"
 #include "csv.h"
 #include "design.h"
@@ -25,20 +23,6 @@ struct Text {
     std::string in(Language l) const { return l == Language::Spanish ? es : en; }
 };
 
-// A °F temperature and a ksi modulus of the solve in the file's units (°C and MPa under SI).
-// SI rows were converted to °F and ksi when read: back in °C and MPa they are rounded to ten
-// significant digits, so that a typed 4.4 °C is written 4.4, not 4.3999999999999995.
-double typedAgain(double v) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 10).ptr;
-    double back = v;
-    std::from_chars(text, end, back);
-    return back;
-}
-double ownTemperature(double fahrenheit, Units u) {
-    return u == Units::SI ? typedAgain((fahrenheit - 32.0) / 1.8) : fahrenheit;
-}
-double ownModulus(double ksi, Units u) { return u == Units::SI ? typedAgain(ksi / kKsiPerMPa) : ksi; }
 
 // Appends a row, padded to the table's width (every row of a CSV file has the same fields).
 void addRow(Grid& g, std::vector<std::string> row) {
@@ -60,8 +44,8 @@ void appendExcluded(Grid& g, const std::vector<ExcludedRow>& excluded, Units u, 
                Text{"Frecuencia (Hz)", "Frequency (Hz)"}.in(l), si ? "E* (MPa)" : "E* (ksi)", Text{"Fase (\xC2\xB0)", "Phase (\xC2\xB0)"}.in(l),
                Text{"Motivo", "Reason"}.in(l)});
     for (const ExcludedRow& e : excluded)
-        addRow(g, {formatInteger(static_cast<long long>(e.row + 1)), formatReal(ownTemperature(e.data[0], u)),
-                   formatReal(e.data[1]), formatReal(ownModulus(e.data[2], u)),
+        addRow(g, {formatInteger(static_cast<long long>(e.row + 1)), formatReal(temperatureInUnits(e.data[0], u)),
+                   formatReal(e.data[1]), formatReal(modulusInUnits(e.data[2], u)),
                    std::isfinite(e.phase) ? formatReal(e.phase) : std::string(), e.reason});
 }
 

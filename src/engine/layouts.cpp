@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "Arrenius.h"
 #include "numbers.h"
 
 namespace kv {
@@ -514,5 +515,21 @@ std::string directoryPart(std::string_view path) {
     if (head.empty() || drive) return std::string(path.substr(0, head.size())) + sep;  // a root folder
     return std::string(head);
 }
+
+namespace {
+// Ten significant digits: far beyond what a laboratory types, far above the round trip's error.
+double typedAgain(double v) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 10).ptr;
+    double back = v;
+    std::from_chars(text, end, back);
+    return back;
+}
+}  // namespace
+
+double temperatureInUnits(double fahrenheit, Units u) {
+    return u == Units::SI ? typedAgain((fahrenheit - 32.0) / 1.8) : fahrenheit;
+}
+double modulusInUnits(double ksi, Units u) { return u == Units::SI ? typedAgain(ksi / kKsiPerMPa) : ksi; }
 
 }  // namespace kv

@@ -17,6 +17,12 @@ namespace kv {
 
 enum class Units { US = 0, SI = 1 };  // index of the units selector
 
+// A °F temperature and a ksi modulus of a solve in the file's own units (°C and MPa under SI).
+// SI rows were converted to °F and ksi when read: back in °C and MPa they are rounded to ten
+// significant digits, so that a typed 4 °C comes back 4, not 4.000000000000002.
+double temperatureInUnits(double fahrenheit, Units u);
+double modulusInUnits(double ksi, Units u);
+
 inline constexpr std::string_view kTagUS = "(ksi-F)";
 inline constexpr std::string_view kTagSI = "(MPa-C)";
 inline constexpr std::array<std::string_view, 5> kHeaderUS{"Temp(F)", "Frecuencia(Hz)", "E*(ksi)", "Fase ()",

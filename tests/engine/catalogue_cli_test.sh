@@ -38,6 +38,14 @@ check '(.modulus | length == 5 and all(length == 6) and all(.[]; . > 0)) and .lo
 "$cli" prony "$us" --model glsigmoid --shift poly2 >"$work/p.json" || fail "prony glsigmoid: exit $?"
 check '.["E0"] > .E_inf and .max_rel_diff < 0.1' "$work/p.json" "prony glsigmoid"
 
+# An SI file's tested temperature comes back as typed (4 °C, not the 4.000000000000002 of the
+# round trip through °F), so that it can be matched against the file.
+ampt="$fixtures/public_cardenas_ampt.csv"
+"$cli" solve "$ampt" >"$work/ampt.json" && "$cli" compare "$ampt" --model sigmoid >"$work/ampt_c.json" ||
+  fail "solve/compare SI: exit $?"
+check '.free_shift_check.temperature == 4' "$work/ampt.json" "SI free-shift temperature"
+check 'all(.fits[]; .free_shift_check.temperature == 4)' "$work/ampt_c.json" "SI compare temperatures"
+
 # Refusals, each with exit 2 and a message naming the options.
 refused() {
   local want=$1
