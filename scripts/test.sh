@@ -7,6 +7,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
 jobs=$(nproc)
+# Four builds (about 7 GB with the sanitizer build's line tables only): the free space is shown
+# first, so that a run stopped by a full disk says so at the top of its log.
+df -h "$root" | tail -n 1 | awk '{print "free disk space where the builds go: " $4}'
 
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build" -j "$jobs"
