@@ -324,9 +324,9 @@ void summarySheet(lxw_workbook* wb, lxw_format* bold, const Context& c, const st
 // A row left out of the fit, where the curve puts it: its shift and predicted modulus, no
 // squared error, then the mark and the reason.
 void excludedRow(Sheet& sh, const Context& c, const ExcludedRow& e) {
-    const double T = c.si ? (e.data[0] - 32.0) / 1.8 : e.data[0];
+    const double T = temperatureInUnits(e.data[0], c.s.input.units);
     const double logAT = logShiftAt(c.s, T);
-    sh.number(T).number(e.data[1]).number(c.si ? e.data[2] / kKsiPerMPa : e.data[2]);
+    sh.number(T).number(e.data[1]).number(modulusInUnits(e.data[2], c.s.input.units));
     if (std::isfinite(e.phase))
         sh.number(e.phase);
     else
@@ -359,8 +359,9 @@ void dataSheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {
         }
         const std::size_t i = fitted++;
         const auto& r = rows[i];  // °F, Hz, ksi, psi, log aT, log wr, …, Epred (psi), wr, error²
-        const double T = c.si ? (r[0] - 32.0) / 1.8 : r[0];
-        const double E = c.si ? r[2] / kKsiPerMPa : r[2];
+        // As typed: a 4 °C row is 4 in the cell, not the °F round trip's 4.000000000000002.
+        const double T = temperatureInUnits(r[0], c.s.input.units);
+        const double E = modulusInUnits(r[2], c.s.input.units);
         const double Epred = c.si ? r[8] / kPsiPerMPa : r[8];
         sh.number(T).number(r[1]).number(E);
         if (i < s.input.phase.size())

@@ -39,12 +39,16 @@ check '(.modulus | length == 5 and all(length == 6) and all(.[]; . > 0)) and .lo
 check '.["E0"] > .E_inf and .max_rel_diff < 0.1' "$work/p.json" "prony glsigmoid"
 
 # An SI file's tested temperature comes back as typed (4 °C, not the 4.000000000000002 of the
-# round trip through °F), so that it can be matched against the file.
+# round trip through °F), so that it can be matched against the file: in the JSON and in the
+# workbook's Data sheet, where a spreadsheet compares the cell's value, not what it shows.
 ampt="$fixtures/public_cardenas_ampt.csv"
-"$cli" solve "$ampt" >"$work/ampt.json" && "$cli" compare "$ampt" --model sigmoid >"$work/ampt_c.json" ||
+"$cli" solve "$ampt" --xlsx "$work/ampt.xlsx" >"$work/ampt.json" && "$cli" compare "$ampt" --model sigmoid >"$work/ampt_c.json" ||
   fail "solve/compare SI: exit $?"
 check '.free_shift_check.temperature == 4' "$work/ampt.json" "SI free-shift temperature"
 check 'all(.fits[]; .free_shift_check.temperature == 4)' "$work/ampt_c.json" "SI compare temperatures"
+data_sheet=$(unzip -p "$work/ampt.xlsx" xl/worksheets/sheet2.xml)
+grep -q '<v>4</v>' <<<"$data_sheet" && ! grep -q '<v>4.000000000000002</v>' <<<"$data_sheet" ||
+  fail "workbook Data sheet: 4 °C not stored as 4"
 
 # Refusals, each with exit 2 and a message naming the options.
 refused() {
