@@ -368,7 +368,6 @@ private:
     void abrirReciente(const QString& ruta);
     void confirmarEnEstado(const QString& texto);
     void prepararBarras();
-    // The frequencies (Hz) the Solution plot draws its curves at: 1e-10 … 1e10, 20 a decade.
     // A picture for this screen's pixel density: "name@2x.ext" where the density calls for
     // it and the file exists, else the file itself.
     QPixmap imagenNitida(const QString& archivo) const;

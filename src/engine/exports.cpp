@@ -23,7 +23,6 @@ struct Text {
     std::string in(Language l) const { return l == Language::Spanish ? es : en; }
 };
 
-
 // Appends a row, padded to the table's width (every row of a CSV file has the same fields).
 void addRow(Grid& g, std::vector<std::string> row) {
     const std::size_t width = g.empty() ? row.size() : g.front().size();

@@ -154,7 +154,7 @@ bool si(const Solution& s) { return s.input.units == Units::SI; }
 QString modulusUnit(const Solution& s) { return si(s) ? "MPa" : "psi"; }
 QString temperatureUnit(const Solution& s) { return si(s) ? QString::fromUtf8("°C") : QString::fromUtf8("°F"); }
 // A °F temperature of the solve in its own unit.
-double ownTemperature(const Solution& s, double f) { return si(s) ? (f - 32.0) / 1.8 : f; }
+double ownTemperature(const Solution& s, double f) { return temperatureInUnits(f, s.input.units); }
 // A ksi modulus of the solve in its output unit (psi or MPa).
 double ownModulus(const Solution& s, double ksi) { return si(s) ? ksi / kKsiPerMPa : ksi * 1000.0; }
 
