@@ -37,7 +37,19 @@ if(NOT EXISTS ${KV_HOST_HEADERS}/include)
   endforeach()
 endif()
 
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 ${KV_HOST_HEADERS})
+# The window's libraries (static Qt, QCustomPlot, libxlsxwriter), built from Debian's sources by
+# scripts/windows-toolchain.sh, come from the prefix it prints:
+#   -DKV_WINDOWS_PREFIX=$(bash scripts/windows-toolchain.sh)
+# Qt's host tools there (moc, rcc, uic) are Linux programs; the translation tools are the host's.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES KV_WINDOWS_PREFIX)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 ${KV_HOST_HEADERS} ${KV_WINDOWS_PREFIX})
+if(KV_WINDOWS_PREFIX)
+  set(ENV{PKG_CONFIG_LIBDIR} ${KV_WINDOWS_PREFIX}/lib/pkgconfig)
+  set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
+  if(NOT Qt5LinguistTools_DIR AND EXISTS /usr/lib/x86_64-linux-gnu/cmake/Qt5LinguistTools)
+    set(Qt5LinguistTools_DIR /usr/lib/x86_64-linux-gnu/cmake/Qt5LinguistTools CACHE PATH "the host's Qt translation tools")
+  endif()
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

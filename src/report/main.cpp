@@ -57,8 +57,12 @@ kv::report::ReportMixture solved(const kv::Project& p, std::size_t k, double cvL
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Never shown: the plots are drawn off screen, with or without a display.
+    // Never shown: the plots are drawn off screen, with or without a display. On Windows there is
+    // always a desktop, and its own platform draws text with the system's fonts; the offscreen
+    // platform there would look for fonts in Qt's build folder and find none.
+#ifndef Q_OS_WIN
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     CLI::App app{"Write the PDF report of a project's mixtures (korvel-vistrel-cli report makes the project\n"
                  "from data files).",
                  "korvel-vistrel-report"};

@@ -1,0 +1,263 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds, once, everything the Windows window needs that Debian does not ship for MinGW-w64:
+# a static Qt 5.15.8 (qtbase, qtsvg, and the runtime form loader of qttools), QCustomPlot,
+# zlib and libxlsxwriter, all from Debian's own source packages (qttools from Qt's published
+# tarball in ../shared/deps when the archive does not serve it), cross-built with Debian's
+# MinGW-w64 (POSIX threads, as the command-line build).
+#
+#   bash scripts/windows-toolchain.sh        prints the install prefix on its last line
+#
+# The result lives outside the clone, in ${XDG_CACHE_HOME:-~/.cache}/korvel-vistrel, in a folder
+# named after a hash of the recipe of each stage and the source versions, and is reused by every
+# later run. Qt's base module is its own stage (about an hour on two cores), so that a change to
+# a later stage does not rebuild it. The machine's apt configuration is left alone: the source
+# packages come through a private sources list and state folder inside the cache.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/korvel-vistrel
+jobs=$(nproc)
+log() { echo "windows-toolchain: $*" >&2; }
+
+# Source package=version, its upstream tarball and that tarball's sha256 (Debian's .orig tarballs).
+SOURCES=(
+  "qtbase-opensource-src=5.15.8+dfsg-11+deb12u3 qtbase-opensource-src_5.15.8+dfsg.orig.tar.xz d1c61b777850c2953862a8d52c7afb56350a99b23af763beb44c51c6fe8c0e38"
+  "qtsvg-opensource-src=5.15.8-3 qtsvg-opensource-src_5.15.8.orig.tar.xz 9c2fba3e7fd06ee629b159804703466469679e3153f5c313c6e42a59ee66d562"
+  "qcustomplot=2.1.0+dfsg1-3.1 qcustomplot_2.1.0+dfsg1.orig.tar.gz b633167e3d4352ea5aa66bb7d51f7db43b82558cdab9231823ae8af338ab22d4"
+  "libxlsxwriter=1.1.4-2 libxlsxwriter_1.1.4.orig.tar.gz b379eb35fdd9c653ebe72485b9c992f612c7ea66f732784457997d6e782f619b"
+  "zlib=1:1.2.13.dfsg-1 zlib_1.2.13.dfsg.orig.tar.bz2 71feb7947e3c00ef125f83b79a4e529bde31171e5babe48b391f06758d1ab0a1"
+)
+# Qt's published qttools source (tag v5.15.8-lts-lgpl); only the form loader is built from it.
+QTTOOLS_TARBALL=qttools-everywhere-src-5.15.8.tar.xz
+QTTOOLS_SHA256=$(awk -v f="$QTTOOLS_TARBALL" '$2 == f || $2 == "*" f {print $1}' \
+  "$root/../shared/deps/SHA256SUMS" 2>/dev/null || true)
+QTTOOLS_DIRS=("$root/../shared/deps" "$cache/src")
+
+# MinGW's POSIX-thread compilers under the names Qt's mkspec and the makefiles expect.
+toolbin=$cache/mingw-bin
+mkdir -p "$toolbin"
+for t in gcc g++; do ln -sf "$(command -v x86_64-w64-mingw32-$t-posix)" "$toolbin/x86_64-w64-mingw32-$t"; done
+for t in ar ranlib windres strip objcopy nm ld dlltool; do
+  ln -sf "$(command -v x86_64-w64-mingw32-$t)" "$toolbin/x86_64-w64-mingw32-$t"
+done
+export PATH=$toolbin:$PATH
+
+stage_key() {  # the recipe of a stage and the source versions it depends on
+  { declare -f "$1"; printf '%s\n' "${SOURCES[@]}" "$QTTOOLS_SHA256"; } | sha256sum | cut -c1-16
+}
+
+dsc_name() {  # package=[epoch:]version -> the .dsc file's name (no epoch in file names)
+  local version=${1#*=}
+  echo "${1%%=*}_${version#*:}.dsc"
+}
+
+# ---- sources -------------------------------------------------------------------------------
+fetch_sources() {
+  local src=$cache/src apt=$cache/apt
+  mkdir -p "$src" "$apt/lists/partial"
+  local need=0 entry pkg file sum
+  for entry in "${SOURCES[@]}"; do
+    read -r pkg file sum <<<"$entry"
+    [ -f "$src/$(dsc_name "$pkg")" ] || need=1
+  done
+  if [ "$need" = 1 ]; then
+    # The archive this machine already uses, for the same suites, as deb-src.
+    local uris
+    uris=$(awk '/^URIs:/ {print $2}' /etc/apt/sources.list.d/*.sources 2>/dev/null | sort -u)
+    [ -n "$uris" ] || uris=$(awk '$1 == "deb" {print $2}' /etc/apt/sources.list 2>/dev/null | sort -u)
+    : >"$apt/sources.list"
+    local u
+    for u in $uris; do
+      case $u in
+      *security*) echo "deb-src $u bookworm-security main" >>"$apt/sources.list" ;;
+      *) printf 'deb-src %s %s main\n' "$u" bookworm "$u" bookworm-updates >>"$apt/sources.list" ;;
+      esac
+    done
+    local opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o Dir::Etc::SourceParts=- -o "Dir::State::Lists=$apt/lists"
+      -o "Dir::Cache=$apt/cache" -o APT::Sandbox::User=root)
+    mkdir -p "$apt/cache/archives/partial"
+    apt-get "${opts[@]}" -qq update
+    for entry in "${SOURCES[@]}"; do
+      read -r pkg file sum <<<"$entry"
+      [ -f "$src/$(dsc_name "$pkg")" ] && continue
+      (cd "$src" && apt-get "${opts[@]}" -qq source --download-only "$pkg" >/dev/null)
+    done
+  fi
+  for entry in "${SOURCES[@]}"; do
+    read -r pkg file sum <<<"$entry"
+    echo "$sum  $src/$file" | sha256sum -c --quiet - || { log "checksum of $file differs"; exit 1; }
+  done
+  # qttools: the archive's source when it serves one, else Qt's published tarball.
+  local d
+  QTTOOLS=""
+  for d in "${QTTOOLS_DIRS[@]}"; do
+    if [ -f "$d/$QTTOOLS_TARBALL" ]; then QTTOOLS=$d/$QTTOOLS_TARBALL; break; fi
+  done
+  [ -n "$QTTOOLS" ] || { log "$QTTOOLS_TARBALL not found in ${QTTOOLS_DIRS[*]}"; exit 1; }
+  echo "$QTTOOLS_SHA256  $QTTOOLS" | sha256sum -c --quiet - || { log "checksum of $QTTOOLS differs"; exit 1; }
+}
+
+source_of() {  # package=version of a source package in SOURCES
+  local entry
+  for entry in "${SOURCES[@]}"; do [ "${entry%%=*}" = "$1" ] && echo "${entry%% *}"; done
+}
+
+# Unpacks a Debian source package with its patches (security fixes included) into $2.
+unpack_debian() {
+  local dsc=$cache/src/$(dsc_name "$1") dest=$2
+  rm -rf "$dest" && mkdir -p "$(dirname "$dest")"
+  # The files' checksums in the .dsc are checked; its signature cannot be without Debian's
+  # keyring, which the upstream tarball's sha256 above stands in for.
+  dpkg-source -x "$dsc" "$dest" >/dev/null 2>"$dest.log" || { cat "$dest.log"; exit 1; }
+}
+
+# ---- stage 1: qtbase -----------------------------------------------------------------------
+# Static, release, no OpenGL (the window draws with the raster engine), Qt's own copies of the
+# image and text libraries; FreeType for the offscreen platform the window tests use on Windows.
+build_qtbase() {
+  local prefix=$1 work=$cache/work/qtbase
+  unpack_debian "$(source_of qtbase-opensource-src)" "$work/src"
+  mkdir -p "$work/build"
+  cd "$work/build"
+  MAKEFLAGS=-j$jobs "$work/src/configure" -xplatform win32-g++ \
+    -device-option CROSS_COMPILE=x86_64-w64-mingw32- -prefix "$prefix" \
+    -release -static -static-runtime -opensource -confirm-license -nomake examples -nomake tests \
+    -no-opengl -no-dbus -no-icu -no-openssl -no-sql-sqlite -no-sql-odbc -no-direct2d -no-vulkan \
+    -qt-zlib -qt-libpng -qt-libjpeg -qt-pcre -qt-harfbuzz -qt-freetype >"$work/configure.log" 2>&1 ||
+    { tail -n 40 "$work/configure.log"; exit 1; }
+  make -j"$jobs" >"$work/make.log" 2>&1 || { tail -n 60 "$work/make.log"; exit 1; }
+  make install >/dev/null
+  cd "$cache"
+  rm -rf "$work"
+}
+
+# ---- stage 2: qtsvg, the form loader, QCustomPlot, zlib, libxlsxwriter ------------------------
+build_qtsvg() {
+  local prefix=$1 work=$cache/work/qtsvg
+  unpack_debian "$(source_of qtsvg-opensource-src)" "$work/src"
+  mkdir -p "$work/build" && cd "$work/build"
+  "$prefix/bin/qmake" "$work/src" >/dev/null
+  make -j"$jobs" >"$work/make.log" 2>&1 || { tail -n 60 "$work/make.log"; exit 1; }
+  make install >/dev/null
+  cd "$cache" && rm -rf "$work"
+}
+
+# QUiLoader only: the module's sources and the form-builder library it includes.
+build_uitools() {
+  local prefix=$1 work=$cache/work/qttools
+  rm -rf "$work" && mkdir -p "$work/build"
+  tar -xJf "$QTTOOLS" -C "$work"
+  local src
+  src=$(ls -d "$work"/qttools-everywhere-src-*)
+  cd "$work/build"
+  "$prefix/bin/qmake" "$src/src/designer/src/uitools/uitools.pro" >"$work/qmake.log" 2>&1 ||
+    { tail -n 40 "$work/qmake.log"; exit 1; }
+  make -j"$jobs" >"$work/make.log" 2>&1 || { tail -n 60 "$work/make.log"; exit 1; }
+  make install >/dev/null
+  cd "$cache" && rm -rf "$work"
+}
+
+build_qcustomplot() {
+  local prefix=$1 work=$cache/work/qcustomplot
+  unpack_debian "$(source_of qcustomplot)" "$work/src"
+  mkdir -p "$work/build" && cd "$work/build"
+  cat >qcustomplot.pro <<EOF
+TEMPLATE = lib
+CONFIG += staticlib release
+QT += widgets printsupport
+TARGET = qcustomplot
+HEADERS = $work/src/qcustomplot.h
+SOURCES = $work/src/qcustomplot.cpp
+EOF
+  "$prefix/bin/qmake" qcustomplot.pro >/dev/null
+  make -j"$jobs" >"$work/make.log" 2>&1 || { tail -n 60 "$work/make.log"; exit 1; }
+  install -m 644 release/libqcustomplot.a "$prefix/lib/"
+  install -m 644 "$work/src/qcustomplot.h" "$prefix/include/"
+  install -d "$prefix/share/licenses/qcustomplot"
+  install -m 644 "$work/src/GPL.txt" "$prefix/share/licenses/qcustomplot/" 2>/dev/null || true
+  cd "$cache" && rm -rf "$work"
+}
+
+build_zlib() {
+  local prefix=$1 work=$cache/work/zlib
+  unpack_debian "$(source_of zlib)" "$work/src"
+  cd "$work/src"
+  make -f win32/Makefile.gcc PREFIX=x86_64-w64-mingw32- libz.a >"$work/make.log" 2>&1 ||
+    { tail -n 40 "$work/make.log"; exit 1; }
+  install -m 644 libz.a "$prefix/lib/"
+  install -m 644 zlib.h zconf.h "$prefix/include/"
+  cd "$cache" && rm -rf "$work"
+}
+
+build_xlsxwriter() {
+  local prefix=$1 work=$cache/work/libxlsxwriter
+  unpack_debian "$(source_of libxlsxwriter)" "$work/src"
+  cat >"$work/toolchain.cmake" <<EOF
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+set(CMAKE_FIND_ROOT_PATH $prefix /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+EOF
+  cmake -S "$work/src" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
+    -DZLIB_ROOT="$prefix" -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
+    >"$work/cmake.log" 2>&1 || { tail -n 40 "$work/cmake.log"; exit 1; }
+  cmake --build "$work/build" -j "$jobs" >"$work/make.log" 2>&1 || { tail -n 60 "$work/make.log"; exit 1; }
+  cmake --install "$work/build" >/dev/null
+  # A pkg-config file for the static library (the project finds xlsxwriter through pkg-config).
+  mkdir -p "$prefix/lib/pkgconfig"
+  cat >"$prefix/lib/pkgconfig/xlsxwriter.pc" <<EOF
+prefix=$prefix
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+Name: xlsxwriter
+Description: A C library for creating Excel XLSX files (static, MinGW-w64)
+Version: 1.1.4
+Libs: -L\${libdir} -lxlsxwriter -lz
+Cflags: -I\${includedir}
+EOF
+  cd "$cache" && rm -rf "$work"
+}
+
+build_rest() {
+  local prefix=$1
+  build_qtsvg "$prefix"
+  build_uitools "$prefix"
+  build_qcustomplot "$prefix"
+  build_zlib "$prefix"
+  build_xlsxwriter "$prefix"
+}
+
+# ---- main ----------------------------------------------------------------------------------
+final=$cache/mingw-$( { declare -f build_qtbase build_rest build_qtsvg build_uitools build_qcustomplot \
+  build_zlib build_xlsxwriter; printf '%s\n' "${SOURCES[@]}" "$QTTOOLS_SHA256"; } | sha256sum | cut -c1-16)
+if [ -f "$final/.complete" ]; then
+  echo "$final"
+  exit 0
+fi
+start=$(date +%s)
+log "not in the cache ($final): building it (Qt's base module alone takes about an hour on two cores)"
+fetch_sources
+qtbase=$cache/qtbase-$(stage_key build_qtbase)
+if [ ! -f "$qtbase/.complete" ]; then
+  rm -rf "$qtbase"
+  log "qtbase -> $qtbase"
+  build_qtbase "$qtbase"
+  touch "$qtbase/.complete"
+  log "qtbase built in $(( ($(date +%s) - start) / 60 )) min"
+fi
+rm -rf "$final" "$final.tmp"
+cp -a "$qtbase" "$final.tmp"
+rm -f "$final.tmp/.complete"
+# Qt's installed files name their prefix: the copy is told where it now lives.
+printf '[Paths]\nPrefix=..\n' >"$final.tmp/bin/qt.conf"
+grep -rlF "$qtbase" "$final.tmp" --include='*.pri' --include='*.prl' --include='*.cmake' --include='*.pc' \
+  --include='qmake.conf' 2>/dev/null | xargs -r sed -i "s|$qtbase|$final|g"
+mv "$final.tmp" "$final"
+build_rest "$final"
+touch "$final/.complete"
+log "toolchain ready in $(( ($(date +%s) - start) / 60 )) min: $final"
+echo "$final"

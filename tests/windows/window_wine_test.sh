@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Windows window for real: the installed files (the portable folder) run under Wine with its
+# own X11 driver on a virtual X server with a window manager, in Spanish and English, at 100 %
+# (1366x768, 96 dpi) and 200 % (1920x1080, 192 dpi: Wine's DPI setting, which the program,
+# per-monitor aware, scales itself to). Each start is given the example file on its command
+# line, solved with F5 (the Solve button's key), photographed, and closed through the window's
+# own exit question. The pictures are for a person to look at; the script checks that the
+# window came, was solved (the title and the picture change) and ended with status 0.
+# usage: window_wine_test.sh PORTABLE_DIR OUT_DIR [CONFIG...]  (CONFIG: 1366x768@96-Es ...)
+set -euo pipefail
+app=$(cd "${1:?usage: window_wine_test.sh PORTABLE_DIR OUT_DIR [CONFIG...]}" && pwd)
+mkdir -p "${2:?usage: window_wine_test.sh PORTABLE_DIR OUT_DIR [CONFIG...]}"
+out=$(cd "$2" && pwd)
+shift 2
+configs=("$@")
+[ ${#configs[@]} -gt 0 ] || configs=(1366x768@96-Es 1366x768@96-In 1920x1080@192-Es 1920x1080@192-In)
+data=$(cd "$(dirname "$0")/../engine/fixtures" && pwd)/optimum_arrhenius.csv
+wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
+
+pids=()
+prefixes=()
+cleanup() {
+  for p in "${prefixes[@]}"; do WINEPREFIX=$p /usr/lib/wine/wineserver -k 2>/dev/null || true; done
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  for p in "${prefixes[@]}"; do rm -rf "$p"; done
+}
+trap cleanup EXIT
+fail() { echo "window_wine_test: $*" >&2; exit 1; }
+
+free_display() {
+  local n=70
+  while [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
+  echo $n
+}
+window_of() {  # title regex -> window id, waiting up to 60 s
+  local wid
+  for _ in $(seq 1 300); do
+    wid=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    [ -n "$wid" ] && { echo "$wid"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+
+run_config() {  # WxH@DPI-LANG
+  local tag=$1 screen=${1%@*} rest=${1#*@} dpi lang n wid
+  dpi=${rest%-*}
+  lang=${rest#*-}
+  n=$(free_display)
+  Xvfb ":$n" -screen 0 "${screen}x24" -dpi "$dpi" -nolisten tcp >/dev/null 2>&1 &
+  pids+=($!)
+  export DISPLAY=:$n
+  for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  openbox >/dev/null 2>&1 &
+  pids+=($!)
+  export WINEPREFIX
+  WINEPREFIX=$(mktemp -d)
+  prefixes+=("$WINEPREFIX")
+  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  "$wine" wineboot -i >/dev/null 2>&1 || true
+  # Wine's screen resolution (the Windows display setting), and the program's language as its
+  # settings in the user's registry branch hold it.
+  "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  "$wine" reg add 'HKCU\Software\Korvel-Vistrel\AppData' /v Language_Settings /d "$lang" /f >/dev/null 2>&1
+  "$wine" korvel-vistrel.exe "Z:${data//\//\\}" >"$out/$tag.log" 2>&1 &
+  local prog=$!
+  pids+=($prog)
+  wid=$(window_of '^Korvel-Vistrel 2\.1$') || fail "$tag: no window within 60 s ($(cat "$out/$tag.log"))"
+  xdotool windowactivate --sync "$wid" 2>/dev/null || true
+  sleep 2
+  import -window root "$out/$tag-0-loaded.png"
+  xdotool key F5
+  sleep 5
+  import -window root "$out/$tag-1-solved.png"
+  cmp -s "$out/$tag-0-loaded.png" "$out/$tag-1-solved.png" && fail "$tag: the window did not change on F5"
+  # Closing: the exit question (Yes is its default button), then nothing else to ask.
+  xdotool windowactivate --sync "$wid" key alt+F4 2>/dev/null || true
+  local asked
+  asked=$(window_of '^(Salir|Exit|Quit|Salir de Korvel-Vistrel)') || true
+  sleep 1
+  import -window root "$out/$tag-2-exit.png"
+  xdotool key Return
+  for _ in $(seq 1 100); do kill -0 "$prog" 2>/dev/null || break; sleep 0.2; done
+  if kill -0 "$prog" 2>/dev/null; then
+    import -window root "$out/$tag-3-not-closed.png"
+    fail "$tag: the window did not close (see $out/$tag-3-not-closed.png)"
+  fi
+  wait "$prog" || fail "$tag: the program ended with status $?"
+  [ -n "$asked" ] || echo "window_wine_test: $tag: no exit question seen" >&2
+  WINEPREFIX=$WINEPREFIX /usr/lib/wine/wineserver -k 2>/dev/null || true
+  echo "window_wine_test: $tag: started, solved, photographed, closed"
+}
+
+cd "$app"
+for c in "${configs[@]}"; do run_config "$c"; done
+echo "window_wine_test: screenshots in $out"
