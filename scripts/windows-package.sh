@@ -26,6 +26,11 @@ for exe in korvel-vistrel korvel-vistrel-cli korvel-vistrel-report; do
 done
 cp -r "$root/assets/." "$stage/"
 cp "$root/LICENSE" "$root/THIRD-PARTY-NOTICES.txt" "$stage/"
+# The licence texts of Qt, its bundled libraries, QCustomPlot, libxlsxwriter, zlib and MinGW-w64's
+# runtime, gathered by the toolchain script in the prefix the build used.
+winlibs=$(sed -n 's/^KV_WINDOWS_PREFIX:[A-Z]*=//p' "$build/CMakeCache.txt")
+[ -d "$winlibs/share/licenses" ] || { echo "windows-package: no licence texts in '$winlibs'" >&2; exit 1; }
+cp -r "$winlibs/share/licenses" "$stage/licenses"
 qm=/usr/share/qt5/translations/qtbase_es.qm
 [ -f "$qm" ] || { echo "windows-package: $qm missing (qttranslations5-l10n)" >&2; exit 1; }
 cp "$qm" "$stage/translations/"

@@ -174,7 +174,7 @@ EOF
   install -m 644 release/libqcustomplot.a "$prefix/lib/"
   install -m 644 "$work/src/qcustomplot.h" "$prefix/include/"
   install -d "$prefix/share/licenses/qcustomplot"
-  install -m 644 "$work/src/GPL.txt" "$prefix/share/licenses/qcustomplot/" 2>/dev/null || true
+  install -m 644 "$work/src/GPL.txt" "$prefix/share/licenses/qcustomplot/"
   cd "$cache" && rm -rf "$work"
 }
 
@@ -186,6 +186,8 @@ build_zlib() {
     { tail -n 40 "$work/make.log"; exit 1; }
   install -m 644 libz.a "$prefix/lib/"
   install -m 644 zlib.h zconf.h "$prefix/include/"
+  install -d "$prefix/share/licenses/zlib"
+  sed -n '/^Copyright notice:/,$p' README >"$prefix/share/licenses/zlib/LICENSE"
   cd "$cache" && rm -rf "$work"
 }
 
@@ -207,6 +209,8 @@ EOF
     >"$work/cmake.log" 2>&1 || { tail -n 40 "$work/cmake.log"; exit 1; }
   cmake --build "$work/build" -j "$jobs" >"$work/make.log" 2>&1 || { tail -n 60 "$work/make.log"; exit 1; }
   cmake --install "$work/build" >/dev/null
+  install -d "$prefix/share/licenses/libxlsxwriter" "$prefix/share/licenses/zlib"
+  install -m 644 "$work/src/License.txt" "$prefix/share/licenses/libxlsxwriter/"
   # A pkg-config file for the static library (the project finds xlsxwriter through pkg-config).
   mkdir -p "$prefix/lib/pkgconfig"
   cat >"$prefix/lib/pkgconfig/xlsxwriter.pc" <<EOF
@@ -222,8 +226,34 @@ EOF
   cd "$cache" && rm -rf "$work"
 }
 
+# The licence texts of everything the Windows programs carry, for the installer's licenses folder.
+collect_licenses() {
+  local prefix=$1 lic=$1/share/licenses work=$cache/work/licenses f
+  rm -rf "$work" && mkdir -p "$work" "$lic/qt" "$lic/mingw-w64"
+  local base=qtbase-everywhere-src-5.15.8
+  tar -xJf "$cache/src/qtbase-opensource-src_5.15.8+dfsg.orig.tar.xz" -C "$work" "$base/LICENSE.LGPL3" \
+    "$base/LICENSE.GPL3" "$base/src/3rdparty/"{double-conversion/LICENSE,easing/LICENSE,freebsd/LICENSE} \
+    "$base/src/3rdparty/"{freetype/docs/FTL.TXT,harfbuzz-ng/COPYING,icc/LICENSE.txt,libjpeg/LICENSE} \
+    "$base/src/3rdparty/"{libpng/LICENSE,md4c/LICENSE.md,pcre2/LICENCE,pcre2/LICENCE-SLJIT,pixman/LICENSE} \
+    "$base/src/3rdparty/"{rfc6234/LICENSE,tinycbor/LICENSE,zlib/LICENSE}
+  cp "$work/$base/LICENSE.LGPL3" "$work/$base/LICENSE.GPL3" "$lic/qt/"
+  for f in "$work/$base"/src/3rdparty/*/*; do
+    [ -f "$f" ] || continue
+    local part
+    part=$(basename "$(dirname "$f")")
+    [ "$part" = docs ] && part=freetype
+    mkdir -p "$lic/qt/3rdparty/$part"
+    cp "$f" "$lic/qt/3rdparty/$part/"
+  done
+  for f in /usr/share/doc/mingw-w64-common/copyright /usr/share/doc/gcc-mingw-w64-base/copyright; do
+    cp "$f" "$lic/mingw-w64/$(basename "$(dirname "$f")").copyright"
+  done
+  rm -rf "$work"
+}
+
 build_rest() {
   local prefix=$1
+  collect_licenses "$prefix"
   build_qtsvg "$prefix"
   build_uitools "$prefix"
   build_qcustomplot "$prefix"
@@ -233,7 +263,7 @@ build_rest() {
 
 # ---- main ----------------------------------------------------------------------------------
 final=$cache/mingw-$( { declare -f build_qtbase build_rest build_qtsvg build_uitools build_qcustomplot \
-  build_zlib build_xlsxwriter; printf '%s\n' "${SOURCES[@]}" "$QTTOOLS_SHA256"; } | sha256sum | cut -c1-16)
+  build_zlib build_xlsxwriter collect_licenses; printf '%s\n' "${SOURCES[@]}" "$QTTOOLS_SHA256"; } | sha256sum | cut -c1-16)
 if [ -f "$final/.complete" ]; then
   echo "$final"
   exit 0

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -602,7 +603,20 @@ std::string readReport(int fd) {
 bool workbookAvailable() { return true; }
 
 #ifdef _WIN32
+// libxlsxwriter does not survive running out of memory (see the fork below, for other
+// systems). Windows has no fork, but neither does it overcommit: memory handed out is memory
+// committed. So what the writer may need, and a generous margin, is asked for first in one
+// block and given back just before the workbook is formed: a process near its limit gets one
+// clear "out of memory" instead of a crash part-way through the file.
+constexpr std::size_t kWorkbookMarginBytes = std::size_t{64} << 20;
+constexpr std::size_t kWorkbookBytesPerRow = 4096;  // every sheet's cells of one data row, with room
+
 void writeWorkbook(const Solution& s, Language language, const std::string& source, const std::string& path) {
+    {
+        const std::size_t need = kWorkbookMarginBytes + kWorkbookBytesPerRow * (s.table.rows.size() + 256);
+        const std::unique_ptr<char[]> reserve(new (std::nothrow) char[need]);
+        if (!reserve) throw std::bad_alloc();
+    }
     fillWorkbook(s, language, source, path);
 }
 #else
