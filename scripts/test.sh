@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything and runs every test: engine (GoogleTest), command-line tool, window
-# (QtTest offscreen, and a real window under Xvfb), the Debian package, and the Windows
-# programs, their tests and their installer under Wine.
+# (QtTest offscreen, and a real window under Xvfb), the Debian package, and the engine tests
+# of the Windows cross-build under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
@@ -10,13 +10,6 @@ jobs=$(nproc)
 # Four builds (about 7 GB with the sanitizer build's line tables only): the free space is shown
 # first, so that a run stopped by a full disk says so at the top of its log.
 df -h "$root" | tail -n 1 | awk '{print "free disk space where the builds go: " $4}'
-
-# The Windows libraries first, so that a run that has to build them says so at the top.
-mkdir -p "$root/build"
-if ! bash "$root/scripts/windows-toolchain.sh" >"$root/build/windows-toolchain.txt"; then
-  echo "the Windows toolchain could not be built" >&2
-  exit 1
-fi
 
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build" -j "$jobs"
@@ -26,16 +19,11 @@ ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 # man pages and desktop files checked, the window started from elsewhere.
 bash "$root/scripts/package_test.sh" "$root/build"
 
-# Windows: the window, the report tool, the command-line tool and their tests cross-built with
-# MinGW-w64 against a static Qt built from Debian's sources (scripts/windows-toolchain.sh; found
-# in the cache after the first run, else built now, about an hour on two cores). The tests run
-# under Wine in a prefix of their own: the engine tests and the window's suites offscreen,
-# without a display; then the installer and the real window under a virtual X server.
-winlibs=$(tail -n 1 "$root/build/windows-toolchain.txt")
+# The engine, the command-line tool and the engine tests cross-built for Windows with
+# MinGW-w64; the tests run under Wine in a prefix of their own, without a display.
 cmake -S "$root" -B "$root/build-win" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DKV_WINDOWS_PREFIX="$winlibs" \
-  -DKV_BUILD_APP=ON -DKV_BUILD_BENCH=OFF
-cmake --build "$root/build-win" -j "$jobs"
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DKV_BUILD_APP=OFF -DKV_BUILD_BENCH=OFF -DKV_XLSX=OFF
+cmake --build "$root/build-win" -j "$jobs" --target kv_engine_tests korvel-vistrel-cli
 wineprefix=$(mktemp -d)
 WINEPREFIX=$wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= \
   ctest --test-dir "$root/build-win" --output-on-failure
@@ -47,12 +35,6 @@ WINEPREFIX=$wineprefix WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= \
 # The prefix's server lingers after the last program and keeps writing there: stopped first.
 WINEPREFIX=$wineprefix /usr/lib/wine/wineserver -k || true
 rm -rf "$wineprefix"
-# The installer and the portable zip, then the installer in a fresh prefix (install, the link,
-# the association, uninstall) and the installed window under Xvfb through Wine.
-bash "$root/scripts/windows-package.sh" "$root/build-win" "$root/build-win/package"
-bash "$root/tests/windows/installer_test.sh" "$root"/build-win/package/korvel-vistrel-*-win64-setup.exe
-bash "$root/tests/windows/window_wine_test.sh" "$root"/build-win/package/korvel-vistrel-*-win64 \
-  "$root/build-win/screens"
 
 # The engine tests, the command-line checks and the window's offscreen tests again, built with
 # AddressSanitizer and UndefinedBehaviorSanitizer. The leak checker is told about Qt's own

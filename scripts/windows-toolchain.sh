@@ -27,6 +27,10 @@ SOURCES=(
   "libxlsxwriter=1.1.4-2 libxlsxwriter_1.1.4.orig.tar.gz b379eb35fdd9c653ebe72485b9c992f612c7ea66f732784457997d6e782f619b"
   "zlib=1:1.2.13.dfsg-1 zlib_1.2.13.dfsg.orig.tar.bz2 71feb7947e3c00ef125f83b79a4e529bde31171e5babe48b391f06758d1ab0a1"
 )
+# Debian's Qt source leaves out the Wintab headers (src/3rdparty/wintab) that the Windows platform
+# plugin's tablet support includes; Wine's own declarations of the same API (LGPL-2.1-or-later)
+# come from Debian's libwine-dev, whose checksum apt checks against the archive's signed index.
+WINTAB_PACKAGE=libwine-dev=8.0~repack-4
 # Qt's published qttools source (tag v5.15.8-lts-lgpl); only the form loader is built from it.
 QTTOOLS_TARBALL=qttools-everywhere-src-5.15.8.tar.xz
 QTTOOLS_SHA256=$(awk -v f="$QTTOOLS_TARBALL" '$2 == f || $2 == "*" f {print $1}' \
@@ -43,7 +47,7 @@ done
 export PATH=$toolbin:$PATH
 
 stage_key() {  # the recipe of a stage and the source versions it depends on
-  { declare -f "$1"; printf '%s\n' "${SOURCES[@]}" "$QTTOOLS_SHA256"; } | sha256sum | cut -c1-16
+  { declare -f "$1"; printf '%s\n' "${SOURCES[@]}" "$QTTOOLS_SHA256" "$WINTAB_PACKAGE"; } | sha256sum | cut -c1-16
 }
 
 dsc_name() {  # package=[epoch:]version -> the .dsc file's name (no epoch in file names)
@@ -87,6 +91,13 @@ fetch_sources() {
     read -r pkg file sum <<<"$entry"
     echo "$sum  $src/$file" | sha256sum -c --quiet - || { log "checksum of $file differs"; exit 1; }
   done
+  if [ ! -f "$src/wintab/wine-wintab.h" ]; then
+    rm -rf "$src/wintab" && mkdir -p "$src/wintab"
+    (cd "$src/wintab" && apt-get -qq download "$WINTAB_PACKAGE" >/dev/null && dpkg-deb -x libwine-dev_*.deb deb)
+    cp "$src/wintab/deb/usr/include/wine/wine/windows/wintab.h" "$src/wintab/wine-wintab.h"
+    cp "$src/wintab/deb/usr/include/wine/wine/windows/pktdef.h" "$src/wintab/pktdef.h"
+    rm -rf "$src/wintab/deb" "$src/wintab"/*.deb
+  fi
   # qttools: the archive's source when it serves one, else Qt's published tarball.
   local d
   QTTOOLS=""
@@ -117,6 +128,29 @@ unpack_debian() {
 build_qtbase() {
   local prefix=$1 work=$cache/work/qtbase
   unpack_debian "$(source_of qtbase-opensource-src)" "$work/src"
+  # Wine's Wintab header under the name Qt includes, with the two Wine naming macros it uses
+  # and the calling-convention name Qt's tablet support expects.
+  local wintab=$work/src/src/3rdparty/wintab
+  mkdir -p "$wintab"
+  cp "$cache/src/wintab/wine-wintab.h" "$cache/src/wintab/pktdef.h" "$wintab/"
+  cat >"$wintab/wintab.h" <<'EOF'
+/* Wine's Wintab declarations (LGPL-2.1-or-later, from Debian's libwine-dev), with the two Wine
+   naming macros they use and the calling-convention name Qt's tablet support expects. */
+#ifndef KV_WINTAB_H
+#define KV_WINTAB_H
+#include <windows.h>
+#ifndef WINELIB_NAME_AW
+#define WINELIB_NAME_AW(name) name##W
+#endif
+#ifndef DECL_WINELIB_TYPE_AW
+#define DECL_WINELIB_TYPE_AW(type) typedef WINELIB_NAME_AW(type) type;
+#endif
+#ifndef API
+#define API WINAPI
+#endif
+#include "wine-wintab.h"
+#endif
+EOF
   mkdir -p "$work/build"
   cd "$work/build"
   MAKEFLAGS=-j$jobs "$work/src/configure" -xplatform win32-g++ \
@@ -245,6 +279,9 @@ collect_licenses() {
     mkdir -p "$lic/qt/3rdparty/$part"
     cp "$f" "$lic/qt/3rdparty/$part/"
   done
+  # Wine's Wintab header, compiled into Qt's Windows platform plugin.
+  mkdir -p "$lic/qt/3rdparty/wintab"
+  cp /usr/share/common-licenses/LGPL-2.1 "$lic/qt/3rdparty/wintab/"
   for f in /usr/share/doc/mingw-w64-common/copyright /usr/share/doc/gcc-mingw-w64-base/copyright; do
     cp "$f" "$lic/mingw-w64/$(basename "$(dirname "$f")").copyright"
   done
@@ -263,7 +300,7 @@ build_rest() {
 
 # ---- main ----------------------------------------------------------------------------------
 final=$cache/mingw-$( { declare -f build_qtbase build_rest build_qtsvg build_uitools build_qcustomplot \
-  build_zlib build_xlsxwriter collect_licenses; printf '%s\n' "${SOURCES[@]}" "$QTTOOLS_SHA256"; } | sha256sum | cut -c1-16)
+  build_zlib build_xlsxwriter collect_licenses; printf '%s\n' "${SOURCES[@]}" "$QTTOOLS_SHA256" "$WINTAB_PACKAGE"; } | sha256sum | cut -c1-16)
 if [ -f "$final/.complete" ]; then
   echo "$final"
   exit 0
@@ -284,8 +321,8 @@ cp -a "$qtbase" "$final.tmp"
 rm -f "$final.tmp/.complete"
 # Qt's installed files name their prefix: the copy is told where it now lives.
 printf '[Paths]\nPrefix=..\n' >"$final.tmp/bin/qt.conf"
-grep -rlF "$qtbase" "$final.tmp" --include='*.pri' --include='*.prl' --include='*.cmake' --include='*.pc' \
-  --include='qmake.conf' 2>/dev/null | xargs -r sed -i "s|$qtbase|$final|g"
+grep -rlE "$cache/qtbase-[0-9a-f]{16}" "$final.tmp" --include='*.pri' --include='*.prl' --include='*.cmake' \
+  --include='*.pc' --include='qmake.conf' 2>/dev/null | xargs -r sed -i -E "s|$cache/qtbase-[0-9a-f]{16}|$final|g"
 mv "$final.tmp" "$final"
 build_rest "$final"
 touch "$final/.complete"
