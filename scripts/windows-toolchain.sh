@@ -176,18 +176,24 @@ build_qtsvg() {
   cd "$cache" && rm -rf "$work"
 }
 
-# QUiLoader only: the module's sources and the form-builder library it includes.
+# QUiLoader only: the module and the header-only plugin interface it includes, built in folders
+# that mirror the source tree (qmake finds the build root that way); the published tarball has
+# no generated include folder, so syncqt makes it.
 build_uitools() {
-  local prefix=$1 work=$cache/work/qttools
+  local prefix=$1 work=$cache/work/qttools src sub
   rm -rf "$work" && mkdir -p "$work/build"
   tar -xJf "$QTTOOLS" -C "$work"
-  local src
   src=$(ls -d "$work"/qttools-everywhere-src-*)
-  cd "$work/build"
-  "$prefix/bin/qmake" "$src/src/designer/src/uitools/uitools.pro" >"$work/qmake.log" 2>&1 ||
-    { tail -n 40 "$work/qmake.log"; exit 1; }
-  make -j"$jobs" >"$work/make.log" 2>&1 || { tail -n 60 "$work/make.log"; exit 1; }
-  make install >/dev/null
+  perl "$prefix/bin/syncqt.pl" -version 5.15.8 -outdir "$work/build" "$src" >"$work/syncqt.log" 2>&1 ||
+    { tail -n 20 "$work/syncqt.log"; exit 1; }
+  for sub in uiplugin uitools; do
+    mkdir -p "$work/build/src/designer/src/$sub"
+    cd "$work/build/src/designer/src/$sub"
+    "$prefix/bin/qmake" "$src/src/designer/src/$sub/$sub.pro" >"$work/qmake-$sub.log" 2>&1 ||
+      { tail -n 40 "$work/qmake-$sub.log"; exit 1; }
+    make -j"$jobs" >"$work/make-$sub.log" 2>&1 || { tail -n 60 "$work/make-$sub.log"; exit 1; }
+    make install >/dev/null
+  done
   cd "$cache" && rm -rf "$work"
 }
 
@@ -216,8 +222,14 @@ build_zlib() {
   local prefix=$1 work=$cache/work/zlib
   unpack_debian "$(source_of zlib)" "$work/src"
   cd "$work/src"
-  make -f win32/Makefile.gcc PREFIX=x86_64-w64-mingw32- libz.a >"$work/make.log" 2>&1 ||
-    { tail -n 40 "$work/make.log"; exit 1; }
+  # Debian's zlib source has no win32 makefile: the library's sources compiled as it would.
+  local f
+  for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees \
+    trees uncompr zutil; do
+    x86_64-w64-mingw32-gcc -O2 -D_LARGEFILE64_SOURCE=1 -c "$f.c" -o "$f.o" 2>>"$work/make.log" ||
+      { tail -n 40 "$work/make.log"; exit 1; }
+  done
+  x86_64-w64-mingw32-ar rcs libz.a ./*.o
   install -m 644 libz.a "$prefix/lib/"
   install -m 644 zlib.h zconf.h "$prefix/include/"
   install -d "$prefix/share/licenses/zlib"
