@@ -73,22 +73,20 @@ Milisegundos limiteDeQtTest() {
     return Milisegundos(ms > 0 ? ms : 300'000);
 }
 
-// A walk's time budget: KV_MONKEY_SECONDS, else a third of QtTest's limit (100 s), and never more
-// than that third. The event under way when the budget runs out (a solve of 999 rows with its
-// plots takes seconds under the sanitizers on a loaded machine) and closing the window have
-// the other two thirds.
+// A walk's time budget: KV_MONKEY_SECONDS, else 100 s, and never more than a third of QtTest's
+// limit: the event under way when the budget runs out (a solve of 999 rows with its plots
+// takes seconds under the sanitizers on a loaded machine) and closing the window have the rest.
 Milisegundos presupuesto() {
     const Milisegundos tope = limiteDeQtTest() / 3;
     const QByteArray pedido = qgetenv("KV_MONKEY_SECONDS");
-    if (pedido.isEmpty()) return tope;
-    const Milisegundos segundos(std::llround(std::max(0.0, pedido.toDouble()) * 1000.0));
+    const Milisegundos segundos = pedido.isEmpty()
+                                      ? Milisegundos(100'000)
+                                      : Milisegundos(std::llround(std::max(0.0, pedido.toDouble()) * 1000.0));
     if (segundos <= tope) return segundos;
-    std::fprintf(
-        stderr,
-        "monkey: KV_MONKEY_SECONDS=%s is more than a third of QtTest's limit of %lld s; %lld s it is "
-        "(raise QTEST_FUNCTION_TIMEOUT for a longer walk)\n",
-        pedido.constData(), static_cast<long long>(limiteDeQtTest().count() / 1000),
-        static_cast<long long>(tope.count() / 1000));
+    std::fprintf(stderr,
+                 "monkey: a budget of %g s is more than a third of QtTest's limit of %g s; %g s it is "
+                 "(raise QTEST_FUNCTION_TIMEOUT for a longer walk)\n",
+                 segundos.count() / 1000.0, limiteDeQtTest().count() / 1000.0, tope.count() / 1000.0);
     return tope;
 }
 
