@@ -12,6 +12,8 @@ set -euo pipefail
 build=$(cd "${1:?usage: package_test.sh BUILD_DIR [SCREENSHOT.png]}" && pwd)
 shot=${2:-}
 fail() { echo "package_test: $*" >&2; exit 1; }
+# shellcheck source=scripts/x11_wait.sh
+source "$(dirname "$0")/x11_wait.sh"
 
 if [ -z "${KV_INSIDE_XVFB:-}" ]; then
     rm -f "$build"/korvel-vistrel_*.deb "$build"/korvel-vistrel-cli_*.deb
@@ -111,24 +113,18 @@ done
 [[ " ${words[*]} " == *" %F "* ]] || fail "the Exec line takes no files (%F): $exec_line"
 PATH=$root/usr/bin:$PATH "${line[@]}" >"$work/out.txt" 2>&1 &
 pid=$!
-wid=
-for _ in $(seq 1 150); do
-    kill -0 "$pid" 2>/dev/null || fail "the unpacked window ended at once: $(cat "$work/out.txt")"
-    wid=$(xdotool search --onlyvisible --name '^Korvel-Vistrel 2\.1$' 2>/dev/null | head -n 1) || true
-    [ -n "$wid" ] && break
-    sleep 0.2
-done
-[ -n "$wid" ] || fail "no window of the unpacked program within 30 s"
+# Each wait returns as soon as its condition holds (scripts/x11_wait.sh).
+status=0
+shown_window "$pid" '^Korvel-Vistrel 2\.1$' >/dev/null || status=$?
+[ "$status" -ne 1 ] || fail "the unpacked window ended at once: $(cat "$work/out.txt")"
+[ "$status" -eq 0 ] || fail "no window of the unpacked program within 600 looks"
 # A loaded file joins the recent files in the settings: the load went through.
-for _ in $(seq 1 50); do
+for _ in $(seq 1 600); do
     grep -qF "$csv" "$work/config/Korvel-Vistrel/AppData.conf" 2>/dev/null && break
     sleep 0.2
 done
 grep -qF "$csv" "$work/config/Korvel-Vistrel/AppData.conf" 2>/dev/null ||
     fail "the CSV given in place of %F was not loaded: $(cat "$work/out.txt")"
-sleep 1
-import -window root "$work/screen.png"
-colours=$(identify -format '%k' "$work/screen.png")
-[ "$colours" -gt 16 ] || fail "the screenshot shows a blank screen ($colours colours)"
+colours=$(painted_screen "$work/screen.png") || fail "the screenshot shows a blank screen ($colours colours) after 600 looks"
 [ -n "$shot" ] && cp "$work/screen.png" "$shot"
 echo "package_test: $(basename "$cli_deb") and $(basename "$deb") lintian-clean at --pedantic, unpacked, validated, opened $(basename "$csv") by its Exec line ($colours colours)"

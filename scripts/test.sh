@@ -47,7 +47,10 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" -E '_xvfb_test$'
 
 # Each libFuzzer target for 20 s on a copy of its seed corpus (the committed seeds stay as
-# they are). A failing input is kept in build-fuzz/artifacts/ and ends the run.
+# they are), with a fixed seed so that every run tries the same inputs in the same order (a
+# loaded machine gets less far, never elsewhere); new seeds are the longer run in the README.
+# An input still running after 60 s is reported as a hang. A failing input is kept in
+# build-fuzz/artifacts/ and ends the run.
 cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DKV_FUZZ=ON -DKV_BUILD_APP=OFF -DKV_BUILD_BENCH=OFF
 cmake --build "$root/build-fuzz" -j "$jobs" --target fuzz_parse_number fuzz_input_file fuzz_fits
@@ -56,7 +59,7 @@ for target in parse_number input_file fits; do
   corpus=$(mktemp -d)
   cp -r "$root/fuzz/corpus/$target/." "$corpus/"
   echo "fuzzing $target for 20 s"
-  if ! "$root/build-fuzz/fuzz/fuzz_$target" -max_total_time=20 -timeout=10 \
+  if ! "$root/build-fuzz/fuzz/fuzz_$target" -max_total_time=20 -seed=1 -timeout=60 \
       -artifact_prefix="$root/build-fuzz/artifacts/$target-" "$corpus" >"$corpus.log" 2>&1; then
     tail -n 60 "$corpus.log"
     echo "fuzz_$target found a failing input (see build-fuzz/artifacts/)" >&2

@@ -59,7 +59,7 @@ kv::Mixture mezcla(const std::string& nombre, double factor, bool si) {
 std::map<QString, std::vector<std::vector<double>>> tablasCli(const QString& proyecto) {
     QProcess cli;
     cli.start(QStringLiteral(KV_CLI), {QStringLiteral("table"), proyecto});
-    cli.waitForFinished(60000);
+    cli.waitForFinished(kEsperaMs);
     std::map<QString, std::vector<std::vector<double>>> tablas;
     for (const QByteArray& linea : cli.readAllStandardOutput().split('\n')) {
         const QJsonObject o = QJsonDocument::fromJson(linea).object();
@@ -78,7 +78,7 @@ PanelComparacion* abrirEnComparacion(VentanaPrueba& w, const kv::Project& p, con
     kv::saveProject(ruta.toStdString(), p);
     if (!w.abrirProyectoRuta(ruta)) return nullptr;
     w.show();
-    if (!QTest::qWaitForWindowExposed(&w)) return nullptr;
+    if (!QTest::qWaitForWindowExposed(&w, kEsperaMs)) return nullptr;
     auto* panel = w.findChild<PanelComparacion*>();
     w.tabWidget->setCurrentWidget(panel);
     return panel;

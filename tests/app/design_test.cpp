@@ -233,7 +233,7 @@ private slots:
         QProcess unzip;
         unzip.start(QStringLiteral("unzip"),
                     {QStringLiteral("-p"), w.rutaGuardar, QStringLiteral("xl/worksheets/sheet2.xml")});
-        if (unzip.waitForFinished(20000) && unzip.exitCode() == 0) {
+        if (unzip.waitForFinished(kEsperaMs) && unzip.exitCode() == 0) {
             const QString hoja = QString::fromUtf8(unzip.readAllStandardOutput());
             QVERIFY(hoja.contains(QRegularExpression(QStringLiteral("<v>-?[0-9]+\\.[0-9]+</v>"))));
             QVERIFY2(!hoja.contains(QRegularExpression(QStringLiteral("<v>-?[0-9]+,[0-9]"))),

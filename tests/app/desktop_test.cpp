@@ -129,7 +129,7 @@ private slots:
         llenarTabla(w, kEjemplo);
         hijo<QLineEdit>(w, "le_temp")->setText(QStringLiteral("70"));
         w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(QTest::qWaitForWindowActive(&w, kEsperaMs));
         QTest::keySequence(&w, teclas);
         QVERIFY(efecto(w));
     }
@@ -137,7 +137,7 @@ private slots:
     void f5DoesNothingWhileSolveIsDisabled() {
         VentanaPrueba w;
         w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(QTest::qWaitForWindowActive(&w, kEsperaMs));
         QTest::keyClick(&w, Qt::Key_F5);
         QCOMPARE(w.errores, 0);
         QVERIFY(!w.solucion);
@@ -203,7 +203,7 @@ private slots:
         QVERIFY(!soltar(w, {QUrl::fromLocalFile(tmp_.filePath("notes.txt"))}));
         QVERIFY(!soltar(w, {QUrl(QStringLiteral("https://example.org/data.csv"))}));
         QVERIFY(soltar(w, {QUrl::fromLocalFile(fixture("si_by_name.csv"))}));
-        QTRY_COMPARE(w.preguntas, QStringList{"(ksi-F) (MPa-C)"});
+        QTRY_COMPARE_WITH_TIMEOUT(w.preguntas, QStringList{"(ksi-F) (MPa-C)"}, kEsperaMs);
         QCOMPARE(hijo<QComboBox>(w, "comboBox_2")->currentIndex(), 1);
         QCOMPARE(texto(tabla, 0, 2), QStringLiteral("16000"));
         QCOMPARE(w.dirCargarDatos.value_or(QString()), QStringLiteral(KV_APP_FIXTURES));
@@ -211,7 +211,7 @@ private slots:
         // Several files: the first replaces the table, each other one becomes a mixture.
         QVERIFY(soltar(w, {QUrl::fromLocalFile(fixture("us_by_name.csv")), QUrl::fromLocalFile(fixture("gap.csv"))}));
         auto* mezclas = hijo<QListWidget>(w, "listaMezclas");
-        QTRY_COMPARE(mezclas->count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(mezclas->count(), 2, kEsperaMs);
         QCOMPARE(mezclas->item(1)->text(), QStringLiteral("gap"));
         QCOMPARE(texto(tabla, 0, 2), QStringLiteral("2322.6"));
     }
@@ -230,7 +230,7 @@ private slots:
         QFETCH(int, filasDespues);
         VentanaPrueba w;
         w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(QTest::qWaitForWindowActive(&w, kEsperaMs));
         llenarTabla(
             w, {{"14", "25", "2322.6", "3.4"}, {"40", "10", "1753.8", "9.1"}, {"70", "0.5", "440.4", ""}});
         w.pilaDeshacer->clear();
@@ -254,7 +254,8 @@ private slots:
             editor->selectAll();
             QTest::keyClicks(editor, QStringLiteral("99"));
             QTest::keyClick(editor, Qt::Key_Return);
-            QTRY_COMPARE(texto(tabla, 1, 1), QStringLiteral("99"));  // committed from the event loop
+            // Committed from the event loop.
+            QTRY_COMPARE_WITH_TIMEOUT(texto(tabla, 1, 1), QStringLiteral("99"), kEsperaMs);
         } break;
         case 1:
             QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\n3\t4\n5\t6\n"));
@@ -286,7 +287,7 @@ private slots:
     void unitConversionIsOneUndoableStep() {
         VentanaPrueba w;
         w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(QTest::qWaitForWindowActive(&w, kEsperaMs));
         w.respuestaConversion = true;
         w.rutaAbrir = fixture("us_by_name.csv");
         w.cargar();
@@ -314,7 +315,7 @@ private slots:
         editor->selectAll();
         QTest::keyClicks(editor, QStringLiteral("16000"));
         QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_COMPARE(texto(tabla, 0, 2), QStringLiteral("16000"));
+        QTRY_COMPARE_WITH_TIMEOUT(texto(tabla, 0, 2), QStringLiteral("16000"), kEsperaMs);
         unidades->setCurrentIndex(0);
         const QStringList vuelta = columna(tabla, 2);
         QCOMPARE(vuelta.mid(1), ksi.mid(1));  // unedited cells: their typed texts
@@ -398,7 +399,7 @@ private slots:
             // First start: inside the available area (screens_test has the placement rules).
             QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(w.frameGeometry()));
             w.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QVERIFY(QTest::qWaitForWindowExposed(&w, kEsperaMs));
             // Smaller, not larger: a frame that no longer fits the screen is not restored.
             w.resize(w.width() - 37, w.height() - 23);
             centrado = w.size();
@@ -409,12 +410,12 @@ private slots:
             QCOMPARE(w.size(), centrado);
             QVERIFY(!w.isMaximized());
             w.showMaximized();
-            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QVERIFY(QTest::qWaitForWindowExposed(&w, kEsperaMs));
             w.close();
         }
         VentanaPrueba w;
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(QTest::qWaitForWindowExposed(&w, kEsperaMs));
         QVERIFY(w.isMaximized());
         w.respuestaSalir = false;  // a refused close stores nothing
     }

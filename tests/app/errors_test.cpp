@@ -65,7 +65,7 @@ private slots:
         auto* tabla = w.tableWidget;
         w.tabWidget->setCurrentIndex(1);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(QTest::qWaitForWindowExposed(&w, kEsperaMs));
         w.compDat();
         QCOMPARE(w.errores, 1);
         QCOMPARE(w.detalles,

@@ -2,6 +2,7 @@
 // The form, the plotting layer and the plot toolbar.
 #include "Figure.h"
 #include "NavToolbar.h"
+#include "espera.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -41,7 +42,7 @@ std::unique_ptr<Figure> figureOfSize(int w, int h) {
     auto f = std::make_unique<Figure>();
     f->resize(w, h);
     f->show();
-    if (!QTest::qWaitForWindowExposed(f.get())) return nullptr;
+    if (!QTest::qWaitForWindowExposed(f.get(), kEsperaMs)) return nullptr;
     return f;
 }
 

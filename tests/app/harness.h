@@ -23,6 +23,7 @@
 
 #include "Ventana.h"
 #include "aceleradores.h"
+#include "espera.h"
 
 // A menu's, action's or button's text as shown: without the access key's marker.
 inline QString mostrado(const QString& texto) { return kvapp::sinAcelerador(texto); }

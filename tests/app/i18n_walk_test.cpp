@@ -169,7 +169,7 @@ private slots:
     void ningunTextoDelOtroIdioma() {
         Ventana18 w;
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(QTest::qWaitForWindowExposed(&w, kEsperaMs));
         w.save();  // warning: nothing to export yet
         resolverEjemplo(w);
         QVERIFY(w.solucion);

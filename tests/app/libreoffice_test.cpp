@@ -126,7 +126,7 @@ private slots:
         QFETCH(QString, locale);
         QProcess probe;
         probe.start(QStringLiteral("locale"), {QStringLiteral("-a")});
-        probe.waitForFinished();
+        probe.waitForFinished(kEsperaMs);
         const QString nombre = locale.section(QLatin1Char('.'), 0, 0);
         if (!QString::fromLatin1(probe.readAll()).contains(nombre + QStringLiteral(".utf8"), Qt::CaseInsensitive))
             QSKIP("locale not installed");

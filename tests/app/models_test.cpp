@@ -239,7 +239,7 @@ private slots:
         hijo<QLineEdit>(w, "le_temp")->setText(QStringLiteral("70"));
         auto* comparar = hijo<QPushButton>(w, "btnCompararModelos");
         comparar->click();
-        QTRY_VERIFY_WITH_TIMEOUT(comparar->isEnabled(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(comparar->isEnabled(), kEsperaMs);
         QCOMPARE(w.errores, 0);
         const kv::SolveInput in = ejemplo();
         const auto esperado = kv::compareFits(kv::prepareFitData(in.data, in.phase, 70.0));

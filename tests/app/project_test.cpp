@@ -284,28 +284,30 @@ private slots:
         hijo.setProcessEnvironment(entorno);
         hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         hijo.start(QCoreApplication::applicationFilePath(), QStringList());
-        QVERIFY(hijo.waitForStarted());
-        QVERIFY(hijo.waitForReadyRead(30000));
+        QVERIFY(hijo.waitForStarted(kEsperaMs));
+        QVERIFY(hijo.waitForReadyRead(kEsperaMs));
         QCOMPARE(hijo.readLine().trimmed(), QByteArray("copiado"));
         hijo.kill();  // SIGKILL: no close, no destructor
-        QVERIFY(hijo.waitForFinished());
+        QVERIFY(hijo.waitForFinished(kEsperaMs));
         QCOMPARE(QDir(carpeta).entryList({"*.kvproj"}, QDir::Files).size(), 1);
 
         VentanaPrueba w;
         w.respuestaRecuperacion = true;
-        QTRY_COMPARE(w.recuperacionesOfrecidas.size(), 1);
+        // The offer is a queued call made at construction: delivered here, whatever the load.
+        QCoreApplication::sendPostedEvents(&w, QEvent::MetaCall);
+        QCOMPARE(w.recuperacionesOfrecidas.size(), 1);
         QCOMPARE(celda(w, 0, 2), QStringLiteral("612.5"));
         QCOMPARE(w.rutaProyecto, QFileInfo(archivo).absoluteFilePath());
         QVERIFY(w.isWindowModified());
         QVERIFY(QDir(carpeta).entryList({"*.kvproj"}, QDir::Files).isEmpty());
         VentanaPrueba otra;  // asked once: the copy is gone
-        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents(&otra, QEvent::MetaCall);
         QVERIFY(otra.recuperacionesOfrecidas.isEmpty());
         // A live window's copy is never offered to another.
         w.temporizadorRecuperacion->setInterval(20);
-        QTRY_VERIFY(!QDir(carpeta).entryList({"*.kvproj"}, QDir::Files).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(carpeta).entryList({"*.kvproj"}, QDir::Files).isEmpty(), kEsperaMs);
         VentanaPrueba tercera;
-        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents(&tercera, QEvent::MetaCall);
         QVERIFY(tercera.recuperacionesOfrecidas.isEmpty());
         w.close();
         QVERIFY(QDir(carpeta).entryList({"*.kvproj"}, QDir::Files).isEmpty());

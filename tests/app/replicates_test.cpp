@@ -94,7 +94,7 @@ private slots:
         // Including the excluded row again brings it into its condition at once.
         w.tableWidget->setRangeSelected(QTableWidgetSelectionRange(6, 0, 6, 3), true);
         w.excluirSeleccion(false);
-        QTRY_COMPARE(celda(tabla, 1, 2), QStringLiteral("4"));
+        QTRY_COMPARE_WITH_TIMEOUT(celda(tabla, 1, 2), QStringLiteral("4"), kEsperaMs);
         QCOMPARE(celda(tabla, 1, 3), QStringLiteral("A, B, C, D"));
     }
 
@@ -128,7 +128,7 @@ private slots:
         QProcess cli;
         cli.start(QStringLiteral(KV_CLI), {QStringLiteral("solve"), archivo, QStringLiteral("--replicates"),
                                            QStringLiteral("means")});
-        QVERIFY(cli.waitForFinished(60000));
+        QVERIFY(cli.waitForFinished(kEsperaMs));
         QCOMPARE(cli.exitCode(), 0);
         const QJsonObject salida = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
         QCOMPARE(salida["units"].toString(), si ? QStringLiteral("si") : QStringLiteral("us"));
@@ -241,7 +241,7 @@ private slots:
         QTableWidget* etiquetas = w.tablaEntrada->columnaProbetas();
         w.tablaEntrada->mostrarColumna(true);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(QTest::qWaitForWindowExposed(&w, kEsperaMs));
         etiquetas->setFocus();
         etiquetas->editItem(etiquetas->item(0, 0));
         auto* editor = etiquetas->viewport()->findChild<QLineEdit*>();
@@ -249,7 +249,7 @@ private slots:
         editor->selectAll();
         QTest::keyClicks(editor, QStringLiteral("A-2"));
         QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_COMPARE(w.tablaEntrada->probeta(0), QStringLiteral("A-2"));
+        QTRY_COMPARE_WITH_TIMEOUT(w.tablaEntrada->probeta(0), QStringLiteral("A-2"), kEsperaMs);
         w.tableWidget->setRangeSelected(QTableWidgetSelectionRange(6, 0, 6, 3), true);
         w.excluirSeleccion(false);
         QVERIFY(!w.filaExcluida(6));

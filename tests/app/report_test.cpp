@@ -23,7 +23,7 @@ struct VentanaExclusiones : VentanaPruebaBase {
 QString textoPdf(const QString& ruta) {
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {ruta, QStringLiteral("-")});
-    text.waitForFinished();
+    text.waitForFinished(kEsperaMs);
     return QString::fromUtf8(text.readAllStandardOutput());
 }
 
@@ -55,7 +55,7 @@ private slots:
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) QSKIP("no pdftotext");
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {w.rutaGuardar, QStringLiteral("-")});
-        QVERIFY(text.waitForFinished());
+        QVERIFY(text.waitForFinished(kEsperaMs));
         const QString body = QString::fromUtf8(text.readAllStandardOutput());
         for (const char* campo : {"lineEdit", "lineEdit_2", "lineEdit_3", "lineEdit_4", "lineEdit_5"})
             QVERIFY2(body.contains(hijo<QLineEdit>(w, campo)->text()), campo);

@@ -101,6 +101,26 @@ void revisarEjes(Figure* f, const QString& donde) {
              qPrintable(quien + " (x title)"));
 }
 
+// Lets the layouts below `w` settle: events are processed until a pass moves or resizes no
+// widget (a tab shown lays out its panels, whose new widths lay out their columns in the next
+// pass). It counts passes, not milliseconds, so a loaded machine settles the same way.
+void asentar(QWidget* w) {
+    const auto geometrias = [w] {
+        QVector<QRect> g;
+        for (const QWidget* h : w->findChildren<QWidget*>()) g << h->geometry();
+        return g;
+    };
+    QVector<QRect> antes;
+    for (int pasada = 0; pasada < 50; ++pasada) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QVector<QRect> ahora = geometrias();
+        if (ahora == antes) return;
+        antes = std::move(ahora);
+    }
+    qWarning("the layouts below %s did not settle in 50 passes", qPrintable(w->objectName()));
+}
+
 }  // namespace
 
 class ScreensTest : public QObject {
@@ -164,17 +184,17 @@ private slots:
         {
             VentanaPruebaBase w;
             w.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QVERIFY(QTest::qWaitForWindowExposed(&w, kEsperaMs));
             QVERIFY(disponible.contains(w.frameGeometry()));
             QVERIFY(w.minimumSize().width() <= disponible.width() &&
                     w.minimumSize().height() <= disponible.height());
             w.move(disponible.right() + 2000, 300);  // as if left on a screen since unplugged
-            QTRY_COMPARE(w.pos().x(), disponible.right() + 2000);
+            QTRY_COMPARE_WITH_TIMEOUT(w.pos().x(), disponible.right() + 2000, kEsperaMs);
             w.close();
         }
         VentanaPruebaBase w;
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(QTest::qWaitForWindowExposed(&w, kEsperaMs));
         QVERIFY2(disponible.contains(w.frameGeometry()),
                  qPrintable(QString("at %1,%2").arg(w.x()).arg(w.y())));
     }
@@ -201,17 +221,17 @@ private slots:
         w.compData->click();  // the Checkup plots drawn too
         auto* comparar = hijo<QPushButton>(w, "btnCompararModelos");
         comparar->click();
-        QTRY_VERIFY_WITH_TIMEOUT(comparar->isEnabled(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(comparar->isEnabled(), kEsperaMs);
         hijo<QComboBox>(w, "comboBox")->setCurrentIndex(1);  // WLF: C1, C2 and their check box shown as well
         const QSize cliente = pantalla.shrunkBy(kBordes);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(QTest::qWaitForWindowExposed(&w, kEsperaMs));
         w.resize(cliente);
-        QTRY_COMPARE(w.size(), cliente);
+        QTRY_COMPARE_WITH_TIMEOUT(w.size(), cliente, kEsperaMs);
         for (int i = 0; i < w.tabWidget->count(); ++i) {
             w.tabWidget->setCurrentIndex(i);
-            QTest::qWait(30);  // the panels' columns settle (a second layout pass)
             QWidget* pestana = w.tabWidget->currentWidget();
+            asentar(pestana);
             const QString donde = QString("%1 %2x%3 tab %4")
                                       .arg(idioma).arg(pantalla.width()).arg(pantalla.height())
                                       .arg(w.tabWidget->tabText(i));

@@ -66,7 +66,7 @@ private slots:
         auto* spin = hijo<QSpinBox>(w, "spinBox");
         auto* tabla = hijo<QTableWidget>(w, "tableWidget");
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(QTest::qWaitForWindowExposed(&w, kEsperaMs));
         spin->setFocus();
         if (teclas == QLatin1String("v^")) {
             QTest::keyClick(spin, Qt::Key_Down);
@@ -321,7 +321,7 @@ private slots:
             hijo<QLineEdit>(w, qPrintable(donde))->setText(texto);
         hijo<QTabWidget>(w, "tabWidget")->setCurrentIndex(2);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(QTest::qWaitForWindowExposed(&w, kEsperaMs));
         w.solve();
         QCOMPARE(w.detalles, QStringList{detalle});
         QCOMPARE(hijo<QTabWidget>(w, "tabWidget")->currentIndex(), 0);

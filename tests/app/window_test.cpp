@@ -32,15 +32,18 @@ namespace {
 QString fixture(const char* nombre) { return QStringLiteral(KV_APP_FIXTURES "/") + QLatin1String(nombre); }
 
 // The real program, started in `carpeta` with the data-folder variable as given (unset when null)
-// and the offscreen platform; the caller waits for it.
-void arrancarPrograma(QProcess& p, const QString& programa, const QString& carpeta, const QString& variable) {
+// and the offscreen platform, with `argumentos` on its line and its settings in `config` when
+// given; the caller waits for it.
+void arrancarPrograma(QProcess& p, const QString& programa, const QString& carpeta, const QString& variable,
+                      const QStringList& argumentos = {}, const QString& config = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("KORVEL_VISTREL_DATA_DIR"));
     if (!variable.isNull()) env.insert(QStringLiteral("KORVEL_VISTREL_DATA_DIR"), variable);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!config.isEmpty()) env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(carpeta);
-    p.start(programa, QStringList());
+    p.start(programa, argumentos);
 }
 
 // Our own lines on standard error (Qt may add its own warnings, such as no XDG_RUNTIME_DIR).
@@ -205,7 +208,7 @@ private slots:
         QVERIFY(QFile::copy(programa, copiaPrograma));
         QProcess p;
         arrancarPrograma(p, copiaPrograma, vacio.path(), QString());
-        QVERIFY(p.waitForFinished(20000));
+        QVERIFY(p.waitForFinished(kEsperaMs));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QVERIFY(p.exitCode() != 0);
         const QStringList nuestras = lineasPropias(p);
@@ -233,15 +236,26 @@ private slots:
                     "name=\"MainWindow\"/></ui>\n");
         forma.close();
         QProcess p;
-        arrancarPrograma(p, programa, casa.path(), variable);
         if (arranca) {
-            // Still running (the window waits for its user) with nothing said: it built its form.
-            QVERIFY2(!p.waitForFinished(4000), p.readAllStandardError().constData());
+            // Up with its form once it has loaded the data file named on its line: the load puts
+            // the file among the recent ones in its settings (a folder of its own here). Waiting
+            // for that, not for a while, keeps a slow start from passing for a good one.
+            QTemporaryDir config;
+            const QString datos = fixture("us_by_name.csv");
+            arrancarPrograma(p, programa, casa.path(), variable, {datos}, config.path());
+            const QString ajustes = config.filePath(QStringLiteral("Korvel-Vistrel/AppData.conf"));
+            const auto cargado = [&] {
+                QFile f(ajustes);
+                return f.open(QIODevice::ReadOnly) && f.readAll().contains(datos.toUtf8());
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning || cargado(), kEsperaMs);
+            QVERIFY2(p.state() == QProcess::Running, p.readAllStandardError().constData());
             QCOMPARE(lineasPropias(p), QStringList());
             p.kill();
-            p.waitForFinished(5000);
+            p.waitForFinished(kEsperaMs);
         } else {
-            QVERIFY(p.waitForFinished(20000));
+            arrancarPrograma(p, programa, casa.path(), variable);
+            QVERIFY(p.waitForFinished(kEsperaMs));
             QVERIFY(p.exitCode() != 0);
             const QStringList nuestras = lineasPropias(p);
             QCOMPARE(nuestras.size(), 1);
@@ -410,7 +424,7 @@ private slots:
     void closingAsksAndNoKeepsTheWindow() {
         VentanaPrueba w;
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(QTest::qWaitForWindowExposed(&w, kEsperaMs));
         auto* tabla = hijo<QTableWidget>(w, "tableWidget");
         ponerCelda(tabla, 0, 0, QStringLiteral("14"));
         w.respuestaSalir = false;
@@ -445,7 +459,7 @@ private slots:
         VentanaPrueba w;
         w.preguntaReal = true;
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(QTest::qWaitForWindowExposed(&w, kEsperaMs));
         QString visto, vistoTexto;
         QWidget* dueno = nullptr;
         contestarCaja([&](QMessageBox* box) {

@@ -6,6 +6,8 @@
 set -euo pipefail
 bin=$(cd "${1:?usage: window_xvfb_test.sh BUILD_BIN_DIR [SCREENSHOT.png]}" && pwd)
 shot=${2:-}
+# shellcheck source=scripts/x11_wait.sh
+source "$(dirname "$0")/../../scripts/x11_wait.sh"
 
 if [ -z "${KV_INSIDE_XVFB:-}" ]; then
     exec env KV_INSIDE_XVFB=1 xvfb-run -a -s '-screen 0 1366x768x24' bash "$0" "$bin" "$shot"
@@ -30,22 +32,13 @@ cd "$bin"
 ./korvel-vistrel >"$work/out.txt" 2>&1 &
 pid=$!
 
-wid=
-for _ in $(seq 1 150); do
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before showing its window: $(cat "$work/out.txt")"
-    wid=$(xdotool search --onlyvisible --name '^Korvel-Vistrel 2\.1$' 2>/dev/null | head -n 1) || true
-    [ -n "$wid" ] && break
-    sleep 0.2
-done
-[ -n "$wid" ] || fail "no window titled 'Korvel-Vistrel 2.1' within 30 s"
-
-sleep 1  # let the first paint finish
-import -window root "$work/screen.png"
+status=0
+shown_window "$pid" '^Korvel-Vistrel 2\.1$' >/dev/null || status=$?
+[ "$status" -ne 1 ] || fail "the program ended before showing its window: $(cat "$work/out.txt")"
+[ "$status" -eq 0 ] || fail "no window titled 'Korvel-Vistrel 2.1' within 600 looks"
+colours=$(painted_screen "$work/screen.png") || fail "the screenshot shows a blank screen ($colours colours) after 600 looks"
 size=$(identify -format '%wx%h' "$work/screen.png")
 [ "$size" = "1366x768" ] || fail "screenshot is $size, expected 1366x768"
-# A blank screen has one colour; the window brings many.
-colours=$(identify -format '%k' "$work/screen.png")
-[ "$colours" -gt 16 ] || fail "the screenshot shows a blank screen ($colours colours)"
 [ -n "$shot" ] && cp "$work/screen.png" "$shot"
 
 kill "$pid"

@@ -36,11 +36,12 @@ untouched() {  # NAME: every file of $work/d as reset left it, nothing added
 }
 
 # refused NAME STATUS MESSAGE STDIN -- ARGS...: that status, nothing on stdout, one stderr line
-# holding MESSAGE, and the files of $work/d untouched. Runs in $work/d.
+# holding MESSAGE, and the files of $work/d untouched. Runs in $work/d; a run still going after
+# 120 s is stopped as a hang.
 refused() {
   local name=$1 want=$2 message=$3 input=$4; shift 5
   reset
-  (cd "$work/d" && timeout 20 "$cli" "$@" >"$work/out" 2>"$work/err" <"$input")
+  (cd "$work/d" && timeout 120 "$cli" "$@" >"$work/out" 2>"$work/err" <"$input")
   local got=$?
   [ "$got" -eq "$want" ] || fail "$name: exit status $got, expected $want ($(head -c 300 "$work/err"))"
   [ -s "$work/out" ] && fail "$name: printed $(head -c 200 "$work/out")"

@@ -78,11 +78,18 @@ for args in "solve $rankdef --fit reference" "solve $work/nophase.csv" "check $r
 done
 
 # A reader that closed its pipe ends the run quietly with status 0; every other write failure
-# is status 1 with its message. The sleep lets `true` close the pipe before the first write.
+# is status 1 with its message. The reader has gone before the tool starts, whatever the load:
+# a FIFO is opened read-write, then for writing, and the read-write end is closed, so the
+# pipe the tool writes to has no reader and its first write fails.
+mkfifo "$work/pipe"
 for args in "solve $example $example $example" "table $example" "prony $example --format abaqus" "check $example" "help" \
   "solve $example --results -" "table $example --xlsx -"; do
+  # shellcheck disable=SC2094
+  exec 7<>"$work/pipe" 8>"$work/pipe" 7<&-
   # shellcheck disable=SC2086
-  { sleep 0.3; "$cli" $args 2>"$work/err"; echo $? >"$work/status"; } | true
+  "$cli" $args >&8 2>"$work/err"
+  echo $? >"$work/status"
+  exec 8>&-
   [ "$(cat "$work/status")" = 0 ] || fail "$args | closed pipe: exit status $(cat "$work/status")"
   [ -s "$work/err" ] && fail "$args | closed pipe: stderr $(head -c 200 "$work/err")"
 done

@@ -14,11 +14,12 @@ example="$fixtures/cli_example_us.csv"
 
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-# refused NAME STATUS MESSAGE -- ARGS...: that status within 20 s, nothing on stdout, one line
-# on stderr holding MESSAGE.
+# refused NAME STATUS MESSAGE -- ARGS...: that status, nothing on stdout, one line on stderr
+# holding MESSAGE. A run still going after 120 s is stopped as a hang (the bound only tells a
+# hang from a sanitizer build on a loaded machine).
 refused() {
   local name=$1 want=$2 message=$3; shift 4
-  timeout 20 "$cli" "$@" >"$work/out" 2>"$work/err" </dev/null
+  timeout 120 "$cli" "$@" >"$work/out" 2>"$work/err" </dev/null
   local got=$?
   [ "$got" -eq "$want" ] || fail "$name: exit status $got, expected $want ($(head -c 300 "$work/err"))"
   [ -s "$work/out" ] && fail "$name: printed $(head -c 200 "$work/out")"

@@ -18,6 +18,17 @@ mkdir "$TMPDIR" "$out"
 
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 temps() { ls -A "$out" | grep -c '^\.kv-save-'; }
+# Waits until no process of ours has a file in $out open: the workbook writer that a killed
+# run forked ends on its own, and holds the run's temporary file (and its lock) until then,
+# longer on a loaded machine. Returns as soon as none does; fails after 120 s.
+settled() {
+  local _
+  for _ in $(seq 1 600); do
+    [ -z "$(find /proc/[0-9]*/fd -lname "$out/*" 2>/dev/null | head -n 1)" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
 
 "$cli" solve "$example" --results "$work/expected.csv" >/dev/null || fail "the reference run failed"
 
@@ -42,8 +53,8 @@ for mode in results xlsx; do
     whole "$mode" "$target" || fail "--$mode: a partial file after a kill"
     seen=$((seen + $(temps)))
   done
-  # Children of a killed run (the workbook writer) end on their own; give them a moment.
-  sleep 0.2
+  # Children of a killed run (the workbook writer) end on their own.
+  settled || fail "--$mode: a killed run's workbook writer still holds a file after 120 s"
   echo "--$mode: $rounds kills, temporary files seen after them: $seen"
 
   # A killed save's file is removed by the next run, whatever its age; one a running save
