@@ -177,15 +177,15 @@ build_qtsvg() {
 }
 
 # QUiLoader only: the module and the header-only plugin interface it includes, built in folders
-# that mirror the source tree (qmake finds the build root that way); the published tarball has
-# no generated include folder, so syncqt makes it.
+# that mirror the source tree (qmake finds the build root that way). The published tarball has
+# no generated include folder: marked as a checkout, qmake runs syncqt to make it and installs
+# the headers it lists.
 build_uitools() {
   local prefix=$1 work=$cache/work/qttools src sub
   rm -rf "$work" && mkdir -p "$work/build"
   tar -xJf "$QTTOOLS" -C "$work"
   src=$(ls -d "$work"/qttools-everywhere-src-*)
-  perl "$prefix/bin/syncqt.pl" -version 5.15.8 -outdir "$work/build" "$src" >"$work/syncqt.log" 2>&1 ||
-    { tail -n 20 "$work/syncqt.log"; exit 1; }
+  mkdir -p "$src/.git"
   for sub in uiplugin uitools; do
     mkdir -p "$work/build/src/designer/src/$sub"
     cd "$work/build/src/designer/src/$sub"
