@@ -46,8 +46,8 @@ for t in ar ranlib windres strip objcopy nm ld dlltool; do
 done
 export PATH=$toolbin:$PATH
 
-stage_key() {  # the recipe of a stage and the source versions it depends on
-  { declare -f "$1"; printf '%s\n' "${SOURCES[@]}" "$QTTOOLS_SHA256" "$WINTAB_PACKAGE"; } | sha256sum | cut -c1-16
+recipe_key() {  # FUNCTION...: their recipe and the source versions, as a folder-name hash
+  { declare -f "$@"; printf '%s\n' "${SOURCES[@]}" "$QTTOOLS_SHA256" "$WINTAB_PACKAGE"; } | sha256sum | cut -c1-16
 }
 
 dsc_name() {  # package=[epoch:]version -> the .dsc file's name (no epoch in file names)
@@ -311,8 +311,8 @@ build_rest() {
 }
 
 # ---- main ----------------------------------------------------------------------------------
-final=$cache/mingw-$( { declare -f build_qtbase build_rest build_qtsvg build_uitools build_qcustomplot \
-  build_zlib build_xlsxwriter collect_licenses; printf '%s\n' "${SOURCES[@]}" "$QTTOOLS_SHA256" "$WINTAB_PACKAGE"; } | sha256sum | cut -c1-16)
+final=$cache/mingw-$(recipe_key build_qtbase build_rest build_qtsvg build_uitools build_qcustomplot build_zlib \
+  build_xlsxwriter collect_licenses)
 if [ -f "$final/.complete" ]; then
   echo "$final"
   exit 0
@@ -320,7 +320,7 @@ fi
 start=$(date +%s)
 log "not in the cache ($final): building it (Qt's base module alone takes about an hour on two cores)"
 fetch_sources
-qtbase=$cache/qtbase-$(stage_key build_qtbase)
+qtbase=$cache/qtbase-$(recipe_key build_qtbase)
 if [ ! -f "$qtbase/.complete" ]; then
   rm -rf "$qtbase"
   log "qtbase -> $qtbase"

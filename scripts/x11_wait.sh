@@ -34,3 +34,19 @@ painted_screen() {
     echo "$colours"
     [ "$colours" -gt 16 ]
 }
+
+# titled_window TITLE_REGEX: prints the id of the first visible window of that title once it
+# shows, whoever started it (a program started through Wine's shell has no process of ours to
+# watch). Status 2 when none shows.
+titled_window() {
+    local wid _
+    for _ in $(seq 1 600); do
+        wid=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+        if [ -n "$wid" ]; then
+            echo "$wid"
+            return 0
+        fi
+        sleep 0.2
+    done
+    return 2
+}

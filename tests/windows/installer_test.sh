@@ -15,6 +15,8 @@ fi
 [ "$window" = 1 ] || export DISPLAY=
 
 fixtures=$(cd "$(dirname "$0")/../engine/fixtures" && pwd)
+# shellcheck source=scripts/x11_wait.sh
+. "$(dirname "$0")/../../scripts/x11_wait.sh"
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 export WINEPREFIX=$(mktemp -d) WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 cleanup() {
@@ -76,23 +78,16 @@ EOF
 
 # ---- the program through the Start-menu link, and a project through its association
 if [ "$window" = 1 ]; then
-  wait_window() {  # title pattern
-    for _ in $(seq 1 300); do
-      xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
-      sleep 0.2
-    done
-    return 1
-  }
   w start "C:\\users\\$user\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Korvel-Vistrel.lnk" ||
     fail "the Start-menu link did not start"
-  wait_window '^Korvel-Vistrel 2\.1$' || fail "no window from the Start-menu link within 60 s"
+  titled_window '^Korvel-Vistrel 2\.1$' >/dev/null || fail "no window from the Start-menu link within 60 s"
   /usr/lib/wine/wineserver -k 2>/dev/null || true
   # A one-mixture project written by the Windows command-line tool, opened as Explorer would.
   cp "$fixtures/cli_example_us.csv" "$home/Documents/ejemplo.csv"
   (cd "$home/Documents" && w "$instdir/korvel-vistrel-cli.exe" project new "Proyecto uno.kvproj" ejemplo.csv >/dev/null) ||
     fail "the Windows command-line tool could not write a project"
   w start "C:\\users\\$user\\Documents\\Proyecto uno.kvproj" || fail "the project did not open through its association"
-  wait_window '^Proyecto uno' || fail "no window titled after the project within 60 s"
+  titled_window '^Proyecto uno' >/dev/null || fail "no window titled after the project within 60 s"
   /usr/lib/wine/wineserver -k 2>/dev/null || true
 fi
 

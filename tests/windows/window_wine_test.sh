@@ -16,6 +16,8 @@ shift 2
 configs=("$@")
 [ ${#configs[@]} -gt 0 ] || configs=(1366x768@96-Es 1366x768@96-In 1920x1080@192-Es 1920x1080@192-In)
 data=$(cd "$(dirname "$0")/../engine/fixtures" && pwd)/optimum_arrhenius.csv
+# shellcheck source=scripts/x11_wait.sh
+. "$(dirname "$0")/../../scripts/x11_wait.sh"
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 
 pids=()
@@ -34,16 +36,6 @@ free_display() {
   while [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
   echo $n
 }
-window_of() {  # title regex -> window id, waiting up to 60 s
-  local wid
-  for _ in $(seq 1 300); do
-    wid=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
-    [ -n "$wid" ] && { echo "$wid"; return 0; }
-    sleep 0.2
-  done
-  return 1
-}
-
 run_config() {  # WxH@DPI-LANG
   local tag=$1 screen=${1%@*} rest=${1#*@} dpi lang n wid
   dpi=${rest%-*}
@@ -67,7 +59,7 @@ run_config() {  # WxH@DPI-LANG
   "$wine" korvel-vistrel.exe "Z:${data//\//\\}" >"$out/$tag.log" 2>&1 &
   local prog=$!
   pids+=($prog)
-  wid=$(window_of '^Korvel-Vistrel 2\.1$') || fail "$tag: no window within 60 s ($(cat "$out/$tag.log"))"
+  wid=$(titled_window '^Korvel-Vistrel 2\.1$') || fail "$tag: no window within 60 s ($(cat "$out/$tag.log"))"
   xdotool windowactivate --sync "$wid" 2>/dev/null || true
   sleep 2
   import -window root "$out/$tag-0-loaded.png"
@@ -78,7 +70,7 @@ run_config() {  # WxH@DPI-LANG
   # Closing: the exit question (Yes is its default button), then nothing else to ask.
   xdotool windowactivate --sync "$wid" key alt+F4 2>/dev/null || true
   local asked
-  asked=$(window_of '^(Salir|Exit|Quit|Salir de Korvel-Vistrel)') || true
+  asked=$(titled_window '^(Salir|Exit)') || true
   sleep 1
   import -window root "$out/$tag-2-exit.png"
   xdotool key Return
