@@ -66,6 +66,30 @@ inline kv::DataMatrix laboratoryLike() {
     return d;
 }
 
+// n rows in 5 series, as a test machine records them: each row's temperature is the mean
+// measured during its frequency, within ±0.6 °C (±1.08 °F) of the series' target (14, 40, 70,
+// 100, 130 °F), so every row has a temperature of its own. The moduli follow the laboratory-like
+// sigmoid at the measured temperature with a scatter of 0.02 in log10 |E*| (psi); frequencies
+// are spread over 0.1 to 25 Hz within each series. With `exact`, the same rows at the targets.
+inline kv::DataMatrix measuredSeries(std::size_t n, bool exact) {
+    static constexpr double kTargetsF[5] = {14, 40, 70, 100, 130};
+    const double trefK = (70 + kv::kRankineOffset) / kv::kRankinePerKelvin;
+    const std::vector<double> jitter = arguments(n, -1.08, 1.08, 20240611u);
+    kv::DataMatrix d;
+    const std::size_t perSeries = (n + 4) / 5;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t series = i / perSeries, k = i % perSeries;
+        const double measured = kTargetsF[series] + jitter[i];
+        const double TK = (measured + kv::kRankineOffset) / kv::kRankinePerKelvin;
+        const double logf = -1 + (perSeries > 1 ? static_cast<double>(k) / static_cast<double>(perSeries - 1) : 0.0) *
+                                     (std::log10(25.0) + 1);
+        const double logwr = logf + (190000 / kv::kArrheniusDivisor) * (1 / TK - 1 / trefK);
+        const double logE = 4 + 2.5 / (1 + std::exp(-1 - 0.55 * logwr)) + 0.02 * std::sin(7.3 * static_cast<double>(i));
+        d.push_back({exact ? kTargetsF[series] : measured, std::pow(10.0, logf), std::pow(10.0, logE) / 1000});
+    }
+    return d;
+}
+
 inline const kv::DataMatrix& dataSet(int which) {
     static const kv::DataMatrix example = tiledExample(30);
     static const kv::DataMatrix tiled = tiledExample(999);

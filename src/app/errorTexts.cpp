@@ -120,6 +120,12 @@ QString deDatos(const kv::Refusal& r) {
     case Reason::ReferenceFitSigmoidOnly:
         return QCoreApplication::translate(
             "Errores", "el ajuste de referencia es el del sigmoide con Arrhenius o WLF solamente");
+    case Reason::FreeShiftsNeedTwoFrequencies:
+        return QCoreApplication::translate(
+            "Errores", "los desplazamientos libres necesitan una temperatura de ensayo con dos o más frecuencias");
+    case Reason::TemperatureToleranceInvalid:
+        return QCoreApplication::translate("Errores",
+                                           "la tolerancia de temperatura debe ser un número mayor o igual que 0");
     default:
         return {};
     }

@@ -105,6 +105,7 @@ SolveOptions optionsOf(const FitArgs& a) {
             throw UsageError("--cv-limit " + quotedText(*a.cvLimit) + " is not a percentage above 0");
         o.cvLimitPercent = *limit;
     }
+    if (a.temperatureTolerance) o.temperatureTolerance = temperatureToleranceOf(*a.temperatureTolerance);
     o.fitConstants = a.fitConstants;
     o.tref = a.tref;
     o.c1 = a.c1;
@@ -370,6 +371,23 @@ void addFitOptions(CLI::App* cmd, FitArgs& a) {
                     "Coefficient of variation of |E*| (percent) above which a replicate condition is "
                     "flagged; default 15")
         ->type_name("PERCENT");
+    addTemperatureToleranceOption(cmd, a.temperatureTolerance);
+}
+
+void addTemperatureToleranceOption(CLI::App* cmd, std::optional<std::string>& tolerance) {
+    cmd->add_option("--temperature-tolerance", tolerance,
+                    "Rows whose temperatures lie within this of each other (the file's unit, F or C) are one "
+                    "test temperature, unless a Serie/Series column groups them; default 1.5 C (2.7 F); 0 "
+                    "makes every distinct temperature one")
+        ->type_name("DEGREES");
+}
+
+double temperatureToleranceOf(const std::string& text) {
+    const auto v = parseNumber(text);
+    if (!v || !std::isfinite(*v) || !(*v >= 0.0))
+        throw UsageError("--temperature-tolerance " + quotedText(text) +
+                         " is not a temperature difference at or above 0 (the file's unit)");
+    return *v;
 }
 
 std::string givenFitOption(const CLI::App* cmd) {

@@ -24,6 +24,7 @@ struct FitArgs {
     bool first999 = false;                 // take the first 999 rows of a longer file
     std::string replicates = "all";        // all rows, or the means per temperature and frequency
     std::optional<std::string> cvLimit;    // percent; flags replicate conditions above it
+    std::optional<std::string> temperatureTolerance;  // the file's unit; groups rows into test temperatures
     std::string given;                     // the first fit setting typed (refused with a project)
     std::string model = "sigmoid";         // --model: a catalogue model key
     std::optional<std::string> shift;      // --shift: a catalogue shift key, as typed
@@ -67,10 +68,14 @@ int runProny(const PronyArgs& args);
 // The fit options' checked values; InputError for a bad one.
 SolveOptions fitOptionsOf(const FitArgs& args);
 // The fit options (--tref, --method, --c1, --c2, --fit, --fit-wlf-constants, --replicates,
-// --first-999) and --cv-limit on a command; after parsing, the first fit setting typed there
-// (not --first-999 or --cv-limit, which are not saved settings), or "".
+// --first-999), --cv-limit and --temperature-tolerance on a command; after parsing, the first fit
+// setting typed there (not --first-999, --cv-limit or --temperature-tolerance, which are not
+// saved settings), or "".
 void addFitOptions(CLI::App* cmd, FitArgs& args);
 std::string givenFitOption(const CLI::App* cmd);
+// --temperature-tolerance (compare has it without the other fit options) and its value.
+void addTemperatureToleranceOption(CLI::App* cmd, std::optional<std::string>& tolerance);
+double temperatureToleranceOf(const std::string& text);
 
 // One file solved into what it prints: its JSON line (empty when it failed), its summary
 // row, and the one-line error. Independent of every other file, so files may later be solved

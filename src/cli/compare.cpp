@@ -39,20 +39,21 @@ struct Compared {
 Compared compareFile(const std::string& path, const CompareArgs& a) {
     SolveOptions o;
     o.tref = a.tref;
+    if (a.temperatureTolerance) o.temperatureTolerance = temperatureToleranceOf(*a.temperatureTolerance);
     Compared c;
     try {
         c.input = solveInputOf(loadInput(path, a.first999), o);
     } catch (const InputError& e) {
         throw InputError(inputName(path) + ": " + e.what());
     }
-    c.data = prepareFitData(c.input.data, c.input.phase, kv::toFahrenheit(c.input.tref, c.input.units));
+    c.data = prepareFitData(c.input.data, c.input.phase, kv::toFahrenheit(c.input.tref, c.input.units),
+                            TemperatureGrouping{c.input.temperatureToleranceK, c.input.series, c.input.units});
     c.rows = compareFits(c.data, keysOf(a.models, true), keysOf(a.shifts, false));
     return c;
 }
 
 double shownTemperature(const Compared& c, const FreeShiftCheck& check) {
-    const double tF = testedTemperatureF(c.input.data, c.data, check.temperatureIndex);
-    return temperatureInUnits(tF, c.input.units);
+    return temperatureInUnits(testTemperatureF(c.data, check.temperatureIndex), c.input.units);
 }
 
 Json rowJson(const Compared& c, const CompareRow& row, int rank) {
@@ -78,17 +79,7 @@ Json rowJson(const Compared& c, const CompareRow& row, int rank) {
     out["p"] = f.p;
     out["n"] = f.n;
     out["n_phase"] = f.nPhase;
-    Json check;
-    if (row.freeCheck) {
-        putNumber(check, "max_diff", row.freeCheck->maxDiff);
-        putNumber(check, "temperature", shownTemperature(c, *row.freeCheck));
-        check["threshold"] = row.freeCheck->threshold;
-        check["warn"] = row.freeCheck->warn;
-    } else {
-        check["max_diff"] = nullptr;
-        check["max_diff_reason"] = row.error;
-    }
-    out["free_shift_check"] = check;
+    out["free_shift_check"] = freeShiftReport(row.freeCheck, kNoFreeShiftAnywhere, c.data, c.input.units);
     out["at_bound"] = f.atBound;
     out["converged"] = f.converged;
     Json values;
@@ -108,7 +99,8 @@ std::vector<std::string> csvRow(const std::string& path, const Compared& c, cons
     std::string bound;
     for (const auto& b : f.atBound) bound += (bound.empty() ? "" : " ") + b;
     const bool nv = f.stats.noVariation;
-    const auto& k = row.freeCheck;
+    // The check's columns stay empty (with the reason under error) where it has no number.
+    const auto& k = row.freeCheck && std::isfinite(row.freeCheck->maxDiff) ? row.freeCheck : std::nullopt;
     return {path,
             std::to_string(rank),
             row.model,
@@ -125,7 +117,7 @@ std::vector<std::string> csvRow(const std::string& path, const Compared& c, cons
             k ? formatReal(shownTemperature(c, *k)) : "",
             k ? (k->warn ? "1" : "0") : "",
             bound,
-            k ? "" : row.error};
+            k ? "" : kNoFreeShiftAnywhere};
 }
 
 }  // namespace
@@ -151,6 +143,7 @@ CLI::App* addCompareCommand(CLI::App& app, CompareArgs& a) {
     cmd->add_option("--format", a.format, "json (default) or csv")->type_name("json|csv");
     addCsvDialectOption(cmd, a.csvDialect, "--format csv");
     cmd->add_flag("--first-999", a.first999, "Take the first 999 data rows of a longer file");
+    addTemperatureToleranceOption(cmd, a.temperatureTolerance);
     return cmd;
 }
 
@@ -163,6 +156,7 @@ int runCompare(const CompareArgs& a) {
         dialect = csvDialectOf(a.csvDialect, format == "csv");
         keysOf(a.models, true);
         keysOf(a.shifts, false);
+        if (a.temperatureTolerance) temperatureToleranceOf(*a.temperatureTolerance);
         checkCall(a.files, {});
     } catch (const InputError& e) {
         std::cerr << "korvel-vistrel-cli: " << e.what() << '\n';
@@ -178,6 +172,7 @@ int runCompare(const CompareArgs& a) {
             out["units"] = c.input.units == Units::SI ? "si" : "us";
             putNumber(out, "tref", c.input.tref);
             out["ranking"] = "AICc";
+            out["test_temperatures"] = testTemperaturesReport(c.data, c.input.units);
             Json rows = Json::array();
             int rank = 0;
             for (const auto& row : c.rows) {

@@ -18,6 +18,7 @@ struct CompareArgs {
     std::string format = "json";
     std::optional<std::string> csvDialect;
     bool first999 = false;
+    std::optional<std::string> temperatureTolerance;  // the file's unit; groups rows into test temperatures
 };
 
 CLI::App* addCompareCommand(CLI::App& app, CompareArgs& args);

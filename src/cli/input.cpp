@@ -125,6 +125,7 @@ void readOptionalColumns(const InputFile& file, LoadedTable& table) {
     table.excluded.assign(n, false);
     table.reasons.assign(n, {});
     table.specimens.assign(n, {});
+    table.series.assign(n, {});
     const OptionalColumns optional = optionalColumns(file);
     const auto cellOf = [&](std::size_t column, std::size_t row) -> const std::optional<std::string>& {
         static const std::optional<std::string> kNone;
@@ -148,6 +149,11 @@ void readOptionalColumns(const InputFile& file, LoadedTable& table) {
         table.hasSpecimens = true;
         for (std::size_t r = 0; r < n; ++r)
             if (const auto& cell = cellOf(*optional.specimen, r)) table.specimens[r] = *cell;
+    }
+    if (optional.series) {
+        table.hasSeries = true;
+        for (std::size_t r = 0; r < n; ++r)
+            if (const auto& cell = cellOf(*optional.series, r)) table.series[r] = *cell;
     }
 }
 

@@ -36,6 +36,8 @@ struct LoadedTable {
     std::vector<std::string> reasons;        // per row: why it is excluded (projects only)
     std::vector<std::string> specimens;      // per row: the Probeta/Specimen column's label
     bool hasSpecimens = false;               // the file has a specimen column
+    std::vector<std::string> series;         // per row: the Serie/Series column's label
+    bool hasSeries = false;                  // the file has a series column
 };
 
 // Reads and lays out FILE. A file whose header holds the five US names (any order, extra

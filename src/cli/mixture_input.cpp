@@ -18,6 +18,8 @@ LoadedTable tableOf(const Mixture& m) {
         t.reasons.push_back(row.reason);
         t.specimens.push_back(row.specimen);
         t.hasSpecimens = t.hasSpecimens || !row.specimen.empty();
+        t.series.push_back(row.series);
+        t.hasSeries = t.hasSeries || !row.series.empty();
     }
     return t;
 }

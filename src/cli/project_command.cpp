@@ -77,6 +77,7 @@ Mixture mixtureOf(const std::string& name, const std::string& source, const Load
             if (i < table.empty.size() && table.empty[i][c]) row.cells[c].clear();
         row.excluded = i < table.excluded.size() && table.excluded[i];
         if (i < table.specimens.size()) row.specimen = table.specimens[i];
+        if (i < table.series.size()) row.series = table.series[i];
         m.rows.push_back(std::move(row));
     }
     return m;
@@ -249,6 +250,8 @@ int runReport(const ReportArgs& a, const std::string& self) {
         if (a.language) arguments.insert(arguments.end(), {"--language", *a.language});
         if (a.paper) arguments.insert(arguments.end(), {"--paper", *a.paper});
         if (a.fit.cvLimit) arguments.insert(arguments.end(), {"--cv-limit", *a.fit.cvLimit});
+        if (a.fit.temperatureTolerance)
+            arguments.insert(arguments.end(), {"--temperature-tolerance", *a.fit.temperatureTolerance});
         const int status = runProgram(tool, arguments);
         fs::remove(project, ec);
         if (status < 0) throw WriteError(WriteError::Kind::Other, "cannot run " + tool.u8string());

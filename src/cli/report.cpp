@@ -123,23 +123,48 @@ Json fitReport(const Solution& s) {
     return fit;
 }
 
-Json freeShiftReport(const std::optional<FreeShiftCheck>& c, const std::string& reason, const DataMatrix& data,
-                     const FitData& d, Units units) {
+Json freeShiftReport(const std::optional<FreeShiftCheck>& c, const std::string& reason, const FitData& d,
+                     Units units) {
     Json out;
-    if (!c) {
+    if (!c || !std::isfinite(c->maxDiff)) {
         out["max_diff"] = nullptr;
         out["max_diff_reason"] = reason;
         out["temperature"] = nullptr;
         out["threshold"] = kFreeShiftThreshold;
         out["warn"] = false;
-        return out;
+    } else {
+        putNumber(out, "max_diff", c->maxDiff);
+        // In the file's unit, as the shift-factor tables show a tested temperature.
+        putNumber(out, "temperature", temperatureInUnits(testTemperatureF(d, c->temperatureIndex), units));
+        out["threshold"] = c->threshold;
+        out["warn"] = c->warn;
     }
-    putNumber(out, "max_diff", c->maxDiff);
-    // In the file's unit, as the shift-factor tables show a tested temperature.
-    const double tF = testedTemperatureF(data, d, c->temperatureIndex);
-    putNumber(out, "temperature", temperatureInUnits(tF, units));
-    out["threshold"] = c->threshold;
-    out["warn"] = c->warn;
+    Json tests = Json::array();
+    if (c) {
+        for (const TestShift& t : c->tests) {
+            Json one;
+            putNumber(one, "log_aT", t.logAT);
+            putNumber(one, "free_shift", t.freeShift, noFreeShiftText(t.why));
+            putNumber(one, "diff", std::fabs(t.logAT - t.freeShift), "no free shift");
+            tests.push_back(one);
+        }
+    }
+    out["tests"] = tests;
+    return out;
+}
+
+Json testTemperaturesReport(const FitData& d, Units units) {
+    Json out = Json::array();
+    for (const TestTemperature& t : d.tests) {
+        Json one;
+        putNumber(one, "nominal", temperatureInUnits(t.nominal, units));
+        putNumber(one, "mean", temperatureInUnits(t.mean, units));
+        one["rows"] = t.rows.size();
+        one["frequencies"] = t.frequencies;
+        one["series"] = t.series.empty() ? Json(nullptr) : Json(t.series);
+        one["target"] = t.target;
+        out.push_back(one);
+    }
     return out;
 }
 
@@ -239,8 +264,8 @@ Json solveReport(const SolveResult& r) {
     if (!r.modulus && !r.frequencyText.empty()) out["modulus_reason"] = "no modulus at this frequency";
     putPhaseCheck(out, s);
     putExclusionsAndReplicates(out, r);
-    out["free_shift_check"] =
-        freeShiftReport(s.freeShifts, s.freeShiftsReason, s.input.data, *s.fitData, s.input.units);
+    out["test_temperatures"] = testTemperaturesReport(*s.fitData, s.input.units);
+    out["free_shift_check"] = freeShiftReport(s.freeShifts, s.freeShiftsReason, *s.fitData, s.input.units);
     out["uncertainty"] = uncertaintyReport(s);
     return out;
 }

@@ -35,9 +35,14 @@ void putNumber(Json& out, const std::string& key, double value, const std::strin
 void putNumbers(Json& out, const std::string& key, const Json& array);
 Json solveReport(const SolveResult& result);
 // free_shift_check: max_diff (decades), temperature (the file's unit), threshold, warn; or a
-// null max_diff with its reason.
-Json freeShiftReport(const std::optional<FreeShiftCheck>& check, const std::string& reason, const DataMatrix& data,
-                     const FitData& d, Units units);
+// null max_diff with its reason; and `tests`, one per test temperature: log_aT (the shift
+// function's), free_shift (null with free_shift_reason where there is none) and diff.
+Json freeShiftReport(const std::optional<FreeShiftCheck>& check, const std::string& reason, const FitData& d,
+                     Units units);
+// test_temperatures: per test temperature its nominal and mean temperature (the file's unit),
+// rows, distinct frequencies, series label (null when clustered) and whether the nominal is
+// the series' target.
+Json testTemperaturesReport(const FitData& d, Units units);
 Json checkReport(const Comparison& comparison);
 
 }  // namespace kv::cli

@@ -40,26 +40,38 @@ std::vector<ReplicateRow> replicateRows(const LoadedTable& table) {
         const auto number = [](const std::string& text) { return parseNumber(text).value_or(std::nan("")); };
         rows[i] = {number(cells[0]), number(cells[1]), number(cells[2]), number(cells[3]),
                    i < table.specimens.size() ? table.specimens[i] : std::string(),
-                   i < table.excluded.size() && table.excluded[i]};
+                   i < table.excluded.size() && table.excluded[i],
+                   i < table.series.size() ? table.series[i] : std::string()};
     }
     return rows;
 }
 
-// One row per temperature and frequency holding the means, nothing excluded (excluded rows
-// took no part in the means).
+// One row per test temperature and frequency holding the means, at the test temperature's mean
+// and with its series label, nothing excluded (excluded rows took no part in the means).
 LoadedTable meansTable(const LoadedTable& table, const std::vector<ReplicateGroup>& groups) {
     LoadedTable means = table;
     means.cells.clear();
     means.empty.clear();
+    means.series.clear();
     for (const auto& g : groups) {
-        means.cells.push_back({formatReal(g.temperature), formatReal(g.frequency), formatReal(g.meanModulus),
+        means.cells.push_back({formatReal(g.meanTemperature), formatReal(g.frequency), formatReal(g.meanModulus),
                                formatReal(g.meanPhase)});
         means.empty.push_back({false, false, false, !std::isfinite(g.meanPhase)});
+        means.series.push_back(g.series);
     }
     means.excluded.assign(means.cells.size(), false);
     means.reasons.assign(means.cells.size(), {});
     means.specimens.assign(means.cells.size(), {});
     return means;
+}
+
+double toleranceK(const LoadedTable& table, const SolveOptions& options) {
+    if (!options.temperatureTolerance) return kTemperatureToleranceK;
+    try {
+        return toleranceInKelvin(*options.temperatureTolerance, table.units);
+    } catch (const ComputationError& e) {
+        throw InputError(e.what());
+    }
 }
 
 }  // namespace
@@ -83,6 +95,8 @@ SolveInput solveInputOf(const LoadedTable& table, const SolveOptions& options) {
         in.held = {{"C1", finiteOption(*options.c1, "--c1")}, {"C2", finiteOption(*options.c2, "--c2")}};
     }
     in.fit = options.fit;
+    if (table.hasSeries) in.series = table.series;
+    in.temperatureToleranceK = toleranceK(table, options);
     for (const auto& row : table.cells) {
         const auto phase = parseNumber(row[3]);
         in.phase.push_back(phase ? *phase : std::nan(""));
@@ -101,7 +115,9 @@ SolveResult solve(const LoadedTable& given, const SolveOptions& options) {
         if (given.excluded[i])
             r.excluded.push_back({i, given.cells[i], i < given.reasons.size() ? given.reasons[i] : std::string()});
     solveMatrix(given);  // every row's numbers checked first, excluded ones too
-    if (r.replicated) r.replicates = replicateGroups(replicateRows(given), options.cvLimitPercent);
+    if (r.replicated)
+        r.replicates = replicateGroups(replicateRows(given), options.cvLimitPercent, given.units,
+                                       toleranceK(given, options));
     if (options.fitMeans && r.replicates.empty()) throw InputError("every data row is excluded");
     const LoadedTable table = options.fitMeans ? meansTable(given, r.replicates) : given;
     r.solution = kv::solve(solveInputOf(table, options));

@@ -24,6 +24,9 @@ struct SolveOptions {
     double cvLimitPercent = kReplicateCvLimitPercent;
     std::string model = "sigmoid";         // catalogue model key
     std::string shift;                     // catalogue shift key; empty: `method` above
+    // How far apart (the file's °F or °C) rows of one temperature series may lie; default
+    // kTemperatureToleranceK in the file's unit (test_temperatures.h).
+    std::optional<double> temperatureTolerance;
 };
 
 struct SolveResult {

@@ -17,9 +17,6 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kLn10 = 2.302585092994045684;
 constexpr double kLog10TwoPi = 0.798179868358115;  // log10(2π): ω = 2π f
 constexpr double kHalfPi = 1.570796326794896619;
-// Two tested temperatures closer than this (K) are one; Tref that close to one is that one.
-constexpr double kSameTemperatureK = 1e-6;
-
 double pow10(double x) { return kv::exp(kLn10 * x); }
 
 // ---- helpers shared by the models --------------------------------------------------------
@@ -292,14 +289,14 @@ std::vector<ParameterSpec> arrheniusParameters(const FitData&) {
     return {{"dEa", "J/mol", 1e5, 0.0, kActivationEnergyMax}};
 }
 Starts arrheniusStarts(const FitData&) { return {{200000.0}, {120000.0}, {300000.0}}; }
-double arrheniusLogAT(const FitData& d, const double* p, double TK, double* dp) {
+double arrheniusLogAT(const FitData& d, const double* p, double TK, int, double* dp) {
     const double x = (1.0 / TK - 1.0 / d.trefK) / kArrheniusDivisor;
     if (dp) dp[0] = x;
     return p[0] * x;
 }
 
-// C2's lower bound: C2 + ΔT stays above kC2MarginKelvin on every tested temperature.
-double c2Low(const FitData& d) { return std::max(0.0, d.trefK - d.temps.front()) + kC2MarginKelvin; }
+// C2's lower bound: C2 + ΔT stays above kC2MarginKelvin at every row's temperature.
+double c2Low(const FitData& d) { return std::max(0.0, d.trefK - d.coldestK) + kC2MarginKelvin; }
 
 // log10 aT = −C1 ΔT/(C2 + ΔT), C2 in K.
 std::vector<ParameterSpec> wlfParameters(const FitData& d) {
@@ -310,7 +307,7 @@ Starts wlfStarts(const FitData& d) {
     const double lo = c2Low(d);
     return {{19.0, std::max(92.0, lo + 10.0)}, {38.0, std::max(184.0, lo + 20.0)}, {9.5, std::max(46.0, lo + 5.0)}};
 }
-double wlfLogAT(const FitData& d, const double* p, double TK, double* dp) {
+double wlfLogAT(const FitData& d, const double* p, double TK, int, double* dp) {
     const double dT = deltaT(d, TK), q = p[1] + dT;
     if (dp) {
         dp[0] = -dT / q;
@@ -322,7 +319,7 @@ double wlfLogAT(const FitData& d, const double* p, double TK, double* dp) {
 // log10 aT = a1 ΔT (1/K).
 std::vector<ParameterSpec> loglinearParameters(const FitData&) { return {{"a1", "1/K", 0.1, -1.0, 1.0}}; }
 Starts loglinearStarts(const FitData&) { return {{-0.1}, {-0.05}, {-0.15}}; }
-double loglinearLogAT(const FitData& d, const double* p, double TK, double* dp) {
+double loglinearLogAT(const FitData& d, const double* p, double TK, int, double* dp) {
     const double dT = deltaT(d, TK);
     if (dp) dp[0] = dT;
     return p[0] * dT;
@@ -333,7 +330,7 @@ std::vector<ParameterSpec> poly2Parameters(const FitData&) {
     return {{"a1", "1/K", 0.1, -1.0, 1.0}, {"a2", "1/K^2", 1e-3, -0.1, 0.1}};
 }
 Starts poly2Starts(const FitData&) { return {{-0.1, 5e-4}, {-0.05, 0.0}, {-0.15, 1e-3}}; }
-double poly2LogAT(const FitData& d, const double* p, double TK, double* dp) {
+double poly2LogAT(const FitData& d, const double* p, double TK, int, double* dp) {
     const double dT = deltaT(d, TK);
     if (dp) {
         dp[0] = dT;
@@ -347,7 +344,7 @@ std::vector<ParameterSpec> kaelbleParameters(const FitData&) {
     return {{"C1", "", 10.0, 0.0, kC1Max}, {"C2", "K", 100.0, kC2MarginKelvin, kC2Max}};
 }
 Starts kaelbleStarts(const FitData&) { return {{19.0, 92.0}, {10.0, 50.0}, {30.0, 200.0}}; }
-double kaelbleLogAT(const FitData& d, const double* p, double TK, double* dp) {
+double kaelbleLogAT(const FitData& d, const double* p, double TK, int, double* dp) {
     const double dT = deltaT(d, TK), q = p[1] + std::fabs(dT);
     if (dp) {
         dp[0] = -dT / q;
@@ -356,23 +353,28 @@ double kaelbleLogAT(const FitData& d, const double* p, double TK, double* dp) {
     return -p[0] * dT / q;
 }
 
-// Free shifts: one log10 aT per tested temperature, fitted with the model. Tref a tested
-// temperature: its log10 aT is 0. Tref between two tested temperatures: log10 aT is linear
-// in T between them and 0 at Tref, so the one nearer Tref follows from the other (see
-// prepareFitData). Between and beyond tested temperatures (design tables) log10 aT is linear
-// in T through the nearest two.
+// Free shifts: one log10 aT per test temperature with two or more frequencies, fitted with the
+// model (a test temperature of one frequency would only match its one point). Tref a test
+// temperature: its log10 aT is 0. Tref between two: log10 aT is linear in T between them and 0
+// at Tref, so the one nearer Tref follows from the other. Tref beyond the coldest or warmest
+// but within the grouping tolerance of it: that one is 0, as a row that far off would belong to
+// it. Rows of a test temperature with fewer frequencies, and temperatures between and beyond
+// the test temperatures (design tables), take log10 aT linear in T through the nearest two.
 constexpr double kFreeBound = 30.0;  // decades
 constexpr double kFreeStartSlopes[] = {-0.1, -0.05, -0.15};  // decades per K
 
-// A tested temperature owns a parameter when it reads it with factor 1 (a temperature that
-// follows another one at Tref reads that one's with a negative factor).
-bool ownsFreeParameter(const FitData& d, std::size_t t) { return d.freeIndex[t] >= 0 && d.freeCoef[t] == 1.0; }
+// A test temperature owns a parameter when it reads it alone with factor 1 (a temperature that
+// follows another one at Tref reads that one's with another factor).
+bool ownsFreeParameter(const FitData& d, std::size_t t) {
+    return d.freeTerms[t].size() == 1 && d.freeTerms[t][0].coefficient == 1.0 &&
+           std::find(d.freeTests.begin(), d.freeTests.end(), t) != d.freeTests.end();
+}
 
 std::vector<ParameterSpec> freeParameters(const FitData& d) {
-    if (!d.freeAnchored)
-        throw ComputationError(Reason::FreeShiftsTrefOutside);
+    if (d.freeTests.empty()) throw ComputationError(Reason::FreeShiftsNeedTwoFrequencies);
+    if (!d.freeAnchored) throw ComputationError(Reason::FreeShiftsTrefOutside);
     std::vector<ParameterSpec> out;
-    for (std::size_t t = 0; t < d.temps.size(); ++t)
+    for (std::size_t t = 0; t < d.tests.size(); ++t)
         if (ownsFreeParameter(d, t))
             out.push_back({"logaT_" + std::to_string(t + 1), "decades", 1.0, -kFreeBound, kFreeBound});
     return out;
@@ -382,71 +384,118 @@ Starts freeStarts(const FitData& d) {
     Starts out;
     for (double slope : kFreeStartSlopes) {
         std::vector<double> p(static_cast<std::size_t>(d.freeCount));
-        for (std::size_t t = 0; t < d.temps.size(); ++t)
+        for (std::size_t t = 0; t < d.tests.size(); ++t)
             if (ownsFreeParameter(d, t))
-                p[static_cast<std::size_t>(d.freeIndex[t])] = slope * deltaT(d, d.temps[t]);
+                p[static_cast<std::size_t>(d.freeTerms[t][0].index)] = slope * deltaT(d, d.testK[t]);
         out.push_back(p);
     }
     return out;
 }
 
-double freeAt(const FitData& d, const double* p, std::size_t t) {
-    return d.freeIndex[t] < 0 ? 0.0 : d.freeCoef[t] * p[d.freeIndex[t]];
+// The log10 aT of test temperature t, and its derivatives added to dp times `weight`.
+double freeAt(const FitData& d, const double* p, std::size_t t, double* dp, double weight) {
+    const auto& terms = d.freeTerms[t];
+    if (terms.empty()) return 0.0;
+    double v = terms[0].coefficient * p[terms[0].index];
+    for (std::size_t k = 1; k < terms.size(); ++k) v += terms[k].coefficient * p[terms[k].index];
+    if (dp)
+        for (const FreeTerm& term : terms) dp[term.index] += weight * term.coefficient;
+    return v;
 }
 
-double freeLogAT(const FitData& d, const double* p, double TK, double* dp) {
-    const std::size_t m = d.temps.size();
-    if (dp) std::fill(dp, dp + d.freeCount, 0.0);
-    if (m == 1) return 0.0;
-    // The tested temperature itself, or the nearest pair around (or beside) TK.
-    std::size_t hi = static_cast<std::size_t>(std::lower_bound(d.temps.begin(), d.temps.end(), TK) - d.temps.begin());
-    if (hi < m && std::fabs(d.temps[hi] - TK) <= kSameTemperatureK) {
-        if (dp && d.freeIndex[hi] >= 0) dp[d.freeIndex[hi]] = d.freeCoef[hi];
-        return freeAt(d, p, hi);
-    }
+// The two test temperatures of freeTests around (or nearest) TK and the weight of the upper one:
+// log10 aT = (1 − w) a_lo + w a_hi. One alone when TK is one of them or there is only one.
+struct Between {
+    std::size_t lo, hi;
+    double w;
+};
+Between between(const FitData& d, double TK) {
+    const auto& f = d.freeTests;
+    const std::size_t m = f.size();
+    if (m == 1) return {f[0], f[0], 0.0};
+    std::size_t hi = static_cast<std::size_t>(
+        std::lower_bound(f.begin(), f.end(), TK, [&](std::size_t t, double T) { return d.testK[t] < T; }) -
+        f.begin());
+    if (hi < m && std::fabs(d.testK[f[hi]] - TK) <= kSameTemperatureK) return {f[hi], f[hi], 0.0};
     hi = std::clamp<std::size_t>(hi, 1, m - 1);
-    const std::size_t lo = hi - 1;
-    const double w = (TK - d.temps[lo]) / (d.temps[hi] - d.temps[lo]);
-    if (dp) {
-        if (d.freeIndex[lo] >= 0) dp[d.freeIndex[lo]] += (1.0 - w) * d.freeCoef[lo];
-        if (d.freeIndex[hi] >= 0) dp[d.freeIndex[hi]] += w * d.freeCoef[hi];
-    }
-    return (1.0 - w) * freeAt(d, p, lo) + w * freeAt(d, p, hi);
+    const double span = d.testK[f[hi]] - d.testK[f[hi - 1]];
+    // Two series at one nominal temperature (a series column's): their mean.
+    const double w = span > kSameTemperatureK ? (TK - d.testK[f[hi - 1]]) / span : 0.5;
+    return {f[hi - 1], f[hi], w};
 }
 
-// Which free parameter each tested temperature reads, and with which factor.
+double freeLogAT(const FitData& d, const double* p, double TK, int test, double* dp) {
+    if (dp) std::fill(dp, dp + d.freeCount, 0.0);
+    if (test >= 0) return freeAt(d, p, static_cast<std::size_t>(test), dp, 1.0);
+    if (d.freeTests.empty()) return 0.0;
+    const Between b = between(d, TK);
+    if (b.lo == b.hi) return freeAt(d, p, b.lo, dp, 1.0);
+    return (1.0 - b.w) * freeAt(d, p, b.lo, dp, 1.0 - b.w) + b.w * freeAt(d, p, b.hi, dp, b.w);
+}
+
+// Which free parameters each test temperature reads, and with which factors.
 void anchorFreeShifts(FitData& d) {
-    const std::size_t m = d.temps.size();
-    d.freeIndex.assign(m, -1);
-    d.freeCoef.assign(m, 1.0);
-    std::size_t anchor = m, other = m;  // the temperature that follows, the one it follows
-    double factor = 0.0;
+    const std::size_t m = d.tests.size();
+    d.freeTerms.assign(m, {});
+    d.freeTests.clear();
+    d.freeCount = 0;
+    d.freeAnchored = false;
     for (std::size_t t = 0; t < m; ++t)
-        if (std::fabs(d.temps[t] - d.trefK) <= kSameTemperatureK) anchor = t;
-    if (anchor == m) {
-        for (std::size_t t = 0; t + 1 < m; ++t) {
-            if (!(d.temps[t] < d.trefK && d.trefK < d.temps[t + 1])) continue;
-            const double w = (d.trefK - d.temps[t]) / (d.temps[t + 1] - d.temps[t]);
-            // (1 − w) a_t + w a_t+1 = 0: the one of larger weight follows from the other.
+        if (d.tests[t].frequencies >= 2) d.freeTests.push_back(t);
+    const std::vector<std::size_t>& f = d.freeTests;
+    const std::size_t e = f.size();
+    if (e == 0) return;
+    std::vector<bool> zero(e, false);  // held at 0: at Tref
+    std::size_t anchor = e, other = e;  // the one that follows, the one it follows
+    double factor = 0.0;
+    for (std::size_t k = 0; k < e; ++k)
+        if (std::fabs(d.testK[f[k]] - d.trefK) <= kSameTemperatureK) zero[k] = true;
+    if (std::find(zero.begin(), zero.end(), true) == zero.end()) {
+        for (std::size_t k = 0; k + 1 < e; ++k) {
+            const double lo = d.testK[f[k]], hi = d.testK[f[k + 1]];
+            if (!(lo < d.trefK && d.trefK < hi)) continue;
+            const double w = (d.trefK - lo) / (hi - lo);
+            // (1 − w) a_k + w a_k+1 = 0: the one of larger weight follows from the other.
             if (w >= 0.5) {
-                anchor = t + 1, other = t, factor = -(1.0 - w) / w;
+                anchor = k + 1, other = k, factor = -(1.0 - w) / w;
             } else {
-                anchor = t, other = t + 1, factor = -w / (1.0 - w);
+                anchor = k, other = k + 1, factor = -w / (1.0 - w);
             }
         }
-        if (anchor == m) {
-            d.freeAnchored = false;
-            return;
-        }
+        const double reach = d.toleranceK + kSameTemperatureK;
+        if (anchor == e && d.trefK < d.testK[f[0]] && d.testK[f[0]] - d.trefK <= reach) zero[0] = true;
+        if (anchor == e && d.trefK > d.testK[f[e - 1]] && d.trefK - d.testK[f[e - 1]] <= reach) zero[e - 1] = true;
+        if (anchor == e && std::find(zero.begin(), zero.end(), true) == zero.end()) return;
     }
     d.freeAnchored = true;
-    int next = 0;
-    for (std::size_t t = 0; t < m; ++t)
-        if (t != anchor) d.freeIndex[t] = next++;
-    d.freeCount = next;
-    if (other < m) {
-        d.freeIndex[anchor] = d.freeIndex[other];
-        d.freeCoef[anchor] = factor;
+    std::vector<int> index(e, -1);
+    for (std::size_t k = 0; k < e; ++k)
+        if (!zero[k] && k != anchor) {
+            index[k] = d.freeCount++;
+            d.freeTerms[f[k]] = {{index[k], 1.0}};
+        }
+    if (other < e) d.freeTerms[f[anchor]] = {{index[other], factor}};
+    // The others: linear in T through the nearest two with free shifts.
+    for (std::size_t t = 0; t < m; ++t) {
+        if (d.tests[t].frequencies >= 2) continue;
+        auto& terms = d.freeTerms[t];
+        const auto add = [&](std::size_t k, double weight) {
+            for (const FreeTerm& term : d.freeTerms[k]) {
+                auto same = std::find_if(terms.begin(), terms.end(),
+                                         [&](const FreeTerm& x) { return x.index == term.index; });
+                if (same != terms.end())
+                    same->coefficient += weight * term.coefficient;
+                else
+                    terms.push_back({term.index, weight * term.coefficient});
+            }
+        };
+        const Between b = between(d, d.testK[t]);
+        if (b.lo == b.hi) {
+            add(b.lo, 1.0);
+        } else {
+            add(b.lo, 1.0 - b.w);
+            add(b.hi, b.w);
+        }
     }
 }
 
@@ -504,12 +553,16 @@ std::string modelKeys() { return keysOf(models()); }
 std::string shiftKeys() { return keysOf(shifts()); }
 
 FitData prepareFitData(const std::vector<std::array<double, 3>>& data, const std::vector<double>& phaseDeg,
-                       double TrefF) {
+                       double TrefF, const TemperatureGrouping& grouping) {
     if (data.empty()) throw ComputationError(Reason::NoDataRows);
     if (!std::isfinite(TrefF)) throw ComputationError(Reason::ReferenceNotFinite);
+    if (!std::isfinite(grouping.toleranceK) || !(grouping.toleranceK >= 0.0))
+        throw ComputationError(Reason::TemperatureToleranceInvalid);
     FitData d;
     d.trefK = toKelvin(TrefF);
+    d.toleranceK = grouping.toleranceK;
     if (!(d.trefK > 0.0)) throw ComputationError(Reason::ReferenceBelowAbsoluteZero);
+    std::vector<double> temperaturesF, frequencies;
     for (std::size_t i = 0; i < data.size(); ++i) {
         const auto [T, f, E] = data[i];
         if (!std::isfinite(T) || !std::isfinite(f) || !std::isfinite(E))
@@ -524,15 +577,12 @@ FitData prepareFitData(const std::vector<std::array<double, 3>>& data, const std
         d.logf.push_back(kv::log10(f));
         d.TK.push_back(TK);
         d.phase.push_back(i < phaseDeg.size() ? phaseDeg[i] : std::nan(""));
+        temperaturesF.push_back(T);
+        frequencies.push_back(f);
     }
-    std::vector<double> sorted = d.TK;
-    std::sort(sorted.begin(), sorted.end());
-    for (double T : sorted)
-        if (d.temps.empty() || T - d.temps.back() > kSameTemperatureK) d.temps.push_back(T);
-    for (double T : d.TK) {
-        const auto it = std::lower_bound(d.temps.begin(), d.temps.end(), T - kSameTemperatureK);
-        d.tempOf.push_back(static_cast<int>(it - d.temps.begin()));
-    }
+    d.coldestK = *std::min_element(d.TK.begin(), d.TK.end());
+    d.tests = groupTestTemperatures(temperaturesF, Units::US, frequencies, grouping, &d.testOf);
+    for (const TestTemperature& t : d.tests) d.testK.push_back(toKelvin(t.nominal));
     anchorFreeShifts(d);
     return d;
 }

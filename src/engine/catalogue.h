@@ -15,26 +15,46 @@
 #include <string_view>
 #include <vector>
 
+#include "test_temperatures.h"
+
 namespace kv {
+
+// One term of a test temperature's free shift: coefficient × p[index].
+struct FreeTerm {
+    int index = 0;
+    double coefficient = 1.0;
+};
 
 // The data as every entry sees it, checked and converted once.
 struct FitData {
     std::vector<double> logE;     // log10 |E*| (psi)
     std::vector<double> logf;     // log10 f (Hz)
-    std::vector<double> TK;       // test temperature (K)
+    std::vector<double> TK;       // each row's own temperature (K)
     std::vector<double> phase;    // phase angle (degrees); NaN where not measured
     double trefK = 0.0;           // reference temperature (K)
-    std::vector<double> temps;    // the distinct tested temperatures (K), ascending
-    std::vector<int> tempOf;      // row → index in temps
-    // Free shifts: the log10 aT of tested temperature t is freeCoef[t] × p[freeIndex[t]], or 0
-    // where freeIndex[t] is −1 (see catalogue.cpp, "free"); freeAnchored false when Tref lies
-    // outside the tested temperatures, where free shifts are refused.
-    std::vector<int> freeIndex;
-    std::vector<double> freeCoef;
+    double coldestK = 0.0;        // the coldest row's temperature (K)
+    // The test temperatures (°F; test_temperatures.h), ascending, each row's, and each one's
+    // nominal temperature in kelvin as a row at that temperature converts.
+    std::vector<TestTemperature> tests;
+    std::vector<int> testOf;
+    std::vector<double> testK;
+    double toleranceK = kTemperatureToleranceK;
+    // Free shifts: one log10 aT per test temperature with two or more frequencies (freeTests,
+    // ascending), the sum of freeTerms[t] (none: 0, the test temperature at Tref); a test
+    // temperature with fewer frequencies takes log10 aT linear in T through the nearest two of
+    // those (see catalogue.cpp, "free"). freeAnchored false when Tref lies outside them (beyond
+    // the tolerance), where free shifts are refused; freeTests empty when no test temperature
+    // has two frequencies.
+    std::vector<std::vector<FreeTerm>> freeTerms;
+    std::vector<std::size_t> freeTests;
     int freeCount = 0;
     bool freeAnchored = false;
     std::size_t rows() const { return logE.size(); }
 };
+
+// A temperature that is no row's (a design temperature, Tref): shift functions that work per
+// test temperature (free shifts) interpolate there.
+inline constexpr int kNoTest = -1;
 
 struct ParameterSpec {
     std::string key;   // "delta", "C1", "logaT(264.26K)", ...
@@ -64,8 +84,10 @@ struct ShiftEntry {
     std::string_view key, nameEs, nameEn;
     std::vector<ParameterSpec> (*parameters)(const FitData& d);
     Starts (*starts)(const FitData& d);
-    // log10 aT at temperature T (K); when dp is given, ∂/∂p_j there.
-    double (*logAT)(const FitData& d, const double* p, double TK, double* dp);
+    // log10 aT at temperature T (K) of a row of test temperature `test` (kNoTest for a
+    // temperature that is no row's); when dp is given, ∂/∂p_j there. Continuous shift
+    // functions read T alone; free shifts read the test temperature.
+    double (*logAT)(const FitData& d, const double* p, double TK, int test, double* dp);
 };
 
 const std::vector<ModelEntry>& models();
@@ -78,9 +100,9 @@ std::string modelKeys();
 std::string shiftKeys();
 
 // The data prepared for the catalogue: data rows as (°F, Hz, ksi), phase angles in degrees
-// (same length or empty), Tref in °F. Throws ComputationError naming the row of a value the
-// models cannot take.
+// (same length or empty), Tref in °F, and how rows form test temperatures. Throws
+// ComputationError naming the row of a value the models cannot take.
 FitData prepareFitData(const std::vector<std::array<double, 3>>& data, const std::vector<double>& phaseDeg,
-                       double TrefF);
+                       double TrefF, const TemperatureGrouping& grouping = {});
 
 }  // namespace kv

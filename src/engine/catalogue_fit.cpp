@@ -61,7 +61,7 @@ struct CatalogueProblem {
     template <class Value>
     double row(Value value, const double* P, std::size_t i, Eigen::MatrixXd* J, Eigen::Index k) const {
         const bool wantJ = J != nullptr;
-        const double x = d.logf[i] + s.logAT(d, P + mp, d.TK[i], wantJ ? ds.data() : nullptr);
+        const double x = d.logf[i] + s.logAT(d, P + mp, d.TK[i], d.testOf[i], wantJ ? ds.data() : nullptr);
         double dx = 0.0;
         const double v = value(P, x, wantJ ? dm.data() : nullptr, &dx);
         if (wantJ) {
@@ -93,7 +93,7 @@ std::vector<Eigen::VectorXd> startsOf(const CatalogueProblem& pb, const std::vec
     for (const auto& sp : pb.s.starts(pb.d)) {
         std::vector<double> x(pb.d.rows());
         for (std::size_t i = 0; i < x.size(); ++i)
-            x[i] = pb.d.logf[i] + pb.s.logAT(pb.d, sp.data(), pb.d.TK[i], nullptr);
+            x[i] = pb.d.logf[i] + pb.s.logAT(pb.d, sp.data(), pb.d.TK[i], pb.d.testOf[i], nullptr);
         for (const auto& mstart : pb.m.starts(pb.d, x)) {
             Eigen::VectorXd P(pb.p);
             for (std::size_t j = 0; j < pb.mp; ++j) P[static_cast<Eigen::Index>(j)] = mstart[j];
@@ -245,17 +245,28 @@ CatalogueFit fitCatalogue(const FitData& d, std::string_view modelKey, std::stri
         if (!best.atBound[static_cast<std::size_t>(j)]) f.covarianceColumns.push_back(j);
     if (!f.covarianceColumns.empty())
         f.jtjInverse = lsq::jtjInverse<ComputationError>(pb, best.P, f.covarianceColumns);
-    for (double T : d.temps) f.logAT.push_back(fittedLogAT(f, d, T));
+    std::vector<double> rowLogAT(d.rows());
+    for (std::size_t i = 0; i < d.rows(); ++i) rowLogAT[i] = fittedRowLogAT(f, d, i);
+    for (const TestTemperature& t : d.tests) f.logAT.push_back(exactMean(rowLogAT, t.rows));
     return f;
 }
 
 double fittedLogAT(const CatalogueFit& fit, const FitData& d, double TK) {
     // + 0.0: log10 aT at Tref is 0, never the −0 of −C1 × 0 / C2.
-    return shiftOf(fit.shift).logAT(d, fit.values.data() + fit.modelCount, TK, nullptr) + 0.0;
+    return shiftOf(fit.shift).logAT(d, fit.values.data() + fit.modelCount, TK, kNoTest, nullptr) + 0.0;
 }
 
 double fittedLogModulus(const CatalogueFit& fit, const FitData& d, double TK, double f) {
     const double x = kv::log10(f) + fittedLogAT(fit, d, TK);
+    return modelOf(fit.model).logModulus(fit.values.data(), x, nullptr, nullptr);
+}
+
+double fittedRowLogAT(const CatalogueFit& fit, const FitData& d, std::size_t i) {
+    return shiftOf(fit.shift).logAT(d, fit.values.data() + fit.modelCount, d.TK[i], d.testOf[i], nullptr) + 0.0;
+}
+
+double fittedRowLogModulus(const CatalogueFit& fit, const FitData& d, std::size_t i) {
+    const double x = d.logf[i] + fittedRowLogAT(fit, d, i);
     return modelOf(fit.model).logModulus(fit.values.data(), x, nullptr, nullptr);
 }
 
@@ -290,7 +301,7 @@ std::vector<double> fittedLogModulusGradient(const CatalogueFit& fit, const FitD
     const ModelEntry& m = modelOf(fit.model);
     std::vector<double> g(fit.values.size(), 0.0);
     const double* shiftP = fit.values.data() + fit.modelCount;
-    const double x = kv::log10(f) + shiftOf(fit.shift).logAT(d, shiftP, TK, g.data() + fit.modelCount);
+    const double x = kv::log10(f) + shiftOf(fit.shift).logAT(d, shiftP, TK, kNoTest, g.data() + fit.modelCount);
     double dx = 0.0;
     m.logModulus(fit.values.data(), x, g.data(), &dx);
     // The shift function's parameters move log10 |E*| through x = log10 f + log10 aT.
@@ -298,24 +309,120 @@ std::vector<double> fittedLogModulusGradient(const CatalogueFit& fit, const FitD
     return g;
 }
 
-FreeShiftCheck freeShiftCheck(const std::vector<double>& logAT, const CatalogueFit& free, const FitData& d) {
+namespace {
+
+// One test temperature's rows as a function of its shift s (decades): the residuals of the fit
+// with the model's parameters held, and their derivatives in s.
+struct OneShift {
+    const FitData& d;
+    const ModelEntry& m;
+    const double* p;
+    const std::vector<std::size_t>& rows;
+    mutable std::vector<double> dp;
+
+    // S(s) and, with grad, Σ r ∂r/∂s in *g and Σ (∂r/∂s)² in *h.
+    double sum(double s, double* g = nullptr, double* h = nullptr) const {
+        double S = 0.0, G = 0.0, H = 0.0;
+        const auto add = [&](double r, double dr) {
+            S += r * r;
+            G += r * dr;
+            H += dr * dr;
+        };
+        for (std::size_t i : rows) {
+            const double x = d.logf[i] + s;
+            double dx = 0.0;
+            const double r = d.logE[i] - m.logModulus(p, x, dp.data(), &dx);
+            add(r, -dx);
+            if (m.phase && std::isfinite(d.phase[i])) {
+                const double phi = m.phase(p, x, dp.data(), &dx);
+                add((d.phase[i] * kRadPerDeg - phi) / kLn10, -dx / kLn10);
+            }
+        }
+        if (g) *g = G;
+        if (h) *h = H;
+        return S;
+    }
+};
+
+constexpr double kFreeShiftBound = 30.0;  // decades, as the free shifts' box
+constexpr int kShiftIterations = 60;
+constexpr int kStepHalvings = 40;
+
+// Gauss–Newton on the one shift from `start`, each step halved until S falls; stops when a step
+// no longer moves s (relative 1e-12) or no longer lowers S. NaN when S is not finite.
+double fitOneShift(const OneShift& f, double start) {
+    double s = std::clamp(start, -kFreeShiftBound, kFreeShiftBound);
+    double g = 0.0, h = 0.0;
+    double S = f.sum(s, &g, &h);
+    if (!std::isfinite(S)) return kNaN;
+    for (int k = 0; k < kShiftIterations && h > 0.0 && std::isfinite(g) && std::isfinite(h); ++k) {
+        double step = -g / h;
+        double next = s, Snext = S;
+        for (int halving = 0; halving < kStepHalvings; ++halving, step *= 0.5) {
+            next = std::clamp(s + step, -kFreeShiftBound, kFreeShiftBound);
+            Snext = f.sum(next);
+            if (Snext <= S) break;
+        }
+        if (!(Snext <= S)) break;
+        const bool still = std::fabs(next - s) <= 1e-12 * (1.0 + std::fabs(s));
+        s = next;
+        S = f.sum(s, &g, &h);
+        if (still || !std::isfinite(S)) break;
+    }
+    return std::isfinite(S) ? s : kNaN;
+}
+
+}  // namespace
+
+FreeShiftCheck freeShiftCheck(const FitData& d, std::string_view model, const double* modelParameters,
+                              const std::vector<double>& rowLogAT) {
+    const ModelEntry& m = modelOf(model);
     FreeShiftCheck c;
-    for (std::size_t t = 0; t < logAT.size() && t < free.logAT.size(); ++t) {
-        const double diff = std::fabs(logAT[t] - free.logAT[t]);
-        if (t == 0 || diff > c.maxDiff) {
+    c.maxDiff = kNaN;
+    for (std::size_t t = 0; t < d.tests.size(); ++t) {
+        const TestTemperature& test = d.tests[t];
+        TestShift ts;
+        ts.logAT = exactMean(rowLogAT, test.rows);
+        ts.freeShift = kNaN;
+        if (test.frequencies < 2) {
+            ts.why = NoFreeShift::OneFrequency;
+        } else {
+            const OneShift f{d, m, modelParameters, test.rows, std::vector<double>(m.parameters(d).size())};
+            ts.freeShift = fitOneShift(f, ts.logAT);
+            if (!std::isfinite(ts.freeShift)) ts.why = NoFreeShift::NotFinite;
+        }
+        const double diff = std::fabs(ts.logAT - ts.freeShift);
+        if (std::isfinite(diff) && !(diff <= c.maxDiff)) {
             c.maxDiff = diff;
-            c.temperatureK = d.temps[t];
+            c.temperatureK = d.testK[t];
             c.temperatureIndex = t;
         }
+        c.tests.push_back(ts);
     }
     c.warn = c.maxDiff > c.threshold;
     return c;
 }
 
-double testedTemperatureF(const std::vector<std::array<double, 3>>& data, const FitData& d, std::size_t index) {
-    for (std::size_t i = 0; i < data.size(); ++i)
-        if (static_cast<std::size_t>(d.tempOf[i]) == index) return data[i][0];
-    return kNaN;
+FreeShiftCheck freeShiftCheck(const FitData& d, const CatalogueFit& fit) {
+    std::vector<double> rowLogAT(d.rows());
+    for (std::size_t i = 0; i < d.rows(); ++i) rowLogAT[i] = fittedRowLogAT(fit, d, i);
+    return freeShiftCheck(d, fit.model, fit.values.data(), rowLogAT);
+}
+
+std::string noFreeShiftText(NoFreeShift why) {
+    switch (why) {
+    case NoFreeShift::None:
+        return {};
+    case NoFreeShift::OneFrequency:
+        return "fewer than two frequencies";
+    case NoFreeShift::NotFinite:
+        return "no finite free shift";
+    }
+    return {};
+}
+
+double testTemperatureF(const FitData& d, std::size_t index) {
+    return index < d.tests.size() ? d.tests[index].nominal : kNaN;
 }
 
 std::vector<CompareRow> compareFits(const FitData& d, std::vector<std::string> modelKeys,
@@ -328,24 +435,13 @@ std::vector<CompareRow> compareFits(const FitData& d, std::vector<std::string> m
     for (const auto& k : shiftKeys) shiftOf(k);
     std::vector<CompareRow> rows;
     for (const auto& mk : modelKeys) {
-        std::optional<CatalogueFit> free;
-        std::string freeError;
-        try {
-            free = fitCatalogue(d, mk, "free");
-        } catch (const ComputationError& e) {
-            freeError = e.what();
-        }
         for (const auto& sk : shiftKeys) {
             CompareRow row{mk, sk, std::nullopt, std::nullopt, {}};
             try {
-                row.fit = sk == "free" && free ? *free : fitCatalogue(d, mk, sk);
+                row.fit = fitCatalogue(d, mk, sk);
+                row.freeCheck = freeShiftCheck(d, *row.fit);
             } catch (const ComputationError& e) {
                 row.error = e.what();
-            }
-            if (row.fit && free) {
-                row.freeCheck = freeShiftCheck(row.fit->logAT, *free, d);
-            } else if (row.fit) {
-                row.error = freeError;
             }
             rows.push_back(std::move(row));
         }

@@ -50,7 +50,9 @@ struct CatalogueFit {
     // A parameter at its bound is not free to move there, so it is held, as a given one is.
     Eigen::MatrixXd jtjInverse;
     std::vector<int> covarianceColumns;
-    std::vector<double> logAT;  // log10 aT at each tested temperature (FitData::temps)
+    // log10 aT of each test temperature (FitData::tests): the mean of its rows' (a free shift's
+    // own value; exactly the shift at the temperature when its rows share one).
+    std::vector<double> logAT;
 };
 
 // Throws ComputationError for an unknown key, a held key the entry has not, or data that give
@@ -58,9 +60,14 @@ struct CatalogueFit {
 CatalogueFit fitCatalogue(const FitData& d, std::string_view model, std::string_view shift,
                           const std::vector<HeldParameter>& held = {});
 
-// log10 aT at T (K) and log10 |E*| (psi) at T and f (Hz) of a fit.
+// log10 aT at T (K) and log10 |E*| (psi) at T and f (Hz) of a fit, at a temperature that is no
+// row's (Tref, design temperatures: free shifts interpolate there).
 double fittedLogAT(const CatalogueFit& fit, const FitData& d, double TK);
 double fittedLogModulus(const CatalogueFit& fit, const FitData& d, double TK, double f);
+// The same at data row i (its own temperature, or its test temperature's free shift) and its
+// own frequency.
+double fittedRowLogAT(const CatalogueFit& fit, const FitData& d, std::size_t i);
+double fittedRowLogModulus(const CatalogueFit& fit, const FitData& d, std::size_t i);
 // The phase angle (degrees) at reduced frequency fr (Hz, at Tref): the model's own, or
 // 90° × d log10|E*| / d log10 fr for a model of |E*| alone.
 double fittedPhaseDeg(const CatalogueFit& fit, double fr);
@@ -76,25 +83,47 @@ ModelCurves modelCurves(const CatalogueFit& fit, double frLow, double frHigh, in
 // f (Hz), from the catalogue's analytic derivatives of the model and the shift function.
 std::vector<double> fittedLogModulusGradient(const CatalogueFit& fit, const FitData& d, double TK, double f);
 
-// Where a shift function departs most from the free shifts at a tested temperature.
+// The check of a fitted shift function against free shifts. With the master curve's shape held
+// at the fit being checked, each test temperature's free shift is the one log10 aT that fits
+// its own rows best (a one-dimensional least-squares fit: the rows' residuals of the fit, 2S2P1D's
+// phase-angle ones included, over that one shift), and it is set against the shift function's
+// log10 aT there: the mean of its rows' log10 aT, the shift the fitted curve applies to those
+// rows (a row's own temperature under a continuous shift function), which needs no temperature
+// of the group's own and is exactly the shift at the test temperature when its rows share one.
+// A test temperature with fewer than two frequencies gets no free shift: one frequency can
+// always be met by a shift, so it would say nothing.
 inline constexpr double kFreeShiftThreshold = 0.3;  // decades of aT
-struct FreeShiftCheck {
-    double maxDiff = 0.0;       // decades
-    double temperatureK = 0.0;  // where it occurs
-    std::size_t temperatureIndex = 0;  // that temperature in FitData::temps
-    double threshold = kFreeShiftThreshold;
-    bool warn = false;          // maxDiff > threshold
+enum class NoFreeShift { None, OneFrequency, NotFinite };
+struct TestShift {
+    double logAT = 0.0;      // the shift function's (decades)
+    double freeShift = 0.0;  // the free shift (decades); NaN when there is none
+    NoFreeShift why = NoFreeShift::None;
 };
-// logAT: the shift function's log10 aT at each tested temperature (FitData::temps).
-FreeShiftCheck freeShiftCheck(const std::vector<double>& logAT, const CatalogueFit& free, const FitData& d);
-// A tested temperature as the data give it, °F (the first row tested there).
-double testedTemperatureF(const std::vector<std::array<double, 3>>& data, const FitData& d, std::size_t index);
+struct FreeShiftCheck {
+    double maxDiff = 0.0;              // decades; NaN when no test temperature has a free shift
+    double temperatureK = 0.0;         // where it occurs (the test temperature's nominal)
+    std::size_t temperatureIndex = 0;  // that test temperature in FitData::tests
+    double threshold = kFreeShiftThreshold;
+    bool warn = false;                 // maxDiff > threshold
+    std::vector<TestShift> tests;      // one per test temperature
+};
+// The check of a fit of `model` with parameters `modelParameters` whose shift function gives
+// each data row rowLogAT (decades).
+FreeShiftCheck freeShiftCheck(const FitData& d, std::string_view model, const double* modelParameters,
+                              const std::vector<double>& rowLogAT);
+// The same for a catalogue fit.
+FreeShiftCheck freeShiftCheck(const FitData& d, const CatalogueFit& fit);
+// Why a test temperature has no free shift, and why a check has no max_diff (English).
+std::string noFreeShiftText(NoFreeShift why);
+inline constexpr const char* kNoFreeShiftAnywhere = "no test temperature has two or more frequencies";
+// A test temperature's nominal as the data give it, °F.
+double testTemperatureF(const FitData& d, std::size_t index);
 
 struct CompareRow {
     std::string model, shift;
     std::optional<CatalogueFit> fit;          // nullopt when the fit failed
-    std::optional<FreeShiftCheck> freeCheck;  // nullopt without a free-shift fit of the model
-    std::string error;                        // why the fit or the free-shift fit failed
+    std::optional<FreeShiftCheck> freeCheck;  // with every fit
+    std::string error;                        // why the fit failed
 };
 // Every model × shift named (all when empty), ranked by AICc (lowest first; failed fits
 // last, in catalogue order). Throws ComputationError for an unknown key.

@@ -403,8 +403,12 @@ std::string designTableCsv(const DesignTable& t, CsvDialect dialect) {
 }
 
 std::vector<ShiftFactor> shiftFactors(const Solution& s) {
+    // The test temperatures' nominal ones (each row's own where a Solution has no grouping).
     std::vector<double> tested;
-    for (const DataRow& r : s.input.data) tested.push_back(r[0]);
+    if (s.fitData)
+        for (const TestTemperature& t : s.fitData->tests) tested.push_back(t.nominal);
+    else
+        for (const DataRow& r : s.input.data) tested.push_back(r[0]);
     std::sort(tested.begin(), tested.end());
     tested.erase(std::unique(tested.begin(), tested.end()), tested.end());
     std::vector<ShiftFactor> out;

@@ -94,7 +94,9 @@ bool isOneOf(std::string_view name, const std::array<std::string_view, N>& names
     return std::any_of(names.begin(), names.end(), [&](std::string_view n) { return sameName(name, n); });
 }
 
-bool isOptionalName(std::string_view name) { return isOneOf(name, kExcludeNames) || isOneOf(name, kSpecimenNames); }
+bool isOptionalName(std::string_view name) {
+    return isOneOf(name, kExcludeNames) || isOneOf(name, kSpecimenNames) || isOneOf(name, kSeriesNames);
+}
 
 class InputReader final : public CsvVisitor {
 public:
@@ -315,6 +317,7 @@ OptionalColumns optionalColumns(const InputFile& file) {
         const std::string& name = file.columns[c].name;
         if (!found.exclude && isOneOf(name, kExcludeNames)) found.exclude = c;
         if (!found.specimen && isOneOf(name, kSpecimenNames)) found.specimen = c;
+        if (!found.series && isOneOf(name, kSeriesNames)) found.series = c;
     }
     return found;
 }

@@ -118,12 +118,14 @@ struct LoadPlan {
 LoadPlan planLoad(const InputFile& file, const std::array<std::size_t, 5>& columns);
 
 // Optional columns beside a layout's five, found by name in any letter case wherever they
-// stand: "Excluir"/"Exclude" marks rows left out of the fit (kept in the table), and
-// "Probeta"/"Specimen" labels the replicate specimen of each row.
+// stand: "Excluir"/"Exclude" marks rows left out of the fit (kept in the table),
+// "Probeta"/"Specimen" labels the replicate specimen of each row, and "Serie"/"Series" the
+// temperature series (test temperature) each row belongs to (test_temperatures.h).
 inline constexpr std::array<std::string_view, 2> kExcludeNames{"Excluir", "Exclude"};
 inline constexpr std::array<std::string_view, 2> kSpecimenNames{"Probeta", "Specimen"};
+inline constexpr std::array<std::string_view, 2> kSeriesNames{"Serie", "Series"};
 struct OptionalColumns {
-    std::optional<std::size_t> exclude, specimen;  // column index in the file
+    std::optional<std::size_t> exclude, specimen, series;  // column index in the file
 };
 OptionalColumns optionalColumns(const InputFile& file);
 // An Exclude cell: empty (or blank) keeps the row; 1, x, sí, si, yes or true (any letter case)

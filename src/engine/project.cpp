@@ -65,6 +65,8 @@ Json rowJson(const ProjectRow& r) {
     row["specimen"] = r.specimen;
     row["excluded"] = r.excluded;
     row["reason"] = r.reason;
+    // Optional, and only where a row has one: files without series stay as they were.
+    if (!r.series.empty()) row["series"] = r.series;
     return row;
 }
 
@@ -154,6 +156,7 @@ ProjectRow readRow(const Json& v, const std::string& where) {
     row.specimen = r.text(v, "specimen", false);
     row.excluded = r.flag(v, "excluded");
     row.reason = r.text(v, "reason", false);
+    row.series = r.text(v, "series", false);
     return row;
 }
 

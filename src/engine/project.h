@@ -27,15 +27,17 @@ inline constexpr std::array<std::string_view, 6> kShiftKeys{"arrhenius", "wlf", 
                                                             "poly2",     "kaelble", "free"};
 
 // One table row as typed: temperature, frequency, |E*|, phase angle (texts in the mixture's
-// units, as the window's table holds them), the specimen label and the exclusion.
+// units, as the window's table holds them), the specimen and series labels and the exclusion.
 struct ProjectRow {
     std::array<std::string, 4> cells;
     std::string specimen;
     bool excluded = false;
     std::string reason;  // why it is excluded; may be empty
+    std::string series;  // the temperature series (test_temperatures.h); empty when none
 
     bool operator==(const ProjectRow& o) const {
-        return cells == o.cells && specimen == o.specimen && excluded == o.excluded && reason == o.reason;
+        return cells == o.cells && specimen == o.specimen && excluded == o.excluded && reason == o.reason &&
+               series == o.series;
     }
 };
 

@@ -160,6 +160,10 @@ std::string englishText(const Refusal& r) {
         return "free shifts need the reference temperature within the tested temperatures";
     case Reason::ReferenceFitSigmoidOnly:
         return "the reference fit is the sigmoid's with Arrhenius or WLF shifts only";
+    case Reason::FreeShiftsNeedTwoFrequencies:
+        return "free shifts need a test temperature with two or more frequencies";
+    case Reason::TemperatureToleranceInvalid:
+        return "the temperature tolerance must be a number at or above 0";
     default:
         break;
     }

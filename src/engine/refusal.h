@@ -76,11 +76,14 @@ enum class Reason {
     // The model catalogue.
     UnknownModel,
     HeldParameterInvalid,     // a held parameter the model × shift has not, or not finite
-    FreeShiftsTrefOutside,    // free shifts need Tref within the tested temperatures
+    FreeShiftsTrefOutside,    // free shifts need Tref within the test temperatures (or the tolerance beyond)
     ReferenceFitSigmoidOnly,  // the reference fit is the sigmoid's with Arrhenius or WLF only
+    // Test temperatures (test_temperatures.h).
+    FreeShiftsNeedTwoFrequencies,  // no test temperature has two frequencies to fit a free shift to
+    TemperatureToleranceInvalid,   // the grouping tolerance is not a number at or above 0
 };
 // One past the last reason: tests walk [0, kReasonCount).
-constexpr int kReasonCount = static_cast<int>(Reason::ReferenceFitSigmoidOnly) + 1;
+constexpr int kReasonCount = static_cast<int>(Reason::TemperatureToleranceInvalid) + 1;
 
 // The columns of the data table, in its order.
 enum class DataColumn { None = -1, Temperature = 0, Frequency = 1, Modulus = 2, PhaseAngle = 3 };

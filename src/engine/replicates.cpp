@@ -39,20 +39,40 @@ void summarise(ReplicateGroup& g, const std::vector<ReplicateRow>& rows, double 
 
 }  // namespace
 
-std::vector<ReplicateGroup> replicateGroups(const std::vector<ReplicateRow>& rows, double cvLimitPercent) {
+std::vector<ReplicateGroup> replicateGroups(const std::vector<ReplicateRow>& rows, double cvLimitPercent, Units units,
+                                            double toleranceK) {
     if (!std::isfinite(cvLimitPercent) || !(cvLimitPercent > 0.0))
         throw std::invalid_argument("the coefficient-of-variation limit must be a number above 0 %");
+    std::vector<double> temperatures, frequencies;
+    std::vector<bool> skip;
+    TemperatureGrouping grouping;
+    grouping.toleranceK = toleranceK;
+    grouping.seriesUnits = units;
+    for (const ReplicateRow& r : rows) {
+        temperatures.push_back(r.temperature);
+        frequencies.push_back(r.frequency);
+        skip.push_back(r.excluded);
+        grouping.series.push_back(r.series);
+    }
+    std::vector<int> testOf;
+    const std::vector<TestTemperature> tests =
+        groupTestTemperatures(temperatures, units, frequencies, grouping, &testOf, skip);
     std::vector<ReplicateGroup> groups;
+    std::vector<int> groupTest;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const ReplicateRow& r = rows[i];
         if (r.excluded) continue;
         ReplicateGroup* group = nullptr;
-        for (auto& g : groups)
-            if (g.temperature == r.temperature && g.frequency == r.frequency) group = &g;
+        for (std::size_t g = 0; g < groups.size(); ++g)
+            if (groupTest[g] == testOf[i] && groups[g].frequency == r.frequency) group = &groups[g];
         if (!group) {
+            const TestTemperature& test = tests[static_cast<std::size_t>(testOf[i])];
             groups.push_back({});
+            groupTest.push_back(testOf[i]);
             group = &groups.back();
-            group->temperature = r.temperature;
+            group->temperature = test.nominal;
+            group->meanTemperature = test.mean;
+            group->series = test.series;
             group->frequency = r.frequency;
         }
         group->rows.push_back(i);
@@ -65,13 +85,14 @@ std::vector<ReplicateGroup> replicateGroups(const std::vector<ReplicateRow>& row
 MeanRows meanRows(const std::vector<ReplicateGroup>& groups, Units units) {
     MeanRows m;
     for (const auto& g : groups) {
-        DataRow row{g.temperature, g.frequency, g.meanModulus};
+        DataRow row{g.meanTemperature, g.frequency, g.meanModulus};
         if (units == Units::SI) {
             row[0] = toFahrenheit(row[0], Units::SI);
             row[2] *= kKsiPerMPa;  // MPa → ksi, as the table reader converts a row
         }
         m.data.push_back(row);
         m.phase.push_back(g.meanPhase);
+        m.series.push_back(g.series);
     }
     return m;
 }

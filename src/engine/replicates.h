@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Replicate specimens: rows measured at the same temperature and frequency on different
-// specimens, summarised per condition (mean |E*|, mean phase angle, coefficient of variation)
-// and, on request, fitted through their means.
+// Replicate specimens: rows measured at the same test temperature (test_temperatures.h) and
+// frequency on different specimens, summarised per condition (mean |E*|, mean phase angle,
+// coefficient of variation) and, on request, fitted through their means.
 
 #include <string>
 #include <vector>
 
 #include "Arrenius.h"
 #include "layouts.h"
+#include "test_temperatures.h"
 
 namespace kv {
 
@@ -24,11 +25,14 @@ struct ReplicateRow {
     double phase = 0.0;  // NaN when the row has none
     std::string specimen;
     bool excluded = false;  // left out of the means as it is left out of the fit
+    std::string series;     // the series column's label; empty where none
 };
 
-// The rows of one temperature and frequency (equal as numbers).
+// The rows of one test temperature and frequency (equal as numbers).
 struct ReplicateGroup {
-    double temperature = 0.0, frequency = 0.0;
+    double temperature = 0.0, frequency = 0.0;  // the test temperature's nominal, the frequency
+    double meanTemperature = 0.0;  // the mean of the test temperature's rows (the means are fitted there)
+    std::string series;            // the test temperature's series label; empty when clustered
     std::vector<std::size_t> rows;       // 0-based rows of the input, in input order
     std::vector<std::string> specimens;  // their labels
     double meanModulus = 0.0;            // arithmetic mean of |E*|
@@ -38,17 +42,23 @@ struct ReplicateGroup {
     bool flagged = false;                // cvPercent above the limit
 };
 
-// The groups in the order of their first row; excluded rows take no part. `cvLimitPercent`
-// must be a finite number above zero (std::invalid_argument otherwise).
+// The groups in the order of their first row; excluded rows take no part. Temperatures are in
+// `units` (°F or °C) and form test temperatures as the solve forms them (series labels, else
+// the tolerance in kelvin). `cvLimitPercent` must be a finite number above zero
+// (std::invalid_argument otherwise).
 std::vector<ReplicateGroup> replicateGroups(const std::vector<ReplicateRow>& rows,
-                                            double cvLimitPercent = kReplicateCvLimitPercent);
+                                            double cvLimitPercent = kReplicateCvLimitPercent,
+                                            Units units = Units::US,
+                                            double toleranceK = kTemperatureToleranceK);
 
-// The means as the solve takes them: one row per group in the groups' order, °F, Hz, ksi
-// (SI groups converted as the table reader converts a row), and each mean phase angle
-// (degrees; NaN where the group has none). `units` are the units the groups were formed in.
+// The means as the solve takes them: one row per group in the groups' order at its test
+// temperature's mean, °F, Hz, ksi (SI groups converted as the table reader converts a row), each
+// mean phase angle (degrees; NaN where the group has none) and series label. `units` are the
+// units the groups were formed in.
 struct MeanRows {
     DataMatrix data;
     std::vector<double> phase;
+    std::vector<std::string> series;
 };
 MeanRows meanRows(const std::vector<ReplicateGroup>& groups, Units units);
 

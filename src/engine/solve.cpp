@@ -133,23 +133,22 @@ std::pair<Fit, Theta> fits(const SolveInput& in, double trefF) {
     throw ComputationError(Reason::UnknownFitMethod);
 }
 
-// The shift's log10 aT at each tested temperature of today's fit, beside the free shifts.
+// The fitted shift function against free shifts per test temperature: each row's log10 aT
+// under today's fit (Arrhenius, or WLF with its constants), or the catalogue fit's.
 void checkAgainstFreeShifts(Solution& s) {
     try {
         const FitData& d = *s.fitData;
-        const CatalogueFit free = s.catalogue && s.catalogue->shift == "free"
-                                      ? *s.catalogue
-                                      : fitCatalogue(d, s.catalogue ? s.catalogue->model : "sigmoid", "free");
-        std::vector<double> logAT;
         if (s.catalogue) {
-            logAT = s.catalogue->logAT;
+            s.freeShifts = freeShiftCheck(d, *s.catalogue);
         } else {
             const bool wlf = usesWlf(s.shift.method);
             const double p[2] = {wlf ? s.shift.C1 : s.theta[4], s.shift.C2};
             const ShiftEntry* entry = findShift(wlf ? "wlf" : "arrhenius");
-            for (double T : d.temps) logAT.push_back(entry->logAT(d, p, T, nullptr));
+            std::vector<double> rowLogAT(d.rows());
+            for (std::size_t i = 0; i < d.rows(); ++i) rowLogAT[i] = entry->logAT(d, p, d.TK[i], d.testOf[i], nullptr);
+            s.freeShifts = freeShiftCheck(d, "sigmoid", s.theta.data(), rowLogAT);
         }
-        s.freeShifts = freeShiftCheck(logAT, free, d);
+        if (!std::isfinite(s.freeShifts->maxDiff)) s.freeShiftsReason = kNoFreeShiftAnywhere;
     } catch (const ComputationError& e) {
         s.freeShifts.reset();
         s.freeShiftsReason = e.what();
@@ -186,9 +185,9 @@ void solveCatalogue(Solution& s) {
     }
     for (std::size_t i = 0; i < in.data.size(); ++i) {
         const auto [T, fHz, Eksi] = in.data[i];
-        const double loga = fittedLogAT(f, *s.fitData, s.fitData->TK[i]);
+        const double loga = fittedRowLogAT(f, *s.fitData, i);
         const double logwr = kv::log10(fHz) + loga, logEmed = s.fitData->logE[i];
-        const double logEpred = fittedLogModulus(f, *s.fitData, s.fitData->TK[i], fHz);
+        const double logEpred = fittedRowLogModulus(f, *s.fitData, i);
         const double Epred = kv::pow(10.0, logEpred), wr = kv::pow(10.0, logwr);
         const double err = logEmed - logEpred;
         s.table.rows.push_back({T, fHz, Eksi, Eksi * 1000.0, loga, logwr, logEmed, logEpred, Epred, wr, err * err});
@@ -235,6 +234,8 @@ std::pair<SolveInput, std::vector<ExcludedRow>> withoutExcluded(const SolveInput
     kept.phase.clear();
     kept.excluded.clear();
     kept.reasons.clear();
+    kept.series.clear();
+    const bool labelled = input.series.size() == input.data.size();
     std::vector<ExcludedRow> left;
     const bool phases = input.phase.size() == input.data.size();
     for (std::size_t i = 0; i < input.data.size(); ++i) {
@@ -245,6 +246,7 @@ std::pair<SolveInput, std::vector<ExcludedRow>> withoutExcluded(const SolveInput
         }
         kept.data.push_back(input.data[i]);
         if (phases) kept.phase.push_back(phase);
+        if (labelled) kept.series.push_back(input.series[i]);
     }
     if (kept.data.empty()) throw ComputationError(Reason::EveryRowExcluded);
     return {std::move(kept), std::move(left)};
@@ -263,7 +265,8 @@ Solution solve(const SolveInput& input) {
     s.input = input;
     s.trefF = toFahrenheit(input.tref, input.units);
     checkInput(input, s.trefF);
-    s.fitData = prepareFitData(input.data, input.phase, s.trefF);
+    s.fitData = prepareFitData(input.data, input.phase, s.trefF,
+                               TemperatureGrouping{input.temperatureToleranceK, input.series, input.units});
     if (usesCatalogue(input)) {
         if (input.fit == FitMethod::Reference)
             throw ComputationError(Reason::ReferenceFitSigmoidOnly);

@@ -60,6 +60,11 @@ struct SolveInput {
     std::string model = "sigmoid";
     std::string shiftKey;
     std::vector<HeldParameter> held;  // catalogue parameters given, not fitted (WLF's C1, C2)
+    // How rows form test temperatures (test_temperatures.h): a series column's labels (empty,
+    // or one per row of data; a number is the series' target in `units`) and the tolerance (K)
+    // of the clustering of rows without one.
+    std::vector<std::string> series;
+    double temperatureToleranceK = kTemperatureToleranceK;
 };
 
 // A row the solve left out, as it was given: its 0-based row in the input and its values.
@@ -107,8 +112,9 @@ struct Solution {
     // unused: NaN and the input's), with the data as it saw them.
     std::optional<CatalogueFit> catalogue;
     std::optional<FitData> fitData;
-    // The fitted shift function against free shifts fitted with the same model; nullopt with
-    // the reason when the free shifts could not be fitted (Tref outside the tested temperatures).
+    // The fitted shift function against free shifts per test temperature (catalogue_fit.h);
+    // its maxDiff NaN with the reason when no test temperature has a free shift, nullopt with
+    // the reason when the check could not be made.
     std::optional<FreeShiftCheck> freeShifts;
     std::string freeShiftsReason;
 };

@@ -16,22 +16,29 @@ check() { jq -e "$1" "$2" >/dev/null || fail "$3: $1 on $(head -c 300 "$2")"; }
 us="$fixtures/fit_example.csv"
 si="$fixtures/fit_example_si.csv"
 
-# Today's fit is unchanged and names its model and shift, with the free-shift check beside it.
+# Today's fit is unchanged and names its model and shift, with the free-shift check beside it:
+# per test temperature the shift function's log aT and the free shift refitted on its rows.
 "$cli" solve "$us" >"$work/today.json" || fail "solve: exit $?"
 check '.model == "sigmoid" and .shift == "arrhenius" and (.theta | length == 5)
-       and .free_shift_check.threshold == 0.3 and .free_shift_check.temperature == 100
-       and (.free_shift_check.max_diff > 0.2 and .free_shift_check.max_diff < 0.3)
-       and .free_shift_check.warn == false' "$work/today.json" "solve today"
+       and .free_shift_check.threshold == 0.3 and .free_shift_check.temperature == 130
+       and (.free_shift_check.max_diff > 0.1 and .free_shift_check.max_diff < 0.2)
+       and .free_shift_check.warn == false
+       and ([.test_temperatures[] | [.nominal, .mean, .rows, .frequencies, .series, .target]]
+            == [[14,14,6,6,null,false], [40,40,6,6,null,false], [70,70,6,6,null,false],
+                [100,100,6,6,null,false], [130,130,6,6,null,false]])
+       and (.free_shift_check.tests | length == 5 and .[2].log_aT == 0
+            and all(.[]; (.diff - ((.log_aT - .free_shift) | fabs) | fabs) < 1e-12))
+       and ([.free_shift_check.tests[].diff] | max) == .free_shift_check.max_diff' "$work/today.json" "solve today"
 "$cli" solve "$us" --shift wlf --c1 19 --c2 92 >"$work/a.json" && "$cli" solve "$us" --method wlf --c1 19 --c2 92 >"$work/b.json" ||
   fail "solve wlf: exit $?"
 cmp -s "$work/a.json" "$work/b.json" || fail "--shift wlf and --method wlf with the same constants differ"
-check '.free_shift_check.warn == true and .free_shift_check.temperature == 14' "$work/a.json" "wlf 19/92 warns"
+check '.free_shift_check.warn == true and .free_shift_check.temperature == 40' "$work/a.json" "wlf 19/92 warns"
 
 # Another model: its own parameters, the model's curve and phase angles, SI temperatures in °C.
 "$cli" solve "$si" --model 2s2p1d --shift free --frequency 10 >"$work/m.json" || fail "solve 2s2p1d: exit $?"
 check '.model == "2s2p1d" and .shift == "free" and (.theta | not) and (.parameters | keys | length == 11)
        and .n == 30 and .n_phase == 30 and .p == 11 and (.AICc | type == "number")
-       and .free_shift_check.max_diff == 0 and .modulus > 0 and (.curve[1] | length == 21)
+       and .free_shift_check.max_diff < 1e-6 and .modulus > 0 and (.curve[1] | length == 21)
        and (.phase_check.points.predicted | length == 30)' "$work/m.json" "solve 2s2p1d"
 "$cli" table "$si" --model cam --shift kaelble >"$work/t.json" || fail "table cam: exit $?"
 check '(.modulus | length == 5 and all(length == 6) and all(.[]; . > 0)) and .log_aT[2] == 0' "$work/t.json" "table cam"
@@ -45,7 +52,8 @@ ampt="$fixtures/public_cardenas_ampt.csv"
 "$cli" solve "$ampt" --xlsx "$work/ampt.xlsx" >"$work/ampt.json" && "$cli" compare "$ampt" --model sigmoid >"$work/ampt_c.json" ||
   fail "solve/compare SI: exit $?"
 check '.free_shift_check.temperature == 4' "$work/ampt.json" "SI free-shift temperature"
-check 'all(.fits[]; .free_shift_check.temperature == 4)' "$work/ampt_c.json" "SI compare temperatures"
+check 'all(.fits[]; .free_shift_check.temperature | IN(4, 20, 45)) and .test_temperatures[0].nominal == 4' \
+  "$work/ampt_c.json" "SI compare temperatures"
 data_sheet=$(unzip -p "$work/ampt.xlsx" xl/worksheets/sheet2.xml)
 grep -q '<v>4</v>' <<<"$data_sheet" && ! grep -q '<v>4.000000000000002</v>' <<<"$data_sheet" ||
   fail "workbook Data sheet: 4 °C not stored as 4"

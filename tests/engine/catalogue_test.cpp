@@ -29,7 +29,7 @@ kv::FitData exampleData(double trefF = 70.0) {
 std::vector<double> probePoint(const kv::FitData& d, const kv::ModelEntry& m, const kv::ShiftEntry& s) {
     std::vector<double> x(d.rows());
     const auto sp = s.starts(d).front();
-    for (std::size_t i = 0; i < x.size(); ++i) x[i] = d.logf[i] + s.logAT(d, sp.data(), d.TK[i], nullptr);
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = d.logf[i] + s.logAT(d, sp.data(), d.TK[i], d.testOf[i], nullptr);
     auto p = m.starts(d, x).front();
     // Off the special value λ = 1 and off the starts' round numbers.
     for (double& v : p) v *= 1.037;
@@ -52,7 +52,7 @@ TEST(Catalogue, AnalyticJacobianMatchesCentralDifferencesForEveryModelAndShift) 
                 // The residual's model value with its derivatives in every parameter.
                 auto value = [&](const std::vector<double>& q, std::vector<double>* grad,
                                  double (*f)(const double*, double, double*, double*)) {
-                    const double x = d.logf[i] + s.logAT(d, q.data() + mp, d.TK[i], grad ? ds.data() : nullptr);
+                    const double x = d.logf[i] + s.logAT(d, q.data() + mp, d.TK[i], d.testOf[i], grad ? ds.data() : nullptr);
                     double dx = 0.0;
                     const double v = f(q.data(), x, grad ? dm.data() : nullptr, &dx);
                     if (grad) {
