@@ -43,6 +43,7 @@ Compared compareFile(const std::string& path, const CompareArgs& a) {
     Compared c;
     try {
         c.input = solveInputOf(loadInput(path, a.first999), o);
+        c.input = fittedRows(c.input);  // rows excluded from the fit take no part, as in solve
     } catch (const InputError& e) {
         throw InputError(inputName(path) + ": " + e.what());
     }

@@ -254,6 +254,11 @@ std::pair<SolveInput, std::vector<ExcludedRow>> withoutExcluded(const SolveInput
 
 }  // namespace
 
+SolveInput fittedRows(const SolveInput& input) {
+    if (input.excluded.empty()) return input;
+    return withoutExcluded(input).first;
+}
+
 Solution solve(const SolveInput& input) {
     if (!input.excluded.empty()) {
         auto [kept, left] = withoutExcluded(input);

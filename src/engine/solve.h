@@ -128,6 +128,10 @@ std::string shiftKey(const Solution& s);
 // Throws ComputationError for data or settings that give no result (non-finite or
 // non-positive values, a temperature at or below absolute zero, no reciprocal, overflow).
 Solution solve(const SolveInput& input);
+// The rows a solve fits: the input without its excluded rows (and their phase angles, reasons
+// and series labels), or the input itself when none is excluded. Throws ComputationError when
+// every row is excluded or the flags do not match the rows.
+SolveInput fittedRows(const SolveInput& input);
 
 // Tref in °F from the unit system's temperature.
 double toFahrenheit(double t, Units units);

@@ -116,6 +116,13 @@ check '.schema == 1 and .ranking == "AICc" and (.fits | length == 24) and ([.fit
 [ "$(wc -l <"$work/c.csv")" -eq 5 ] || fail "compare csv: $(wc -l <"$work/c.csv") lines, want 5"
 head -n1 "$work/c.csv" | grep -q "^.*file;rank;model;shift;AICc;S;SeSy;R2" || fail "compare csv header: $(head -n1 "$work/c.csv")"
 refused "unknown model \"x\"" compare "$us" --model x
+# Rows excluded from the fit take no part in compare either: its fit is solve's.
+{ head -n1 "$us" | tr -d '\r' | sed 's/$/,Excluir/'; tail -n +2 "$us" | tr -d '\r' | awk 'NR <= 3 { print $0 ",x"; next } { print $0 "," }'; } \
+  >"$work/excl.csv"
+"$cli" compare "$work/excl.csv" --model sigmoid --shift loglinear >"$work/ce.json" &&
+  "$cli" solve "$work/excl.csv" --shift loglinear >"$work/se.json" || fail "compare with exclusions: exit $?"
+[ "$(jq -c '.fits[0] | [.n, .S]' "$work/ce.json")" = "$(jq -c '[.n, .fit.S]' "$work/se.json")" ] &&
+  [ "$(jq '.n' "$work/se.json")" = 27 ] || fail "compare with exclusions: $(jq -c '.fits[0] | [.n, .S]' "$work/ce.json")"
 
 [ $failures -eq 0 ] || { echo "$failures failure(s)" >&2; exit 1; }
 echo "catalogue CLI checks passed"
