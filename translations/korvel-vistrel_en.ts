@@ -291,6 +291,14 @@
         <source>rechazo del motor (código %1)</source>
         <translation>engine refusal (code %1)</translation>
     </message>
+    <message>
+        <source>los desplazamientos libres necesitan una temperatura de ensayo con dos o más frecuencias</source>
+        <translation>free shifts need a test temperature with two or more frequencies</translation>
+    </message>
+    <message>
+        <source>la tolerancia de temperatura debe ser un número mayor o igual que 0</source>
+        <translation>the temperature tolerance must be a number at or above 0</translation>
+    </message>
 </context>
 <context>
     <name>Informe</name>
@@ -742,6 +750,10 @@
         <source>Residuo de log|E*| (décadas)</source>
         <translation>log|E*| residual (decades)</translation>
     </message>
+    <message>
+        <source>ninguna temperatura de ensayo tiene dos frecuencias</source>
+        <translation>no test temperature has two frequencies</translation>
+    </message>
 </context>
 <context>
     <name>PanelVisco</name>
@@ -1120,6 +1132,18 @@ Install a PDF viewer or open the file from its folder.</translation>
         <source>Réplicas…</source>
         <translation>Replicates…</translation>
     </message>
+    <message>
+        <source>Columna Serie</source>
+        <translation>Series column</translation>
+    </message>
+    <message>
+        <source>Tol.</source>
+        <translation>Tol.</translation>
+    </message>
+    <message>
+        <source>Tolerancia de temperatura: temperaturas medidas a menos de esta distancia entre sí son una temperatura de ensayo (salvo que la columna Serie las agrupe); 0: cada temperatura distinta es una</source>
+        <translation>Temperature tolerance: measured temperatures closer than this to each other are one test temperature (unless the Series column groups them); 0: every distinct temperature is one</translation>
+    </message>
 </context>
 <context>
     <name>kvapp::DialogoReplicas</name>
@@ -1201,6 +1225,10 @@ Install a PDF viewer or open the file from its folder.</translation>
     <message>
         <source>Probeta</source>
         <translation>Specimen</translation>
+    </message>
+    <message>
+        <source>Serie</source>
+        <translation>Series</translation>
     </message>
 </context>
 <context>
@@ -1734,28 +1762,6 @@ Largest |E*| difference from the master curve: %4 %</translation>
         <translation>This build of the program has no workbook (.xlsx) support.</translation>
     </message>
     <message>
-        <source>Todavía no hay resultados que exportar: calcule primero la curva maestra.</source>
-        <translation>There are no results to export yet: solve the master curve first.</translation>
-    </message>
-    <message>
-        <source>No se pudo escribir el libro:
-%1
-
-%2</source>
-        <translation>The workbook could not be written:
-%1
-
-%2</translation>
-    </message>
-    <message>
-        <source>Banda de confianza 95 %</source>
-        <translation>95 % confidence band</translation>
-    </message>
-    <message>
-        <source>Sombrear la banda de confianza del 95 % de la curva maestra</source>
-        <translation>Shade the 95 % confidence band of the master curve</translation>
-    </message>
-    <message>
         <source>Línea %1, byte %2: el texto no es UTF-8 ni Windows-1252.</source>
         <translation>Line %1, byte %2: the text is neither UTF-8 nor Windows-1252.</translation>
     </message>
@@ -1856,6 +1862,70 @@ Largest |E*| difference from the master curve: %4 %</translation>
     <message>
         <source>Función de desplazamiento: Arrhenius, Williams-Landel-Ferry o una del catálogo</source>
         <translation>Shift function: Arrhenius, Williams-Landel-Ferry or another of the catalogue</translation>
+    </message>
+    <message>
+        <source>Filas</source>
+        <translation>Rows</translation>
+    </message>
+    <message>
+        <source>menos de dos frecuencias</source>
+        <translation>fewer than two frequencies</translation>
+    </message>
+    <message>
+        <source>sin valor finito</source>
+        <translation>no finite value</translation>
+    </message>
+    <message>
+        <source>T media
+(%1)</source>
+        <translation>Mean T
+(%1)</translation>
+    </message>
+    <message>
+        <source>log a(T)
+libre</source>
+        <translation>Free
+log a(T)</translation>
+    </message>
+    <message>
+        <source>Dife-
+rencia</source>
+        <translation>Differ-
+ence</translation>
+    </message>
+    <message>
+        <source>Cada temperatura ensayada reúne las filas de una serie de ensayo. Su log a(T) libre se ajusta a esas filas con la forma de la curva maestra fija y se compara con el log a(T) que la función de desplazamiento les da (su media).</source>
+        <translation>Each tested temperature gathers the rows of one test series. Its free log a(T) is fitted to those rows with the master curve&apos;s shape held and compared with the log a(T) the shift function gives them (their mean).</translation>
+    </message>
+    <message>
+        <source>%1 filas, %2 frecuencias</source>
+        <translation>%1 rows, %2 frequencies</translation>
+    </message>
+    <message>
+        <source>serie %1</source>
+        <translation>series %1</translation>
+    </message>
+    <message>
+        <source>Todavía no hay resultados que exportar: calcule primero la curva maestra.</source>
+        <translation>There are no results to export yet: solve the master curve first.</translation>
+    </message>
+    <message>
+        <source>No se pudo escribir el libro:
+%1
+
+%2</source>
+        <translation>The workbook could not be written:
+%1
+
+%2</translation>
+    </message>
+    <message>
+        <source>Banda de confianza 95 %</source>
+        <translation>95 % confidence band</translation>
+    </message>
+    <message>
+        <source>Sombrear la banda de confianza del 95 % de la curva maestra</source>
+        <translation>Shade the 95 % confidence band of the master curve</translation>
     </message>
 </context>
 </TS>

@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "Figure.h"
 #include "NavToolbar.h"
@@ -194,6 +195,7 @@ QWidget* PanelDiseno::crearColumnaTablas(QWidget* padre) {
     notaIncertidumbre_->setObjectName(QStringLiteral("diseno_notaIncertidumbre"));
     notaIncertidumbre_->setWordWrap(true);
     notaIncertidumbre_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
     v->addWidget(tituloDiseno_);
     v->addWidget(tablaDiseno_);
     v->addWidget(sinTabla_);
@@ -215,7 +217,12 @@ QWidget* PanelDiseno::crearColumnaFactores(QWidget* padre) {
     figura_->setObjectName(QStringLiteral("diseno_figura"));
     figura_->setMinimumHeight(kAltoMinimoFigura);
     barra_ = new NavToolbar(figura_, columna);
-    tablaFactores_ = tabla(columna, "diseno_factores", 3, &comaDecimal_);
+    // The tested temperatures' rows also hold the check against free shifts: seven columns in
+    // the narrower half of a small screen, each as wide as its content, the table scrolling
+    // sideways where they do not fit.
+    tablaFactores_ = tabla(columna, "diseno_factores", 7, &comaDecimal_);
+    tablaFactores_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tablaFactores_->horizontalHeader()->setStretchLastSection(true);
     v->addWidget(tituloFactores_);
     v->addWidget(figura_, 3);
     v->addWidget(barra_);
@@ -298,18 +305,38 @@ void PanelDiseno::llenarDiseno(const Contenido& c, const QString& idioma) {
 }
 
 void PanelDiseno::llenarFactores(const Contenido& c, const QString& idioma) {
-    tablaFactores_->setHorizontalHeaderLabels({td::kColumnaT.en(idioma).arg(unidadTemperatura(c.unidades)),
-                                               td::kColumnaLogA.en(idioma), td::kColumnaTipo.en(idioma)});
+    const QString unidad = unidadTemperatura(c.unidades);
+    QStringList cabeceras{td::kColumnaT.en(idioma).arg(unidad), td::kColumnaLogA.en(idioma), td::kColumnaTipo.en(idioma)};
+    for (int k = 0; k < 4; ++k)
+        cabeceras << (k == 0 ? td::kColumnasEnsayos[k].en(idioma).arg(unidad) : td::kColumnasEnsayos[k].en(idioma));
+    tablaFactores_->setHorizontalHeaderLabels(cabeceras);
+    tablaFactores_->setToolTip(td::kAyudaEnsayos.en(idioma));
     const kv::TableRows filas = kv::shiftFactorRows(c.factores);
     tablaFactores_->setRowCount(int(filas.size()) - 1);
+    std::size_t ensayo = 0;  // the test temperatures, in the tested rows' order
     for (int i = 0; i < tablaFactores_->rowCount(); ++i) {
         const auto& fila = filas[static_cast<std::size_t>(i) + 1];  // temperature, log a(T), source
         celda(tablaFactores_, i, 0, kvapp::numeroCorto(fila[0].value));
         celda(tablaFactores_, i, 1, QString::number(fila[1].value, 'f', kDecimalesLogA));
         const bool ensayada = fila[2].kind == kv::TableCell::Kind::Tested;
         tablaFactores_->setItem(i, 2, new QTableWidgetItem((ensayada ? td::kEnsayada : td::kDeDiseno).en(idioma)));
+        if (ensayada && ensayo < c.ensayos.size()) llenarEnsayo(i, c.ensayos[ensayo++], idioma);
     }
-    anchoJusto(tablaFactores_);
+}
+
+// A tested row's test temperature: its mean temperature and rows, the free shift (or why
+// none) and its difference from the fitted shift function's log a(T) there, red above the
+// check's threshold; the frequencies and the series label in the tooltip.
+void PanelDiseno::llenarEnsayo(int i, const Contenido::Ensayo& e, const QString& idioma) {
+    const bool libre = std::isfinite(e.libre);
+    celda(tablaFactores_, i, 3, kvapp::numeroCorto(e.media));
+    celda(tablaFactores_, i, 4, QString::number(e.filas));
+    celda(tablaFactores_, i, 5, libre ? QString::number(e.libre, 'f', kDecimalesLogA) : e.sinLibre);
+    celda(tablaFactores_, i, 6, libre ? QString::number(std::fabs(e.logA - e.libre), 'f', kDecimalesLogA) : QString());
+    if (e.aviso) tablaFactores_->item(i, 6)->setForeground(kColorDiseno);
+    QString ayuda = td::kAyudaEnsayo.en(idioma).arg(e.filas).arg(e.frecuencias);
+    if (!e.serie.isEmpty()) ayuda += QStringLiteral("; ") + td::kAyudaSerie.en(idioma).arg(e.serie);
+    for (int c = 0; c < tablaFactores_->columnCount(); ++c) tablaFactores_->item(i, c)->setToolTip(ayuda);
 }
 
 void PanelDiseno::llenarIncertidumbre(const Contenido& c, const QString& idioma) {

@@ -39,6 +39,16 @@ public:
         kv::TableRows parametros;  // the engine's parameter rows, from that uncertainty
         QString sinIncertidumbre;  // the reason in the language, when not available
         bool libroDisponible = false;
+        // The test temperatures with the check of the shift function against free shifts.
+        struct Ensayo {
+            double nominal = 0.0, media = 0.0;  // °F or °C
+            std::size_t filas = 0, frecuencias = 0;
+            QString serie;
+            double logA = 0.0, libre = 0.0;  // decades; libre NaN without a free shift
+            QString sinLibre;                // why not, in the language
+            bool aviso = false;              // the difference above the threshold
+        };
+        std::vector<Ensayo> ensayos;  // in the order of the shift factors' tested rows
     };
     // Draws everything in the given language ("Es" or "In").
     void mostrar(const Contenido& c, const QString& idioma);
@@ -83,6 +93,8 @@ private:
     void llenarDiseno(const Contenido& c, const QString& idioma);
     void llenarFactores(const Contenido& c, const QString& idioma);
     void llenarIncertidumbre(const Contenido& c, const QString& idioma);
+    void llenarEnsayo(int fila, const Contenido::Ensayo& e, const QString& idioma);
+    static void ensayosDe(const kv::Solution& s, const QString& idioma, Contenido& c);
     void dibujarFactores(const Contenido& c, const QString& idioma);
 
     bool comaDecimal_ = false;

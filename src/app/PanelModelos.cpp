@@ -190,14 +190,14 @@ void PanelModelos::llenarTabla() {
         if (f.flagSeSy) sesy->setBackground(kRojo);
         if (f.flagR2) r2->setBackground(kRojo);
         celda(i, kP, QString::number(f.p));
-        if (r.freeCheck) {
+        if (r.freeCheck && std::isfinite(r.freeCheck->maxDiff)) {
             QTableWidgetItem* d = celda(i, kLibres, numero(r.freeCheck->maxDiff, 2));
-            d->setToolTip(kvapp::textoTemperatura(
-                kv::testedTemperatureF(comparacion_->filas, comparacion_->datos, r.freeCheck->temperatureIndex),
-                comparacion_->unidades));
+            d->setToolTip(kvapp::textoTemperatura(kv::testTemperatureF(comparacion_->datos, r.freeCheck->temperatureIndex),
+                                                  comparacion_->unidades));
             if (r.freeCheck->warn) d->setForeground(kRojo);
         } else {
-            celda(i, kLibres, QStringLiteral("—"));
+            // No test temperature has the two frequencies a free shift needs.
+            celda(i, kLibres, QStringLiteral("—"))->setToolTip(tr("ninguna temperatura de ensayo tiene dos frecuencias"));
         }
         QStringList cota;
         for (const std::string& n : f.atBound) cota << QString::fromStdString(n);
@@ -209,7 +209,7 @@ void PanelModelos::llenarTabla() {
 }
 
 // log10 |E*| measured − fitted (decades) of every row against its reduced frequency, one colour
-// per tested temperature: a shift function that misses a temperature shows as a band of one
+// per test temperature: a shift function that misses a temperature shows as a band of one
 // colour away from zero.
 void PanelModelos::dibujarResiduos() {
     figura_->clear();
@@ -220,19 +220,18 @@ void PanelModelos::dibujarResiduos() {
         return;
     }
     const kv::FitData& d = comparacion_->datos;
-    const std::size_t m = d.temps.size();
+    const std::size_t m = d.tests.size();
     std::vector<QVector<double>> x(m), y(m);
     for (std::size_t i = 0; i < d.rows(); ++i) {
         const double f = comparacion_->filas[i][1];
-        const double fr = f * std::pow(10.0, kv::fittedLogAT(*r->fit, d, d.TK[i]));
-        const double res = d.logE[i] - kv::fittedLogModulus(*r->fit, d, d.TK[i], f);
-        x[std::size_t(d.tempOf[i])] << fr;
-        y[std::size_t(d.tempOf[i])] << res;
+        const double fr = f * std::pow(10.0, kv::fittedRowLogAT(*r->fit, d, i));
+        const double res = d.logE[i] - kv::fittedRowLogModulus(*r->fit, d, i);
+        x[std::size_t(d.testOf[i])] << fr;
+        y[std::size_t(d.testOf[i])] << res;
     }
     for (std::size_t t = 0; t < m; ++t) {
         const QString leyenda =
-            QStringLiteral("T = ") +
-            kvapp::textoTemperatura(kv::testedTemperatureF(comparacion_->filas, d, t), comparacion_->unidades);
+            QStringLiteral("T = ") + kvapp::textoTemperatura(kv::testTemperatureF(d, t), comparacion_->unidades);
         figura_->plotMarkers(x[t], y[t], colorTemperatura(t, m), kTamanoPuntos, leyenda);
     }
     figura_->setLogX(true);

@@ -20,7 +20,9 @@
 
 namespace kvapp {
 namespace {
-constexpr int kAnchoProbetas = 110;  // px: a label such as "P-12 B" and the header's word
+constexpr int kAnchoProbetas = 110;  // px, each label column: a label such as "P-12 B" and the header's word
+constexpr int kColumnaProbeta = 0;
+constexpr int kColumnaSerie = 1;
 // The exclusion and its reason live on the row's header item; the cells are only painted from it.
 constexpr int kRolExcluida = Qt::UserRole;
 constexpr int kRolMotivo = Qt::UserRole + 1;
@@ -47,14 +49,15 @@ TablaEntrada::TablaEntrada(QTableWidget* tabla, QSpinBox* filas, QComboBox* unid
       tabla_(tabla),
       filas_(filas),
       unidades_(unidades),
-      probetas_(new QTableWidget(tabla->rowCount(), 1)) {
+      probetas_(new QTableWidget(tabla->rowCount(), 2)) {
     probetas_->setObjectName(QStringLiteral("tablaProbetas"));
     probetas_->setAlternatingRowColors(tabla->alternatingRowColors());
     probetas_->verticalHeader()->hide();
     probetas_->verticalHeader()->setDefaultSectionSize(tabla->verticalHeader()->defaultSectionSize());
-    probetas_->horizontalHeader()->setStretchLastSection(true);
+    probetas_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     probetas_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     probetas_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    probetas_->setColumnHidden(kColumnaSerie, true);
     probetas_->setFixedWidth(kAnchoProbetas);
     probetas_->hide();
     // In the data table's place in its layout, the two side by side with no gap.
@@ -88,7 +91,12 @@ TablaEntrada::TablaEntrada(QTableWidget* tabla, QSpinBox* filas, QComboBox* unid
             &QScrollBar::setValue);
     for (auto senal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(tabla_->model(), senal, this, &TablaEntrada::igualarFilas);
-    connect(probetas_, &QTableWidget::itemChanged, this, &TablaEntrada::probetaEditada);
+    connect(probetas_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (item->column() == kColumnaSerie)
+            emit serieEditada();
+        else
+            emit probetaEditada();
+    });
     cabeceraDatos_ = tabla_->horizontalHeader();
     cabeceraDatos_->installEventFilter(this);
     connect(tabla_->model(), &QAbstractItemModel::headerDataChanged, this, &TablaEntrada::anchoCabeceras);
@@ -124,16 +132,21 @@ void TablaEntrada::igualarFilas() {
     probetas_->verticalScrollBar()->setValue(tabla_->verticalScrollBar()->value());
 }
 
-QString TablaEntrada::probeta(int fila) const {
-    const QTableWidgetItem* item = probetas_->item(fila, 0);
+QString TablaEntrada::etiqueta(int fila, int columna) const {
+    const QTableWidgetItem* item = probetas_->item(fila, columna);
     return item ? item->text().trimmed() : QString();
 }
 
-void TablaEntrada::ponerProbeta(int fila, const QString& etiqueta) {
+void TablaEntrada::ponerEtiqueta(int fila, int columna, const QString& texto) {
     if (fila >= probetas_->rowCount()) probetas_->setRowCount(fila + 1);
-    if (etiqueta.isEmpty() && !probetas_->item(fila, 0)) return;
-    probetas_->setItem(fila, 0, new QTableWidgetItem(etiqueta));
+    if (texto.isEmpty() && !probetas_->item(fila, columna)) return;
+    probetas_->setItem(fila, columna, new QTableWidgetItem(texto));
 }
+
+QString TablaEntrada::probeta(int fila) const { return etiqueta(fila, kColumnaProbeta); }
+void TablaEntrada::ponerProbeta(int fila, const QString& texto) { ponerEtiqueta(fila, kColumnaProbeta, texto); }
+QString TablaEntrada::serie(int fila) const { return etiqueta(fila, kColumnaSerie); }
+void TablaEntrada::ponerSerie(int fila, const QString& texto) { ponerEtiqueta(fila, kColumnaSerie, texto); }
 
 void TablaEntrada::vaciarProbetas() {
     probetas_->clearContents();
@@ -146,39 +159,67 @@ bool TablaEntrada::hayProbetas() const {
     return false;
 }
 
-// The one scroll bar of the pair sits at the right edge of what shows.
+bool TablaEntrada::haySeries() const {
+    for (int r = 0; r < filas_->value(); ++r)
+        if (!serie(r).isEmpty()) return true;
+    return false;
+}
+
 void TablaEntrada::mostrarColumna(bool visible) {
+    probetas_->setColumnHidden(kColumnaProbeta, !visible);
+    anchoEtiquetas();
+}
+
+void TablaEntrada::mostrarColumnaSerie(bool visible) {
+    probetas_->setColumnHidden(kColumnaSerie, !visible);
+    anchoEtiquetas();
+}
+
+// The side table shows while either column does; the one scroll bar of the pair sits at the
+// right edge of what shows.
+void TablaEntrada::anchoEtiquetas() {
+    const int columnas = int(!probetas_->isColumnHidden(kColumnaProbeta)) + int(!probetas_->isColumnHidden(kColumnaSerie));
+    const bool visible = columnas > 0;
     probetas_->setVisible(visible);
     tabla_->setVerticalScrollBarPolicy(visible ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     probetas_->setVerticalScrollBarPolicy(visible ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    probetas_->setFixedWidth(kAnchoProbetas +
+    probetas_->setFixedWidth(kAnchoProbetas * std::max(columnas, 1) +
                              (visible ? probetas_->verticalScrollBar()->sizeHint().width() : 0));
 }
 
-bool TablaEntrada::columnaVisible() const { return !probetas_->isHidden(); }
+bool TablaEntrada::columnaVisible() const { return !probetas_->isHidden() && !probetas_->isColumnHidden(kColumnaProbeta); }
+bool TablaEntrada::columnaSerieVisible() const {
+    return !probetas_->isHidden() && !probetas_->isColumnHidden(kColumnaSerie);
+}
 
 void TablaEntrada::escribirTextos() {
-    probetas_->setHorizontalHeaderItem(0, new QTableWidgetItem(tr("Probeta")));
+    probetas_->setHorizontalHeaderItem(kColumnaProbeta, new QTableWidgetItem(tr("Probeta")));
+    probetas_->setHorizontalHeaderItem(kColumnaSerie, new QTableWidgetItem(tr("Serie")));
 }
 
 QVariantList TablaEntrada::aparte() const {
     QVariantList filas;
     const int n = std::max(tabla_->rowCount(), probetas_->rowCount());
-    for (int r = 0; r < n; ++r) {
-        const QTableWidgetItem* etiqueta = probetas_->item(r, 0);
-        filas.append(QVariant(QVariantList{excluida(r), motivo(r), etiqueta ? etiqueta->text() : QString()}));
-    }
+    const auto texto = [this](int r, int c) {
+        const QTableWidgetItem* item = probetas_->item(r, c);
+        return item ? item->text() : QString();
+    };
+    for (int r = 0; r < n; ++r)
+        filas.append(QVariant(QVariantList{excluida(r), motivo(r), texto(r, kColumnaProbeta), texto(r, kColumnaSerie)}));
     return filas;
 }
 
 void TablaEntrada::restaurarAparte(const QVariantList& filas) {
     const int n = std::max({tabla_->rowCount(), probetas_->rowCount(), static_cast<int>(filas.size())});
     for (int r = 0; r < n; ++r) {
-        const QVariantList fila = r < filas.size() ? filas[r].toList() : QVariantList{false, QString(), QString()};
+        const QVariantList fila =
+            r < filas.size() ? filas[r].toList() : QVariantList{false, QString(), QString(), QString()};
         if (r < tabla_->rowCount()) excluir(r, fila.value(0).toBool(), fila.value(1).toString());
-        const QTableWidgetItem* etiqueta = probetas_->item(r, 0);
-        if ((etiqueta ? etiqueta->text() : QString()) != fila.value(2).toString())
-            ponerProbeta(r, fila.value(2).toString());
+        for (const int c : {kColumnaProbeta, kColumnaSerie}) {
+            const QTableWidgetItem* item = probetas_->item(r, c);
+            const QString texto = fila.value(2 + c).toString();
+            if ((item ? item->text() : QString()) != texto) ponerEtiqueta(r, c, texto);
+        }
     }
     igualarFilas();
 }
@@ -190,7 +231,8 @@ void TablaEntrada::insertarFila(int fila) {
     excluir(fila, false, QString());
     probetas_->insertRow(std::min(fila, probetas_->rowCount()));
     const int sobra = tabla_->rowCount();  // the empty row the growth added at the end
-    if (probetas_->rowCount() > sobra && probeta(sobra).isEmpty()) probetas_->removeRow(sobra);
+    if (probetas_->rowCount() > sobra && probeta(sobra).isEmpty() && serie(sobra).isEmpty())
+        probetas_->removeRow(sobra);
     igualarFilas();
 }
 
@@ -221,6 +263,7 @@ std::vector<kv::ReplicateRow> TablaEntrada::filasReplicas(const std::vector<bool
         fila.modulus = e.value_or(nan);
         fila.phase = numero(tabla_, r, 3).value_or(nan);
         fila.specimen = probeta(r).toStdString();
+        fila.series = serie(r).toStdString();
         fila.excluded =
             !t || !f || !e ||
             (static_cast<std::size_t>(r) < excluidas.size() && excluidas[static_cast<std::size_t>(r)]);
@@ -265,22 +308,27 @@ std::vector<double> TablaEntrada::fases() const {
     return fases;
 }
 
-kv::SolveInput TablaEntrada::entrada(bool medias, double limiteCv) const {
+kv::SolveInput TablaEntrada::entrada(bool medias, double limiteCv, double toleranciaK) const {
     kv::SolveInput in;
     in.data = datos();
     in.phase = fases();
     in.units = unidades();
+    in.temperatureToleranceK = toleranciaK;
+    if (haySeries())
+        for (int r = 0; r < filas_->value(); ++r) in.series.push_back(serie(r).toStdString());
     in.excluded = excluidas();
     for (std::size_t r = 0; r < in.excluded.size(); ++r)  // the reasons go with the Solution into the files
         in.reasons.push_back(in.excluded[r] ? motivo(static_cast<int>(r)).toStdString() : std::string());
     if (!medias) return in;
     // Every number has been read by now; with every row excluded the rows are left for the
     // solve to refuse. Excluded rows took no part in the means, so none is left to exclude.
-    const std::vector<kv::ReplicateGroup> grupos = kv::replicateGroups(filasReplicas(in.excluded), limiteCv);
+    const std::vector<kv::ReplicateGroup> grupos =
+        kv::replicateGroups(filasReplicas(in.excluded), limiteCv, in.units, toleranciaK);
     if (grupos.empty()) return in;
     kv::MeanRows m = kv::meanRows(grupos, in.units);
     in.data = std::move(m.data);
     in.phase = std::move(m.phase);
+    if (!in.series.empty()) in.series = std::move(m.series);
     in.excluded.clear();
     in.reasons.clear();
     return in;
@@ -297,6 +345,7 @@ std::vector<kv::ProjectRow> TablaEntrada::filasProyecto() const {
         fila.excluded = excluida(r);
         if (fila.excluded) fila.reason = motivo(r).toStdString();
         fila.specimen = probeta(r).toStdString();
+        fila.series = serie(r).toStdString();
         filas.push_back(std::move(fila));
     }
     return filas;
@@ -314,6 +363,7 @@ void TablaEntrada::mostrarFilas(const std::vector<kv::ProjectRow>& filas) {
                                           : QString()));
         excluir(r, fila && fila->excluded, fila ? QString::fromStdString(fila->reason) : QString());
         if (fila) ponerProbeta(r, QString::fromStdString(fila->specimen));
+        if (fila) ponerSerie(r, QString::fromStdString(fila->series));
     }
 }
 

@@ -2,10 +2,12 @@
 #pragma once
 // The Input tab's data table, one mixture's rows: the four measured columns (the form's
 // tableWidget, untouched), the exclusion of each row with its reason, and beside them the
-// specimen column of replicate tests. It gives the solve its input (rows, units, exclusions,
-// the means when asked) and the project its rows, so nothing else reads the cells. The specimen column is a
-// one-column table of its own that scrolls with the data table, so the data table keeps exactly its four
-// columns (copy, paste, undo and the unit conversion work on those) while each row carries its label.
+// specimen column of replicate tests and the series column of temperature series. It gives the
+// solve its input (rows, units, exclusions, series, the means when asked) and the project its
+// rows, so nothing else reads the cells. The specimen and series columns are a two-column
+// table of their own that scrolls with the data table, so the data table keeps exactly its four
+// columns (copy, paste, undo and the unit conversion work on those) while each row carries its
+// labels.
 
 #include <QObject>
 #include <QString>
@@ -34,16 +36,17 @@ public:
     TablaEntrada(QTableWidget* tabla, QSpinBox* filas, QComboBox* unidades);
 
     // The solve's input from the rows in use: °F, Hz, ksi (SI rows converted), phase angles
-    // (NaN where empty or unreadable), units, exclusions; with `medias`, one row per temperature
-    // and frequency holding the means of the rows not excluded. Throws ErrorEntrada naming the
-    // first cell that does not read as a number. Tref, model and shift are the window's.
-    kv::SolveInput entrada(bool medias, double limiteCv) const;
+    // (NaN where empty or unreadable), units, exclusions, series labels and the grouping
+    // tolerance (K); with `medias`, one row per test temperature and frequency holding the means
+    // of the rows not excluded. Throws ErrorEntrada naming the first cell that does not read as
+    // a number. Tref, model and shift are the window's.
+    kv::SolveInput entrada(bool medias, double limiteCv, double toleranciaK) const;
     kv::DataMatrix datos() const;
     kv::RawMatrix crudos() const;  // the four columns as typed, never converted (data check)
     std::vector<double> fases() const;
     kv::Units unidades() const;
 
-    // The rows in use as the project keeps them (texts as typed, exclusion, reason, specimen),
+    // The rows in use as the project keeps them (texts as typed, exclusion, reason, labels),
     // and back: the table shows them (the row count already set by the caller).
     std::vector<kv::ProjectRow> filasProyecto() const;
     void mostrarFilas(const std::vector<kv::ProjectRow>& filas);
@@ -61,9 +64,16 @@ public:
     bool hayProbetas() const;  // a label in any row in use
     void mostrarColumna(bool visible);
     bool columnaVisible() const;
+    // The series column (column 1 beside the specimens): which temperature series a row belongs
+    // to, where the temperatures alone do not tell (kv::TemperatureGrouping).
+    QString serie(int fila) const;  // trimmed; empty where the row has none
+    void ponerSerie(int fila, const QString& etiqueta);
+    bool haySeries() const;  // a label in any row in use
+    void mostrarColumnaSerie(bool visible);
+    bool columnaSerieVisible() const;
     void escribirTextos();  // the header, in the language installed
 
-    // Every row's exclusion, reason and label as they stand, and back (undo and redo of the
+    // Every row's exclusion, reason and labels as they stand, and back (undo and redo of the
     // edits that moved or changed them).
     QVariantList aparte() const;
     void restaurarAparte(const QVariantList& filas);
@@ -80,6 +90,7 @@ public:
 
 signals:
     void probetaEditada();
+    void serieEditada();
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -88,6 +99,9 @@ protected:
 private:
     QHeaderView* cabeceraDatos_ = nullptr;  // the data table's, watched for its height
     void igualarFilas();
+    void anchoEtiquetas();  // the side table as wide as the label columns shown
+    QString etiqueta(int fila, int columna) const;
+    void ponerEtiqueta(int fila, int columna, const QString& texto);
     QTableWidget* tabla_;
     QSpinBox* filas_;
     QComboBox* unidades_;

@@ -105,8 +105,10 @@ Ventana::Ventana(QWidget* parent) : QMainWindow(parent) {
     crearAccionInforme();
     crearAccionesProyecto();
     crearListaMezclas();
+    crearTolerancia();
     panelesEnColumnas();
     crearReplicas();
+    crearEnsayos();
     for (QWidget* w : std::initializer_list<QWidget*>{labC1, lineC1, labC2, lineC2, chkAjustarC}) w->hide();
     _checkLanguage(idioma);
     mezclaInicial = mezclaDeVentana();
@@ -376,6 +378,7 @@ void Ventana::aplicarIdioma(const QString& codigo) {
     escribirTextosEdicion();
     escribirTextosProyecto();
     escribirTextosReplicas();
+    escribirTextosEnsayos();
     escribirTextosModelos();
     traducirPestanas();
     ponerAceleradores();

@@ -42,6 +42,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QSpinBox;
+class QDoubleSpinBox;
 class QTabWidget;
 class QTimer;
 class QLockFile;
@@ -591,6 +592,20 @@ protected:
     std::vector<kv::ReplicateGroup> gruposReplicas() const;  // in the table's units
     int filaDeTabla(int filaAjustada) const;  // a solved row (0-based) as the table's first row of it
     void cargarProbetas(const kv::InputFile& archivo, int filas);  // a data file's labels
+
+    // -- Ventana_ensayos.cpp: test temperatures. The tolerance that groups measured
+    // temperatures into test temperatures (the user's, kept in the settings in kelvin like the
+    // CV limit, shown in the table's unit under Tref) and the series column's action.
+protected:
+    QLabel* labTolerancia = nullptr;
+    QDoubleSpinBox* spinTolerancia = nullptr;
+    QAction* aColumnaSerie = nullptr;
+    double toleranciaK = kv::kTemperatureToleranceK;
+    void crearTolerancia();  // before the side panel flows into columns
+    void crearEnsayos();     // after the Edit menu's replicate actions
+    void escribirTextosEnsayos();
+    void mostrarTolerancia();  // the kept tolerance in the table's current unit
+    void cambiarTolerancia(double grados);
 
 private:
     // -- the result tabs (Design, Viscoelastic, Models, Comparison, Solution, Checkup), in the

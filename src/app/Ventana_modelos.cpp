@@ -151,13 +151,12 @@ void Ventana::mostrarParametros(const kv::Solution& s) {
 // The free-shift check in the window's language: where the shift function departs from the
 // free shifts by more than the threshold (decades of aT), at which tested temperature.
 QString Ventana::avisoLibres(const kv::Solution& s) const {
-    if (!s.freeShifts || !s.freeShifts->warn || !s.fitData) return {};
+    if (!s.freeShifts || !s.freeShifts->warn || !s.fitData) return {};  // warn is false for a NaN maxDiff
     const kv::FreeShiftCheck& c = *s.freeShifts;
     return tr("La función de desplazamiento se aparta %1 décadas de los desplazamientos libres a %2 "
               "(más de %3): revise el desplazamiento o compare modelos.")
         .arg(QString::fromStdString(kv::formatFixed(c.maxDiff, 2)),
-             kvapp::textoTemperatura(kv::testedTemperatureF(s.input.data, *s.fitData, c.temperatureIndex),
-                                     s.input.units),
+             kvapp::textoTemperatura(kv::testTemperatureF(*s.fitData, c.temperatureIndex), s.input.units),
              QString::fromStdString(kv::formatReal(c.threshold)));
 }
 
@@ -169,8 +168,7 @@ std::string Ventana::parametrosCatalogoPortapapeles(const kv::Solution& s) const
         lineas.push_back({p.clave, kv::formatReal(p.valor), p.unidad.empty() ? "-" : p.unidad});
     for (std::size_t t = 0; s.catalogue->shift == "free" && t < s.catalogue->logAT.size(); ++t)
         lineas.push_back({"logaT(" +
-                              kvapp::textoTemperatura(kv::testedTemperatureF(s.input.data, *s.fitData, t),
-                                                      s.input.units)
+                              kvapp::textoTemperatura(kv::testTemperatureF(*s.fitData, t), s.input.units)
                                   .toStdString() +
                               ")",
                           kv::formatReal(s.catalogue->logAT[t]), "-"});
@@ -184,7 +182,7 @@ std::string Ventana::parametrosCatalogoPortapapeles(const kv::Solution& s) const
 void Ventana::compararModelos() {
     kv::SolveInput in;
     try {
-        in = leerEntrada();
+        in = kv::fittedRows(leerEntrada());  // rows excluded from the fit take no part, as in a solve
     } catch (const std::exception& e) {
         mostrarFallo(e);
         return;
@@ -194,7 +192,8 @@ void Ventana::compararModelos() {
     QThread* hilo = QThread::create([in, resultado] {
         try {
             auto c = std::make_shared<PanelModelos::Comparacion>();
-            c->datos = kv::prepareFitData(in.data, in.phase, kv::toFahrenheit(in.tref, in.units));
+            c->datos = kv::prepareFitData(in.data, in.phase, kv::toFahrenheit(in.tref, in.units),
+                                          kv::TemperatureGrouping{in.temperatureToleranceK, in.series, in.units});
             c->filas = in.data;
             c->unidades = in.units;
             c->ajustes = kv::compareFits(c->datos);

@@ -233,6 +233,7 @@ void Ventana::mostrarMezcla(const kv::Mixture& m) {
     olvidarFilasOcultas();
     tablaEntrada->mostrarFilas(m.rows);
     aColumnaProbetas->setChecked(tablaEntrada->hayProbetas());
+    aColumnaSerie->setChecked(tablaEntrada->haySeries());
     ajustarMedias = m.settings.fitMeans;
     actualizarReplicas();
     le_temp->setText(QString::fromStdString(m.settings.tref));

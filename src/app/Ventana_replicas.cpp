@@ -88,7 +88,8 @@ void Ventana::refrescarReplicas() {
 }
 
 std::vector<kv::ReplicateGroup> Ventana::gruposReplicas() const {
-    return kv::replicateGroups(tablaEntrada->filasReplicas(filasExcluidas()), limiteCv);
+    return kv::replicateGroups(tablaEntrada->filasReplicas(filasExcluidas()), limiteCv,
+                               unidadesSI() ? kv::Units::SI : kv::Units::US, toleranciaK);
 }
 
 // A refusal of a fit of the means names a row of the means: the warning selects the first
@@ -100,18 +101,21 @@ int Ventana::filaDeTabla(int filaAjustada) const {
     return static_cast<int>(grupos[static_cast<std::size_t>(filaAjustada)].rows.front());
 }
 
-// A data file's Probeta/Specimen column: its labels by row, and the column shown. A file
-// without one clears the labels of the rows it replaced.
+// A data file's Probeta/Specimen and Serie/Series columns: their labels by row, and the columns
+// shown. A file without them clears the labels of the rows it replaced.
 void Ventana::cargarProbetas(const kv::InputFile& archivo, int filas) {
     tablaEntrada->vaciarProbetas();
-    const std::optional<std::size_t> columna = kv::optionalColumns(archivo).specimen;
-    if (columna) {
+    const kv::OptionalColumns opcionales = kv::optionalColumns(archivo);
+    const auto leer = [&](std::optional<std::size_t> columna, void (kvapp::TablaEntrada::*poner)(int, const QString&)) {
+        if (!columna) return;
         const kv::Column& c = archivo.columns[*columna];
         for (int r = 0; r < filas && static_cast<std::size_t>(r) < c.cells.size(); ++r)
             if (c.cells[static_cast<std::size_t>(r)])
-                tablaEntrada->ponerProbeta(
-                    r, QString::fromStdString(*c.cells[static_cast<std::size_t>(r)]).trimmed());
-    }
+                (tablaEntrada->*poner)(r, QString::fromStdString(*c.cells[static_cast<std::size_t>(r)]).trimmed());
+    };
+    leer(opcionales.specimen, &kvapp::TablaEntrada::ponerProbeta);
+    leer(opcionales.series, &kvapp::TablaEntrada::ponerSerie);
     aColumnaProbetas->setChecked(tablaEntrada->hayProbetas());
+    aColumnaSerie->setChecked(tablaEntrada->haySeries());
     actualizarReplicas();
 }

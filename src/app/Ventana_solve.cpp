@@ -39,7 +39,7 @@ QString fijo(double v, int decimales) { return QString::fromStdString(kv::format
 }  // namespace
 
 kv::SolveInput Ventana::leerEntrada() const {
-    kv::SolveInput in = tablaEntrada->entrada(ajustarMedias, limiteCv);
+    kv::SolveInput in = tablaEntrada->entrada(ajustarMedias, limiteCv, toleranciaK);
     in.tref = leerNumero(le_temp);
     const auto claves = kvapp::clavesDesplazamiento();
     const int indice = comboBox->currentIndex();

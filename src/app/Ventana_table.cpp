@@ -233,6 +233,7 @@ void Ventana::menuTabla(const QPoint& pos) {
     connect(incluir, &QAction::triggered, this, [this] { excluirSeleccion(false); });
     menu.addSeparator();
     menu.addAction(aColumnaProbetas);
+    menu.addAction(aColumnaSerie);
     menu.addAction(aReplicas);
     menu.exec(tableWidget->viewport()->mapToGlobal(pos));
 }

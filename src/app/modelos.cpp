@@ -95,8 +95,8 @@ std::vector<ParametroMostrado> parametrosDelAjuste(const kv::Solution& s) {
 QString desplazamientosLibres(const kv::Solution& s) {
     if (!s.catalogue || s.catalogue->shift != "free" || !s.fitData) return {};
     QStringList partes;
-    for (std::size_t t = 0; t < s.fitData->temps.size() && t < s.catalogue->logAT.size(); ++t)
-        partes << textoTemperatura(kv::testedTemperatureF(s.input.data, *s.fitData, t), s.input.units) +
+    for (std::size_t t = 0; t < s.fitData->tests.size() && t < s.catalogue->logAT.size(); ++t)
+        partes << textoTemperatura(kv::testTemperatureF(*s.fitData, t), s.input.units) +
                       QStringLiteral(": ") +
                       QString::fromStdString(kv::formatFixed(s.catalogue->logAT[t], kDecimalesLogAT));
     return partes.join(QStringLiteral(", "));

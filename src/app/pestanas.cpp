@@ -5,11 +5,14 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cmath>
 
 #include "PanelDiseno.h"
 #include "PanelModelos.h"
 #include "PanelVisco.h"
 #include "errorTexts.h"
+#include "modelos.h"
+#include "numbers.h"
 #include "texts.h"
 #include "workbook.h"
 
@@ -65,7 +68,35 @@ void PanelDiseno::mostrar(const kv::Solution* s, const QString& idioma) {
     c.parametros = kv::parameterRows(*s, c.incertidumbre);
     c.sinIncertidumbre = motivoIncertidumbre(*s, c.incertidumbre, idioma);
     c.libroDisponible = kv::workbookAvailable();
+    ensayosDe(*s, idioma, c);
     mostrar(c, idioma);
+}
+
+void PanelDiseno::ensayosDe(const kv::Solution& s, const QString& idioma, Contenido& c) {
+    namespace td = textos::diseno;
+    if (!s.fitData) return;
+    const kv::FitData& d = *s.fitData;
+    const kv::FreeShiftCheck* k = s.freeShifts ? &*s.freeShifts : nullptr;
+    for (std::size_t t = 0; t < d.tests.size(); ++t) {
+        const kv::TestTemperature& e = d.tests[t];
+        Contenido::Ensayo fila;
+        fila.nominal = kv::temperatureInUnits(e.nominal, s.input.units);
+        fila.media = kv::temperatureInUnits(e.mean, s.input.units);
+        fila.filas = e.rows.size();
+        fila.frecuencias = e.frequencies;
+        fila.serie = QString::fromStdString(e.series);
+        fila.libre = std::nan("");
+        if (k && t < k->tests.size()) {
+            const kv::TestShift& x = k->tests[t];
+            fila.logA = x.logAT;
+            fila.libre = x.freeShift;
+            fila.sinLibre = (x.why == kv::NoFreeShift::OneFrequency ? td::kUnaFrecuencia : td::kSinLibreFinito).en(idioma);
+            fila.aviso = std::fabs(x.logAT - x.freeShift) > k->threshold;
+        }
+        // Two series at one nominal temperature are one tested row of the shift factors.
+        if (!c.ensayos.empty() && c.ensayos.back().nominal == fila.nominal) continue;
+        c.ensayos.push_back(fila);
+    }
 }
 
 // ---- Viscoelastic

@@ -350,6 +350,19 @@ const Par kAyudaLibro{
                       "y los factores de desplazamiento")};
 const Par kSinLibro{
     QT_TRANSLATE_NOOP("textos", "Esta versión del programa se compiló sin soporte de libros .xlsx.")};
+const Par kColumnasEnsayos[4] = {{QT_TRANSLATE_NOOP("textos", "T media\n(%1)")},
+                                 {QT_TRANSLATE_NOOP("textos", "Filas")},
+                                 {QT_TRANSLATE_NOOP("textos", "log a(T)\nlibre")},
+                                 {QT_TRANSLATE_NOOP("textos", "Dife-\nrencia")}};
+const Par kUnaFrecuencia{QT_TRANSLATE_NOOP("textos", "menos de dos frecuencias")};
+const Par kSinLibreFinito{QT_TRANSLATE_NOOP("textos", "sin valor finito")};
+const Par kAyudaEnsayos{QT_TRANSLATE_NOOP(
+    "textos",
+    "Cada temperatura ensayada reúne las filas de una serie de ensayo. Su log a(T) libre se ajusta a esas "
+    "filas con la forma de la curva maestra fija y se compara con el log a(T) que la función de "
+    "desplazamiento les da (su media).")};
+const Par kAyudaEnsayo{QT_TRANSLATE_NOOP("textos", "%1 filas, %2 frecuencias")};
+const Par kAyudaSerie{QT_TRANSLATE_NOOP("textos", "serie %1")};
 const Par kSinResultados{
     QT_TRANSLATE_NOOP("textos", "Todavía no hay resultados que exportar: calcule primero la curva maestra.")};
 const Par kLibroFallo{QT_TRANSLATE_NOOP("textos", "No se pudo escribir el libro:\n%1\n\n%2")};

@@ -198,6 +198,14 @@ extern const Par kEnLimite;  // %1: the parameter
 extern const Par kExportarLibro;
 extern const Par kAyudaLibro;
 extern const Par kSinLibro;
+// The tested temperatures' columns of the shift factors: the test temperatures and the check of
+// the shift function against free shifts.
+extern const Par kColumnasEnsayos[4];  // %1 in the mean temperature's: °F or °C
+extern const Par kUnaFrecuencia;       // why a test temperature has no free shift
+extern const Par kSinLibreFinito;
+extern const Par kAyudaEnsayos;
+extern const Par kAyudaEnsayo;  // %1 rows, %2 frequencies
+extern const Par kAyudaSerie;   // %1 the series label
 extern const Par kSinResultados;
 extern const Par kLibroFallo;  // %1 the file, %2 the reason
 extern const Par kBanda;

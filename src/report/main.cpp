@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 #include "mixture_input.h"
 #include "project.h"
@@ -30,10 +31,12 @@ std::string lower(std::string s) {
     return s;
 }
 
-kv::report::ReportMixture solved(const kv::Project& p, std::size_t k, double cvLimit) {
+kv::report::ReportMixture solved(const kv::Project& p, std::size_t k, double cvLimit,
+                                 std::optional<double> tolerance) {
     const kv::Mixture& m = p.mixtures[k];
     kv::cli::SolveOptions base;
     base.cvLimitPercent = cvLimit;
+    base.temperatureTolerance = tolerance;
     kv::report::ReportMixture r;
     try {
         r.solution = kv::cli::solve(kv::cli::tableOf(m), kv::cli::optionsOf(m, base)).solution;
@@ -73,6 +76,9 @@ int main(int argc, char** argv) {
     app.add_option("--language", language, "es or en (default: the locale's, Spanish for es_*)");
     app.add_option("--paper", paper, "a4 or letter (default: the locale's paper)");
     app.add_option("--cv-limit", cvLimit, "Replicate CV limit (percent)");
+    std::optional<double> tolerance;
+    app.add_option("--temperature-tolerance", tolerance,
+                   "Rows within this of each other (the mixture's unit) are one test temperature");
     app.set_version_flag("--version", std::string("korvel-vistrel-report ") + KV_VERSION);
     try {
         app.parse(argc, argv);
@@ -98,7 +104,7 @@ int main(int argc, char** argv) {
         if (project.mixtures.empty()) return fail(2, input + ": the project has no mixture");
         options.project = project.name;
         std::vector<kv::report::ReportMixture> mixtures;
-        for (std::size_t k = 0; k < project.mixtures.size(); ++k) mixtures.push_back(solved(project, k, cvLimit));
+        for (std::size_t k = 0; k < project.mixtures.size(); ++k) mixtures.push_back(solved(project, k, cvLimit, tolerance));
         kv::report::writeReport(output, mixtures, options);
     } catch (const kv::ProjectError& e) {
         return fail(2, e.what());

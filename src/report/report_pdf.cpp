@@ -164,14 +164,37 @@ QColor temperatureColor(std::size_t k, std::size_t n) {
     return QColor::fromHsvF((1.0 - x) * 0.66, 0.85, 0.8);
 }
 
-std::vector<double> testedTemperatures(const Solution& s) {
-    std::vector<double> out;
-    const auto add = [&](double f) {
-        if (std::find(out.begin(), out.end(), f) == out.end()) out.push_back(f);
-    };
-    for (const auto& r : s.input.data) add(r[0]);
-    for (const auto& e : s.excluded) add(e.data[0]);
-    std::sort(out.begin(), out.end());
+// The test temperatures the plots colour by, ascending (°F): the solve's (kv::TestTemperature),
+// each with its rows, and the excluded rows with the nearest one within the grouping tolerance;
+// an excluded row farther than that from every one stands at its own temperature.
+struct TestedColour {
+    double temperatureF = 0.0;
+    std::vector<std::size_t> rows, excluded;
+};
+std::vector<TestedColour> testedTemperatures(const Solution& s) {
+    std::vector<TestedColour> out;
+    if (s.fitData)
+        for (const TestTemperature& t : s.fitData->tests) out.push_back({t.nominal, t.rows, {}});
+    const std::size_t solved = out.size();
+    // The tolerance in °F (1.8 per kelvin), with the slack the grouping gives a gap equal to it.
+    const double toleranceF =
+        s.fitData ? (s.fitData->toleranceK + kSameTemperatureK) * kRankinePerKelvin : 0.0;
+    for (std::size_t k = 0; k < s.excluded.size(); ++k) {
+        const double t = s.excluded[k].data[0];
+        TestedColour* near = nullptr;
+        for (std::size_t g = 0; g < out.size(); ++g) {
+            const bool within = g < solved ? std::fabs(out[g].temperatureF - t) <= toleranceF : out[g].temperatureF == t;
+            if (within && (!near || std::fabs(out[g].temperatureF - t) < std::fabs(near->temperatureF - t)))
+                near = &out[g];
+        }
+        if (!near) {
+            out.push_back({t, {}, {}});
+            near = &out.back();
+        }
+        near->excluded.push_back(k);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const TestedColour& a, const TestedColour& b) { return a.temperatureF < b.temperatureF; });
     return out;
 }
 
@@ -212,18 +235,17 @@ void masterCurvePlot(Writer& w, const Solution& s) {
     const auto temps = testedTemperatures(s);
     for (std::size_t k = 0; k < temps.size(); ++k) {
         QVector<double> x, y, hx, hy;
-        for (std::size_t i = 0; i < s.input.data.size(); ++i)
-            if (s.input.data[i][0] == temps[k]) {
-                x << s.pointsWr[i];
-                y << s.pointsE[i];
-            }
-        for (const auto& e : s.excluded)
-            if (e.data[0] == temps[k]) {
-                hx << e.data[1] * std::pow(10.0, logShiftAt(s, ownTemperature(s, e.data[0])));
-                hy << ownModulus(s, e.data[2]);
-            }
+        for (std::size_t i : temps[k].rows) {
+            x << s.pointsWr[i];
+            y << s.pointsE[i];
+        }
+        for (std::size_t j : temps[k].excluded) {
+            const auto& e = s.excluded[j];
+            hx << e.data[1] * std::pow(10.0, logShiftAt(s, ownTemperature(s, e.data[0])));
+            hy << ownModulus(s, e.data[2]);
+        }
         const QColor c = temperatureColor(k, temps.size());
-        markers(p, x, y, c, false, num(ownTemperature(s, temps[k]), 1) + " " + temperatureUnit(s));
+        markers(p, x, y, c, false, num(ownTemperature(s, temps[k].temperatureF), 1) + " " + temperatureUnit(s));
         if (!hx.isEmpty()) markers(p, hx, hy, c, true, {});
     }
     QCPGraph* curve = p.addGraph();
@@ -248,12 +270,13 @@ void blackSpacePlot(Writer& w, const Solution& s) {
     const auto temps = testedTemperatures(s);
     for (std::size_t k = 0; k < temps.size(); ++k) {
         QVector<double> x, y;
-        for (std::size_t i = 0; i < s.input.data.size(); ++i)
-            if (s.input.data[i][0] == temps[k] && i < s.input.phase.size() && std::isfinite(s.input.phase[i])) {
+        for (std::size_t i : temps[k].rows)
+            if (i < s.input.phase.size() && std::isfinite(s.input.phase[i])) {
                 x << s.input.phase[i];
                 y << s.pointsE[i];
             }
-        markers(p, x, y, temperatureColor(k, temps.size()), false, num(ownTemperature(s, temps[k]), 1) + " " + temperatureUnit(s));
+        markers(p, x, y, temperatureColor(k, temps.size()), false,
+                num(ownTemperature(s, temps[k].temperatureF), 1) + " " + temperatureUnit(s));
     }
     p.rescaleAxes();
     p.yAxis->scaleRange(1.15);

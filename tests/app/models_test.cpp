@@ -199,15 +199,15 @@ private slots:
         QVERIFY(hijo<QLineEdit>(w, "lineEdit")->toolTip().startsWith(QStringLiteral("Error típico")));
     }
 
-    // WLF with C1 = 19, C2 = 92 K given departs from the free shifts by several decades at
-    // 14 °F: the status line says so with the engine's figures; fitted Arrhenius (0.24 decades)
-    // gives no warning.
+    // WLF with C1 = 19, C2 = 92 K given departs from the free shifts by 0.95 decades at 40 °F:
+    // the status line says so with the engine's figures; fitted Arrhenius (0.14 decades) gives
+    // no warning.
     void freeShiftWarning_data() {
         QTest::addColumn<bool>("ingles");
         QTest::addColumn<int>("indice");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("es WLF") << false << 1 << QStringLiteral("se aparta %1 décadas de los desplazamientos libres a 14 °F");
-        QTest::newRow("en WLF") << true << 1 << QStringLiteral("departs %1 decades from the free shifts at 14 °F");
+        QTest::newRow("es WLF") << false << 1 << QStringLiteral("se aparta %1 décadas de los desplazamientos libres a 40 °F");
+        QTest::newRow("en WLF") << true << 1 << QStringLiteral("departs %1 decades from the free shifts at 40 °F");
         QTest::newRow("es Arrhenius") << false << 0 << QString();
     }
     void freeShiftWarning() {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Replicate specimens in the window: a data file's Probeta column kept by row, shown and
 // saved in the project; the Replicates window's statistics per temperature and frequency with
-// excluded rows left out and the flag following the limit; and fitting the means giving the
-// command line's `solve --replicates means` to the bit.
+// excluded rows left out and the flag following the limit; fitting the means giving the
+// command line's `solve --replicates means` to the bit; and measured temperatures grouped into
+// test temperatures by the Serie column or the tolerance field, as the command line groups them.
 #include <QAction>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QtTest>
 
 #include "DialogoReplicas.h"
+#include "PanelDiseno.h"
 #include "TablaEntrada.h"
 #include "harness.h"
 
@@ -31,6 +33,8 @@ public:
     using Ventana::dialogoReplicas;
     using Ventana::excluirSeleccion;
     using Ventana::filaExcluida;
+    using Ventana::panelDiseno;
+    using Ventana::solucionDesactualizada;
     using Ventana::tablaEntrada;
 };
 
@@ -38,6 +42,16 @@ public:
 const QString kPequeno = QStringLiteral(KV_APP_FIXTURES "/replicates_small.csv");
 // Three specimens over the 30 conditions of the example (tests/engine/fixtures/make_replicates.py).
 const QString kTresProbetas = QStringLiteral(KV_APP_FIXTURES "/../../engine/fixtures/replicates_us.csv");
+// Measured temperatures (tests/engine/fixtures/make_groups.py).
+const QString kSeries = QStringLiteral(KV_APP_FIXTURES "/../../engine/fixtures/groups_series.csv");
+const QString kDosCercanas = QStringLiteral(KV_APP_FIXTURES "/../../engine/fixtures/groups_two_close.csv");
+
+QJsonObject lineaCli(const QStringList& argumentos) {
+    QProcess cli;
+    cli.start(QStringLiteral(KV_CLI), argumentos);
+    if (!cli.waitForFinished(60000) || cli.exitCode() != 0) return {};
+    return QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+}
 
 QString celda(QTableWidget* t, int r, int c) {
     const QTableWidgetItem* i = t->item(r, c);
@@ -193,6 +207,53 @@ private slots:
         w.cambiarMezcla(0);
         QCOMPARE(probetas(w, 3), QStringList({"A", "B", "C-2 ñ"}));
         QVERIFY(w.ajustarMedias);
+    }
+
+    // A file's Serie column is loaded, shown and saved with the rows; the solve groups by it and
+    // checks the same free shifts as the command line, and the Design tab lists each test
+    // temperature once with its rows.
+    void seriesColumnGroupsAsOnTheCommandLine() {
+        VentanaPrueba w;
+        w.cargarRuta(kSeries);
+        QCOMPARE(w.erroresCarga, 0);
+        QVERIFY(w.findChild<QAction*>("aColumnaSerie")->isChecked());
+        QCOMPARE(w.tablaEntrada->serie(0), QStringLiteral("A"));
+        QCOMPARE(w.tablaEntrada->serie(18), QString());
+        QCOMPARE(w.tablaEntrada->filasProyecto()[12].series, std::string("37.8"));
+        hijo<QPushButton>(w, "resButton")->click();
+        QVERIFY(w.solucion && w.solucion->freeShifts);
+        const QJsonObject cli = lineaCli({QStringLiteral("solve"), kSeries});
+        const QJsonArray grupos = cli["test_temperatures"].toArray();
+        const QJsonArray libres = cli["free_shift_check"].toObject()["tests"].toArray();
+        QCOMPARE(w.solucion->fitData->tests.size(), std::size_t(grupos.size()));
+        QCOMPARE(grupos.size(), 4);
+        for (int t = 0; t < grupos.size(); ++t) {
+            QCOMPARE(kv::temperatureInUnits(w.solucion->fitData->tests[std::size_t(t)].nominal, kv::Units::SI),
+                     grupos[t].toObject()["nominal"].toDouble());
+            QCOMPARE(w.solucion->freeShifts->tests[std::size_t(t)].freeShift, libres[t].toObject()["free_shift"].toDouble());
+        }
+        QTableWidget* factores = w.panelDiseno->tablaFactores();
+        QCOMPARE(celda(factores, 0, 4), QStringLiteral("6"));  // rows of the -10 °C series
+        QCOMPARE(celda(factores, 3, 0), QStringLiteral("37.8"));  // the series' target
+    }
+
+    // The tolerance field, in the table's unit: 2 °C joins two series 2 °C apart (1.6 °C between
+    // their nearest rows) that the default 1.5 °C keeps apart, marks the results stale, is kept
+    // in the settings in kelvin and shows as 3.6 °F under US units.
+    void toleranceFieldRegroupsAndIsRemembered() {
+        VentanaPrueba w;
+        w.cargarRuta(kDosCercanas);
+        hijo<QPushButton>(w, "resButton")->click();
+        QCOMPARE(w.solucion->fitData->tests.size(), std::size_t(2));
+        auto* tolerancia = hijo<QDoubleSpinBox>(w, "spinTolerancia");
+        QCOMPARE(tolerancia->value(), 1.5);
+        tolerancia->setValue(2.0);
+        QVERIFY(w.solucionDesactualizada);
+        hijo<QPushButton>(w, "resButton")->click();
+        QCOMPARE(w.solucion->fitData->tests.size(), std::size_t(1));
+        QCOMPARE(almacen().value(QStringLiteral("Temperature_Tolerance_K")).toDouble(), 2.0);
+        VentanaPrueba otra;
+        QCOMPARE(hijo<QDoubleSpinBox>(otra, "spinTolerancia")->value(), 3.6);  // a new window in °F
     }
 
     // Inserting and deleting rows moves the labels and the exclusion (row 7, 5000 ksi) with

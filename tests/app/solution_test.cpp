@@ -344,13 +344,12 @@ private slots:
         w.metodoAjuste = kv::FitMethod::Reference;
         w.idIng();
         w.solve();
-        // The reference fit's Arrhenius shift departs from the free shifts by 0.44 decades at
-        // 130 °F: the fit's line, then the warning.
-        QVERIFY(w.solucion->freeShifts && w.solucion->freeShifts->warn);
-        QVERIFY(estado(w)->text().startsWith(QStringLiteral("Fit: reference (BFGS), S = %1, %2 iterations<br>")
-                                                 .arg(corto(w.solucion->fit.S, 4))
-                                                 .arg(w.solucion->fit.iterations)));
-        QVERIFY(estado(w)->text().contains(QStringLiteral("departs 0.44 decades from the free shifts at 130 °F")));
+        // The reference fit's Arrhenius shift departs from the free shifts by 0.23 decades at
+        // 130 °F, under the 0.3 that warns: the fit's line alone (models_test words the warning).
+        QVERIFY(w.solucion->freeShifts && !w.solucion->freeShifts->warn);
+        QCOMPARE(estado(w)->text(), QStringLiteral("Fit: reference (BFGS), S = %1, %2 iterations")
+                                        .arg(corto(w.solucion->fit.S, 4))
+                                        .arg(w.solucion->fit.iterations));
 
         // C1 and C2 fitted from the typed first guess: the solve's constants are named.
         w.metodoAjuste = kv::FitMethod::Optimum;
