@@ -12,7 +12,7 @@ build=${1:-$root/build}
 cmake --build "$build" --target kv_bench >/dev/null
 ours=$(mktemp)
 trap 'rm -f "$ours"' EXIT
-"$build/bench/kv_bench" --benchmark_filter='BM_Solve' --benchmark_min_time=0.5 \
+"$build/bench/kv_bench" --benchmark_filter='BM_Solve(Arrhenius|WLF)' --benchmark_min_time=0.5 \
   --benchmark_repetitions=3 --benchmark_format=json >"$ours"
 # NumPy's AVX-512 exp differs from the C library's in the last bit: its portable code takes
 # the same minimiser path as ours.

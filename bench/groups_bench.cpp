@@ -2,7 +2,8 @@
 // Measured temperatures against exact ones: the same rows in 5 series, once with each row's
 // own measured temperature (every row a temperature of its own, within ±0.6 °C of its series'
 // target) and once at the targets (bench/datasets.h, measuredSeries). A solve or a compare of
-// the measured rows should cost what the exact ones cost; bench/groups.sh prints the ratios.
+// the measured rows should cost what the exact ones cost, and the check against free shifts a
+// small part of a solve; bench/groups.sh prints the ratios.
 //
 //   build/bench/kv_bench --benchmark_filter='Series'
 
@@ -11,6 +12,7 @@
 #include "solve.h"
 
 #include <map>
+#include <vector>
 #include <utility>
 
 namespace {
@@ -49,7 +51,26 @@ void BM_CompareSeries(benchmark::State& state) {
     label(state);
 }
 
+// The check against free shifts alone, as a solve makes it for its Arrhenius fit: each row's
+// log aT, then one free shift per test temperature with the curve held.
+void BM_CheckSeries(benchmark::State& state) {
+    kv::SolveInput in;
+    in.data = seriesData(state);
+    in.tref = 70.0;
+    const kv::Solution s = kv::solve(in);
+    const kv::FitData& d = *s.fitData;
+    const kv::ShiftEntry* arrhenius = kv::findShift("arrhenius");
+    for (auto _ : state) {
+        std::vector<double> rowLogAT(d.rows());
+        for (std::size_t i = 0; i < d.rows(); ++i)
+            rowLogAT[i] = arrhenius->logAT(d, &s.theta[4], d.TK[i], d.testOf[i], nullptr);
+        benchmark::DoNotOptimize(kv::freeShiftCheck(d, "sigmoid", s.theta.data(), rowLogAT));
+    }
+    label(state);
+}
+
 }  // namespace
 
+BENCHMARK(BM_CheckSeries)->ArgsProduct({{30, 200, 999}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SolveSeries)->ArgsProduct({{30, 200, 999}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompareSeries)->ArgsProduct({{30, 999}, {0, 1}})->Unit(benchmark::kMillisecond);
