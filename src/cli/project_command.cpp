@@ -152,7 +152,7 @@ CLI::App* addProjectCommand(CLI::App& app, ProjectArgs& a) {
     auto* make = cmd->add_subcommand(
         "new",
         "Write a project with one mixture per data file, named after the file, holding its rows as\n"
-        "read (Excluir/Exclude and Probeta/Specimen columns included) and the fit options given\n"
+        "read (Excluir/Exclude, Probeta/Specimen and Serie/Series columns included) and the fit options given\n"
         "as its solve settings. solve, table, prony and report then run every mixture of it.");
     make->add_option("OUT", a.out, "Project file to write (.kvproj; replaced if present)")->required();
     make->add_option("CSV", a.files, "Input data CSVs (US or SI layout)")->required();
@@ -165,6 +165,10 @@ int runProjectNew(const ProjectArgs& a) {
     try {
         if (!isProjectPath(a.out)) throw InputError(a.out + ": a project file's name ends in .kvproj");
         checkCall(a.files, {{"OUT", a.out}});
+        // Not a saved setting: it applies where the project is solved, and would be lost here.
+        if (a.fit.temperatureTolerance)
+            throw InputError("--temperature-tolerance is not saved in a project: give it to solve, table, prony or "
+                             "report");
         const SolveOptions options = fitOptionsOf(a.fit);
         Project p;
         p.name = a.name.empty() ? stem(a.out) : a.name;

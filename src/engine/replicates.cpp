@@ -2,6 +2,8 @@
 #include "replicates.h"
 
 #include <cmath>
+#include <map>
+#include <utility>
 #include <stdexcept>
 
 #include "solve.h"
@@ -48,27 +50,30 @@ std::vector<ReplicateGroup> replicateGroups(const std::vector<ReplicateRow>& row
     TemperatureGrouping grouping;
     grouping.toleranceK = toleranceK;
     grouping.seriesUnits = units;
+    // A row without a finite temperature or frequency belongs to no condition (the solve names
+    // it); it takes no part, as an excluded row.
+    const auto out = [](const ReplicateRow& r) {
+        return r.excluded || !std::isfinite(r.temperature) || !std::isfinite(r.frequency);
+    };
     for (const ReplicateRow& r : rows) {
         temperatures.push_back(r.temperature);
         frequencies.push_back(r.frequency);
-        skip.push_back(r.excluded);
+        skip.push_back(out(r));
         grouping.series.push_back(r.series);
     }
     std::vector<int> testOf;
     const std::vector<TestTemperature> tests =
         groupTestTemperatures(temperatures, units, frequencies, grouping, &testOf, skip);
     std::vector<ReplicateGroup> groups;
-    std::vector<int> groupTest;
+    std::map<std::pair<int, double>, std::size_t> byCondition;  // (test temperature, frequency) → group
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const ReplicateRow& r = rows[i];
-        if (r.excluded) continue;
-        ReplicateGroup* group = nullptr;
-        for (std::size_t g = 0; g < groups.size(); ++g)
-            if (groupTest[g] == testOf[i] && groups[g].frequency == r.frequency) group = &groups[g];
+        if (out(r)) continue;
+        const auto [at, added] = byCondition.emplace(std::make_pair(testOf[i], r.frequency), groups.size());
+        ReplicateGroup* group = added ? nullptr : &groups[at->second];
         if (!group) {
             const TestTemperature& test = tests[static_cast<std::size_t>(testOf[i])];
             groups.push_back({});
-            groupTest.push_back(testOf[i]);
             group = &groups.back();
             group->temperature = test.nominal;
             group->meanTemperature = test.mean;

@@ -66,4 +66,8 @@ for cmd in solve compare; do
   [ $status -eq 2 ] && grep -q -- "--temperature-tolerance" "$work/err" || fail "$cmd tolerance -1: exit $status, $(cat "$work/err")"
 done
 
+"$cli" project new "$work/q.kvproj" "$fixtures/groups_drift.csv" --temperature-tolerance 2 >/dev/null 2>"$work/err"
+status=$?
+[ $status -eq 2 ] && grep -q "not saved in a project" "$work/err" || fail "project new --temperature-tolerance: exit $status"
+
 [ $failures -eq 0 ] || { echo "$failures failure(s)" >&2; exit 1; }
