@@ -347,7 +347,7 @@ void addFitOptions(CLI::App* cmd, FitArgs& a) {
         ->type_name("sigmoid|glsigmoid|cam|2s2p1d");
     cmd->add_option("--shift", a.shift,
                     "Shift function: arrhenius, wlf, loglinear, poly2, kaelble or free (one log a(T) per "
-                    "tested temperature); default: --method's. With --method too, both must name the same")
+                    "test temperature); default: --method's. With --method too, both must name the same")
         ->type_name("arrhenius|wlf|loglinear|poly2|kaelble|free");
     cmd->add_option("--c1", a.c1, "WLF constant C1 (dimensionless); required with --method wlf")
         ->type_name("NUMBER");

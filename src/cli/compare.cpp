@@ -128,7 +128,7 @@ CLI::App* addCompareCommand(CLI::App& app, CompareArgs& a) {
         "compare",
         "Fit every master-curve model with every shift function (or those named with --model and\n"
         "--shift) and print them ranked by AICc: S, Se/Sy and R2 with their AASHTO R 62 flags, the\n"
-        "number of parameters p, the largest difference to free shifts at a tested temperature and\n"
+        "number of parameters p, the largest difference to free shifts at a test temperature and\n"
         "the parameters held at a bound. One JSON line per file, or CSV with --format csv.");
     cmd->add_option("FILE", a.files, "Input data CSVs (US or SI layout), or - for standard input")->required();
     cmd->add_option("--tref", a.tref,

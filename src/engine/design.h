@@ -56,7 +56,7 @@ struct ShiftFactor {
     double logAT = 0.0;
     bool tested = false;  // a laboratory temperature (else a design temperature)
 };
-// The tested temperatures (each once, in rising order) and then the five design temperatures.
+// The test temperatures' nominal ones (each once, in rising order) and then the five design temperatures.
 std::vector<ShiftFactor> shiftFactors(const Solution& s);
 
 // A table as every output lays it out (the window, the command line's CSV, the workbook, the
