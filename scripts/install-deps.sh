@@ -28,9 +28,9 @@ PACKAGES=(
   help2man dpkg-dev desktop-file-utils appstream shared-mime-info
   # the packages checked by lintian at --pedantic; the manuals' text read back (pdftotext)
   lintian poppler-utils
-  # Windows cross-build of the engine, the command-line tool and the engine tests, run under
-  # Wine (about 55 s to install on a fresh machine)
-  g++-mingw-w64-x86-64-posix wine64 googletest
+  # Windows cross-build of the programs and their tests, run under Wine (about 55 s to install
+  # on a fresh machine); the installer made with NSIS
+  g++-mingw-w64-x86-64-posix wine64 googletest nsis
   # benchmarks: the SciPy solve to compare with (bench/compare.sh), the start-up timer
   python3-scipy libx11-dev
 )
