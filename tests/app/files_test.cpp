@@ -18,7 +18,9 @@
 #include <cmath>
 #include <memory>
 
-#include <sys/stat.h>
+#ifndef Q_OS_WIN
+#include <sys/stat.h>  // mkfifo: Windows has no named pipes in the file system
+#endif
 
 #include "harness.h"
 #include "datafiles.h"
@@ -282,8 +284,10 @@ private slots:
         QTest::addColumn<QString>("detalle");
         QTest::newRow("layout refused") << "header"
                                         << "\"Temp\",\"E\\x07\"";
+#ifndef Q_OS_WIN
         QTest::newRow("FIFO") << "fifo"
                               << "FIFO";
+#endif
         QTest::newRow("above 50 MiB") << "big"
                                       << "51 MiB";
     }
@@ -294,7 +298,9 @@ private slots:
         estadoPrevio(w);
         const QString ruta = tmp_.filePath(caso + QStringLiteral(".csv"));
         if (caso == "header") QVERIFY(escribir(ruta, "Temp,\"E\x07\"\r\n1,2\r\n"));
+#ifndef Q_OS_WIN
         if (caso == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(ruta).constData(), 0644), 0);
+#endif
         if (caso == "big") {
             QFile f(ruta);
             QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(51 * 1024 * 1024));
@@ -478,7 +484,12 @@ private slots:
         QCOMPARE(escrito, QByteArray::fromStdString(kv::resultsFile(in)));
         QCOMPARE(escrito.count("\r\n"), lineas);
         QVERIFY(escrito.contains(unidades == 1 ? "Modulo (MPa),\"1,234.56\"" : "Modulo (PSI),\"1,234.56\""));
+#ifdef Q_OS_WIN
+        // No folder remembered yet: the current drive's root, as Windows programs propose.
+        QCOMPARE(w.sugerencias, QStringList{"\\Resultados.csv"});
+#else
         QCOMPARE(w.sugerencias, QStringList{QDir::homePath() + "/Resultados.csv"});
+#endif
         QCOMPARE(w.filtros, QStringList{"CSV (Comma delimited) (*.csv);;"
                                         "CSV (semicolon-separated, decimal comma) (*.csv)"});
         QCOMPARE(w.tiposPropuestos, QStringList{"CSV (Comma delimited) (*.csv)"});
@@ -583,8 +594,51 @@ private slots:
         accion("aEjem")->trigger();
         resultados(w, 3, 0, 0);
         w.save();
-        QCOMPARE(w.sugerencias, (QStringList{QStringLiteral(KV_APP_FIXTURES), a.path() + "/Base MPa-C.csv",
-                                             b.path() + "/Ejemplo ksi-F.csv", c.path() + "/Resultados.csv"}));
+        QCOMPARE(w.sugerencias, (QStringList{QStringLiteral(KV_APP_FIXTURES),
+                                             QDir::toNativeSeparators(a.path() + "/Base MPa-C.csv"),
+                                             QDir::toNativeSeparators(b.path() + "/Ejemplo ksi-F.csv"),
+                                             QDir::toNativeSeparators(c.path() + "/Resultados.csv")}));
+    }
+
+    // Folders and names as a Spanish Windows profile has them (C:\Users\José Núñez\Documentos),
+    // with blanks, and beyond Latin-1: the file loads, and the results file and a template are
+    // written beside it under the names given, the folder remembered as it is spelt.
+    void accentedAndBlankNamesLoadAndSave_data() {
+        QTest::addColumn<QString>("carpeta");
+        QTest::addColumn<QString>("nombre");
+        QTest::newRow("accented profile folder") << QStringLiteral("José Núñez/Documentos") << QStringLiteral("Mezcla_año.csv");
+        QTest::newRow("blanks") << QStringLiteral("Mis datos de ensayo") << QStringLiteral("Mezcla 25 mm.csv");
+        QTest::newRow("beyond Latin-1") << QStringLiteral("Ensayo Ω") << QStringLiteral("Mezcla – čž.csv");
+    }
+    void accentedAndBlankNamesLoadAndSave() {
+        QFETCH(QString, carpeta);
+        QFETCH(QString, nombre);
+        VentanaPrueba& w = *w_;
+        const QString dir = tmp_.path() + QLatin1Char('/') + carpeta;
+        QVERIFY(QDir().mkpath(dir));
+        const QString datos = dir + QLatin1Char('/') + nombre;
+        QFile::remove(datos);
+        QVERIFY(QFile::copy(fixture("us_by_name.csv"), datos));
+        w.rutaAbrir = datos;
+        hijo<QPushButton>(w, "datButton")->click();
+        QCOMPARE(w.erroresCarga, 0);
+        QCOMPARE(hijo<QSpinBox>(w, "spinBox")->value(), 3);
+        QCOMPARE(fila(w, 0), (Fila{"14", "25.0", "2322.6", "3.4"}));
+        QCOMPARE(store("CD_Directory"), dir);
+
+        resultados(w, 3, 0, 0);
+        w.rutaGuardar = dir + QStringLiteral("/Resultados ñ.csv");
+        w.save();
+        QVERIFY2(w.avisos.isEmpty(), qPrintable(w.avisos.join('\n')));
+        QVERIFY(leer(w.rutaGuardar).startsWith("0,1,2,3,4,5,6,7\r\n"));
+        QCOMPARE(store("R_Directory"), dir);
+        w.rutaGuardar = dir + QStringLiteral("/Plantilla ñ.csv");
+        accion("aBaseKsi")->trigger();
+        QVERIFY(w.avisos.isEmpty());
+        QVERIFY(QFileInfo(w.rutaGuardar).size() > 0);
+        // Proposed next time in the platform's own spelling of the folder.
+        accion("aBaseKsi")->trigger();
+        QCOMPARE(w.sugerencias.last(), QDir::toNativeSeparators(dir + QStringLiteral("/Base ksi-F.csv")));
     }
 
     // Failed writes never end the program and leave an earlier file as it was. Every failure,
@@ -593,7 +647,9 @@ private slots:
         QTest::addColumn<QString>("caso");
         QTest::addColumn<bool>("aviso");
         QTest::newRow("target is read-only") << "readonly" << true;
+#ifndef Q_OS_WIN
         QTest::newRow("target is a FIFO") << "fifo" << true;
+#endif
         QTest::newRow("target is a folder") << "folder" << true;
         QTest::newRow("parent is a regular file") << "parentfile" << true;
         QTest::newRow("folder gone") << "gone" << true;
@@ -608,9 +664,11 @@ private slots:
         if (caso == "readonly") {
             ruta = dir.filePath(QStringLiteral("Resultados.csv"));
             anterior = ruta;
+#ifndef Q_OS_WIN
         } else if (caso == "fifo") {
             ruta = dir.filePath(QStringLiteral("Resultados.csv"));
             QCOMPARE(::mkfifo(QFile::encodeName(ruta).constData(), 0644), 0);
+#endif
         } else if (caso == "folder") {
             ruta = dir.filePath(QStringLiteral("Resultados.csv"));
             QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Resultados.csv")));

@@ -7,9 +7,14 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QAction>
+#include <cstring>
 #include <QtTest>
 
 #include "harness.h"
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -27,6 +32,35 @@ QString texto(QTableWidget* t, int fila, int col) {
 }
 
 QString portapapeles() { return QGuiApplication::clipboard()->text(); }
+
+#ifdef Q_OS_WIN
+// The clipboard as another Windows program sees it: CF_UNICODETEXT, read and written through
+// the system's own calls, not Qt's (which turns CR LF into LF on reading).
+QString textoDeWindows() {
+    QString texto = QStringLiteral("<unreadable>");
+    if (!OpenClipboard(nullptr)) return texto;
+    if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* p = static_cast<const wchar_t*>(GlobalLock(h))) {
+            texto = QString::fromWCharArray(p);
+            GlobalUnlock(h);
+        }
+    }
+    CloseClipboard();
+    return texto;
+}
+bool ponerTextoDeWindows(const QString& texto) {
+    const std::wstring w = texto.toStdWString();
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, (w.size() + 1) * sizeof(wchar_t));
+    if (!h) return false;
+    std::memcpy(GlobalLock(h), w.c_str(), (w.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(h);
+    if (!OpenClipboard(nullptr)) return false;
+    EmptyClipboard();
+    const bool puesto = SetClipboardData(CF_UNICODETEXT, h) != nullptr;
+    CloseClipboard();
+    return puesto;
+}
+#endif
 
 }  // namespace
 
@@ -252,6 +286,52 @@ private slots:
         QTest::keyClick(tabla_, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(cb->text(QClipboard::Clipboard), QStringLiteral("1000\t12.5\r\n800\t20\r\n"));
     }
+
+    // The keys Windows users have besides Ctrl+C/X/V, wherever the platform's key scheme is
+    // Windows' (the Windows platform, under Wine with -platform windows included).
+    void windowsKeySequences_data() {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("modificadores");
+        QTest::addColumn<QString>("celdaDespues");     // cell (0, 0) after the key
+        QTest::addColumn<QString>("portapapelesDespues");
+        QTest::newRow("Del clears") << int(Qt::Key_Delete) << int(Qt::NoModifier) << "" << "before";
+        QTest::newRow("Ctrl+Ins copies") << int(Qt::Key_Insert) << int(Qt::ControlModifier) << "1" << "1\t2\r\n";
+        QTest::newRow("Shift+Del cuts") << int(Qt::Key_Delete) << int(Qt::ShiftModifier) << "" << "1\t2\r\n";
+        QTest::newRow("Shift+Ins pastes") << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << "before" << "before";
+    }
+    void windowsKeySequences() {
+        if (!QKeySequence::keyBindings(QKeySequence::Paste).contains(QKeySequence(Qt::SHIFT | Qt::Key_Insert)))
+            QSKIP("the platform's key scheme is not Windows'");
+        QFETCH(int, tecla);
+        QFETCH(int, modificadores);
+        QFETCH(QString, celdaDespues);
+        QFETCH(QString, portapapelesDespues);
+        llenar({{0, 0, "1"}, {0, 1, "2"}});
+        seleccionar({{0, 0, 0, 1}});
+        QTest::keyClick(tabla_, Qt::Key(tecla), Qt::KeyboardModifiers(modificadores));
+        QCOMPARE(texto(tabla_, 0, 0), celdaDespues);
+        QCOMPARE(portapapeles().replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                 QString(portapapelesDespues).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    }
+
+#ifdef Q_OS_WIN
+    // On the Windows platform the copy reaches other programs with CR LF line ends, and text
+    // they put there with CR LF pastes as it does from the window itself.
+    void otherWindowsProgramsSeeCrLf() {
+        if (QGuiApplication::platformName() != QLatin1String("windows"))
+            QSKIP("needs the Windows platform (under Wine: -platform windows, with a display)");
+        llenar({{0, 0, "a"}, {0, 1, "b"}, {1, 0, "c"}, {1, 1, "d"}});
+        seleccionar({{0, 0, 1, 1}});
+        tecla(QKeySequence::Copy);
+        QCOMPARE(textoDeWindows(), QStringLiteral("a\tb\r\nc\td\r\n"));
+        QVERIFY(ponerTextoDeWindows(QStringLiteral("20\t10\r\n40\t5\r\n")));
+        seleccionar({{3, 0, 3, 0}});
+        tecla(QKeySequence::Paste);
+        QCOMPARE(texto(tabla_, 4, 0), QStringLiteral("40"));
+        QCOMPARE(texto(tabla_, 4, 1), QStringLiteral("5"));
+        QCOMPARE(texto(tabla_, 5, 0), QStringLiteral("<none>"));
+    }
+#endif
 };
 
 QTEST_MAIN(TableTest)

@@ -89,5 +89,18 @@ win solve Ejemplo.csv --results bare.csv >/dev/null 2>err.txt || fail "--results
 cmp -s bare.csv Resultados_linux.csv || fail "bare.csv was not replaced by the results file"
 ls ./*.tmp* 2>/dev/null && fail "a temporary file was left behind"
 
+# The workbook: every part of the Windows tool's equals the Linux tool's (its values, styles and
+# sheets), the creation time in docProps/core.xml aside. Only where both were built with it.
+if "$linux" solve Ejemplo.csv --xlsx linux.xlsx >/dev/null 2>&1 &&
+  win solve Ejemplo.csv --xlsx windows.xlsx >/dev/null 2>err.txt; then
+  for part in $(unzip -Z1 linux.xlsx); do
+    [ "$part" = docProps/core.xml ] && continue
+    cmp -s <(unzip -p linux.xlsx "$part") <(unzip -p windows.xlsx "$part") || fail "workbook part $part differs"
+  done
+  [ "$(unzip -Z1 linux.xlsx)" = "$(unzip -Z1 windows.xlsx)" ] || fail "the workbooks hold other parts"
+elif [ -s err.txt ]; then
+  fail "solve --xlsx on Windows: $(cat err.txt)"
+fi
+
 echo "$compared JSON lines compared"
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
