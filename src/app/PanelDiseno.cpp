@@ -271,6 +271,7 @@ void PanelDiseno::escribirTextos(const QString& idioma) {
 void PanelDiseno::vaciar(const QString& idioma) {
     incertidumbre_ = kv::Uncertainty();
     parametros_.clear();
+    tabla_.reset();
     escribirTextos(idioma);
     pila_->setCurrentWidget(vacio_);
 }
