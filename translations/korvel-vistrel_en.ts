@@ -562,6 +562,18 @@
         <source>Espacio de Black</source>
         <translation>Black space</translation>
     </message>
+    <message>
+        <source>Ángulo de fase (°), el del modelo:</source>
+        <translation>Phase angle (°), the model&apos;s own:</translation>
+    </message>
+    <message>
+        <source>Ángulo de fase (°), de la pendiente de |E*| (90° × d log|E*| / d log fr):</source>
+        <translation>Phase angle (°), from the slope of |E*| (90° × d log|E*| / d log fr):</translation>
+    </message>
+    <message>
+        <source>Extrapolado: * fuera de las temperaturas ensayadas (%1 a %2 %3); † frecuencia reducida f·a(T) fuera de la de los datos ajustados (%4 a %5 Hz).</source>
+        <translation>Extrapolated: * outside the tested temperatures (%1 to %2 %3); † reduced frequency f·a(T) outside that of the fitted data (%4 to %5 Hz).</translation>
+    </message>
 </context>
 <context>
     <name>NavToolbar</name>
@@ -1926,6 +1938,38 @@ ence</translation>
     <message>
         <source>Sombrear la banda de confianza del 95 % de la curva maestra</source>
         <translation>Shade the 95 % confidence band of the master curve</translation>
+    </message>
+    <message>
+        <source>Sombreado: extrapolado, fuera de las temperaturas ensayadas (%1 a %2 %3) o de las frecuencias reducidas de los datos ajustados (%4 a %5 Hz).</source>
+        <translation>Shaded: extrapolated, outside the tested temperatures (%1 to %2 %3) or the reduced frequencies of the fitted data (%4 to %5 Hz).</translation>
+    </message>
+    <message>
+        <source>Extrapolado:</source>
+        <translation>Extrapolated:</translation>
+    </message>
+    <message>
+        <source>%1 %2 está fuera de las temperaturas ensayadas (%3 a %4 %2).</source>
+        <translation>%1 %2 is outside the tested temperatures (%3 to %4 %2).</translation>
+    </message>
+    <message>
+        <source>Su frecuencia reducida, %1 Hz, está fuera de las de los datos ajustados (%2 a %3 Hz).</source>
+        <translation>Its reduced frequency, %1 Hz, is outside those of the fitted data (%2 to %3 Hz).</translation>
+    </message>
+    <message>
+        <source>Ángulo de fase de diseño (°), el del modelo</source>
+        <translation>Design phase angle (°), the model&apos;s own</translation>
+    </message>
+    <message>
+        <source>Ángulo de fase de diseño (°), de la pendiente de |E*|</source>
+        <translation>Design phase angle (°), from the slope of |E*|</translation>
+    </message>
+    <message>
+        <source>|E*|</source>
+        <translation>|E*|</translation>
+    </message>
+    <message>
+        <source>La tabla muestra |E*| o el ángulo de fase a la frecuencia reducida de cada celda: el propio del modelo (2S2P1D) o, en los modelos de |E*| solo, 90° × d log|E*| / d log fr.</source>
+        <translation>The table shows |E*| or the phase angle at each cell&apos;s reduced frequency: the model&apos;s own (2S2P1D) or, for models of |E*| alone, 90° × d log|E*| / d log fr.</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 #include "PanelDiseno.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -33,11 +35,14 @@ constexpr int kAltoMinimoFigura = 250;   // px: the log a(T) axis title whole be
 constexpr double kTamanoEnsayada = 5.0;  // pt
 constexpr double kTamanoDiseno = 10.0;   // pt, a diamond looks smaller than a circle of its size
 constexpr int kDecimalesLogA = 3;
+constexpr int kDecimalesFase = 1;  // degrees: the slope estimate is good to about a degree
 // |E*| to the psi (a few thousand to a few million) or to a tenth of a MPa.
 constexpr int kDecimalesPsi = 0;
 constexpr int kDecimalesMPa = 1;
 const QColor kColorEnsayada(31, 119, 180);
 const QColor kColorDiseno(214, 39, 40);
+// Design cells read off the fit beyond the data: a light amber, as the workbook's fill.
+const QColor kColorExtrapolado(255, 240, 200);
 
 QLabel* titulo(QWidget* padre, const char* nombre) {
     QLabel* l = kvapp::tituloSeccion(padre);
@@ -168,6 +173,9 @@ void PanelDiseno::construir() {
     pila_->addWidget(contenido_);
     connect(botonCopiar_, &QPushButton::clicked, this, &PanelDiseno::copiarTabla);
     connect(botonLibro_, &QPushButton::clicked, this, &PanelDiseno::exportarLibro);
+    connect(magnitud_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
+        if (tabla_) llenarFilas(*tabla_, idioma_);
+    });
 }
 
 QWidget* PanelDiseno::crearColumnaTablas(QWidget* padre) {
@@ -179,6 +187,13 @@ QWidget* PanelDiseno::crearColumnaTablas(QWidget* padre) {
     sinTabla_ = new QLabel(columna);
     sinTabla_->setObjectName(QStringLiteral("diseno_sinTabla"));
     sinTabla_->setWordWrap(true);
+    leyenda_ = new QLabel(columna);
+    leyenda_->setObjectName(QStringLiteral("diseno_leyendaExtrapolado"));
+    leyenda_->setWordWrap(true);
+    leyenda_->setTextFormat(Qt::RichText);
+    magnitud_ = new QComboBox(columna);
+    magnitud_->setObjectName(QStringLiteral("diseno_magnitud"));
+    magnitud_->addItems({QString(), QString()});
     botonCopiar_ = new QPushButton(columna);
     botonCopiar_->setObjectName(QStringLiteral("diseno_copiar"));
     botonLibro_ = new QPushButton(columna);
@@ -196,8 +211,12 @@ QWidget* PanelDiseno::crearColumnaTablas(QWidget* padre) {
     notaIncertidumbre_->setWordWrap(true);
     notaIncertidumbre_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    v->addWidget(tituloDiseno_);
+    auto* cabecera = new QHBoxLayout;
+    cabecera->addWidget(tituloDiseno_, 1);
+    cabecera->addWidget(magnitud_);
+    v->addLayout(cabecera);
     v->addWidget(tablaDiseno_);
+    v->addWidget(leyenda_);
     v->addWidget(sinTabla_);
     v->addLayout(botones);
     v->addSpacing(12);
@@ -235,6 +254,12 @@ void PanelDiseno::escribirTextos(const QString& idioma) {
     if (!contenido_) return;
     botonCopiar_->setText(td::kCopiarTabla.en(idioma));
     botonLibro_->setText(td::kExportarLibro.en(idioma));
+    {
+        const QSignalBlocker quieto(magnitud_);
+        magnitud_->setItemText(0, td::kMagnitudModulo.en(idioma));
+        magnitud_->setItemText(1, td::kMagnitudFase.en(idioma));
+    }
+    magnitud_->setToolTip(td::kAyudaFase.en(idioma));
     tituloIncertidumbre_->setText(td::kTituloIncertidumbre.en(idioma));
     tituloFactores_->setText(td::kTituloFactores.en(idioma));
     QStringList columnas;
@@ -246,6 +271,7 @@ void PanelDiseno::escribirTextos(const QString& idioma) {
 void PanelDiseno::vaciar(const QString& idioma) {
     incertidumbre_ = kv::Uncertainty();
     parametros_.clear();
+    tabla_.reset();
     escribirTextos(idioma);
     pila_->setCurrentWidget(vacio_);
 }
@@ -273,35 +299,87 @@ void PanelDiseno::avisar(const QString& texto) {
 }
 
 void PanelDiseno::llenarDiseno(const Contenido& c, const QString& idioma) {
-    const QString unidad = kvapp::unidadModulo(c.unidades);
-    tituloDiseno_->setText(td::kTituloTabla.en(idioma).arg(unidad));
-    QStringList cabeceras{td::kColumnaT.en(idioma).arg(unidadTemperatura(c.unidades))};
-    for (double f : kv::kDesignFrequencies) cabeceras << td::kColumnaFrecuencia.en(idioma).arg(f).arg(unidad);
-    tablaDiseno_->setHorizontalHeaderLabels(cabeceras);
+    tabla_ = c.tabla;
+    unidades_ = c.unidades;
+    idioma_ = idioma;
     tablaDiseno_->setVisible(c.tabla.has_value());
+    magnitud_->setEnabled(c.tabla.has_value());
     botonCopiar_->setEnabled(c.tabla.has_value());
     sinTabla_->setVisible(!c.tabla);
     sinTabla_->setText(c.sinTabla);
+    leyenda_->setVisible(c.tabla && c.tabla->anyExtrapolated());
     if (!c.tabla) {
+        tituloDiseno_->setText(td::kTituloTabla.en(idioma).arg(kvapp::unidadModulo(c.unidades)));
         tablaDiseno_->setRowCount(0);
+        leyenda_->clear();
         return;
     }
+    llenarFilas(*c.tabla, idioma);
+    // A sample of the shade, then what it means with the data's span.
     const kv::DesignTable& t = *c.tabla;
-    const int decimales = t.units == kv::Units::SI ? kDecimalesMPa : kDecimalesPsi;
+    const QString muestra = QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;&nbsp;</span> ")
+                                .arg(kColorExtrapolado.name());
+    leyenda_->setText(muestra + td::kLeyendaExtrapolado.en(idioma)
+                                    .arg(kvapp::numeroCorto(t.testedLow), kvapp::numeroCorto(t.testedHigh),
+                                         unidadTemperatura(t.units), kvapp::numeroCorto(t.reducedLow),
+                                         kvapp::numeroCorto(t.reducedHigh))
+                                    .toHtmlEscaped());
+}
+
+// The table's rows: the moduli (psi or MPa) or, as the selector says, the phase angle at each
+// cell (the model's own, or from the slope of |E*|), shaded alike where they lie beyond the data.
+void PanelDiseno::llenarFilas(const kv::DesignTable& t, const QString& idioma) {
+    const bool fase = magnitud_->currentIndex() == 1;
+    const QString unidad = fase ? QStringLiteral("°") : kvapp::unidadModulo(unidades_);
+    tituloDiseno_->setText(fase ? (t.phaseSource == kv::PhaseSource::Model ? td::kTituloFaseModelo : td::kTituloFasePendiente)
+                                      .en(idioma)
+                                : td::kTituloTabla.en(idioma).arg(unidad));
+    QStringList cabeceras{td::kColumnaT.en(idioma).arg(unidadTemperatura(unidades_))};
+    for (double f : kv::kDesignFrequencies) cabeceras << td::kColumnaFrecuencia.en(idioma).arg(f).arg(unidad);
+    tablaDiseno_->setHorizontalHeaderLabels(cabeceras);
+    const int decimales = fase ? kDecimalesFase : t.units == kv::Units::SI ? kDecimalesMPa : kDecimalesPsi;
     // The engine's rows without their heading row (the headers above are the window's own);
     // log a(T) is shown beside, in the shift factors.
-    const kv::TableRows filas = kv::designTableRows(t);
+    const kv::TableRows filas = fase ? kv::designPhaseRows(t) : kv::designTableRows(t);
     tablaDiseno_->setRowCount(int(filas.size()) - 1);
     for (int i = 0; i < tablaDiseno_->rowCount(); ++i) {
         int columna = 0;
         for (const kv::TableCell& x : filas[static_cast<std::size_t>(i) + 1]) {
             if (x.kind == kv::TableCell::Kind::Temperature)
                 celda(tablaDiseno_, i, columna++, kvapp::numeroCorto(x.value));
-            else if (x.kind == kv::TableCell::Kind::Modulus)
+            else if (x.kind == kv::TableCell::Kind::Modulus || x.kind == kv::TableCell::Kind::Phase)
                 celda(tablaDiseno_, i, columna++, QString::fromStdString(kv::formatFixed(x.value, decimales)));
         }
     }
+    marcarExtrapoladas(tablaDiseno_, filas, t, idioma);
     alturaJusta(tablaDiseno_);
+}
+
+// Shades the cells of a design table (the engine's rows, heading first; column j + 1 is the
+// frequency j) that lie beyond the data, with the reason as their tooltip.
+void PanelDiseno::marcarExtrapoladas(QTableWidget* tabla, const kv::TableRows& filas, const kv::DesignTable& t,
+                                     const QString& idioma) {
+    const QString unidadT = unidadTemperatura(t.units);
+    for (int i = 0; i + 1 < int(filas.size()) && i < tabla->rowCount(); ++i) {
+        const auto& fila = filas[static_cast<std::size_t>(i) + 1];
+        for (std::size_t j = 1; j < fila.size() && int(j) < tabla->columnCount(); ++j) {
+            const kv::Extrapolation& e = fila[j].outside;
+            QTableWidgetItem* item = tabla->item(i, int(j));
+            if (!item || !e.any()) continue;
+            QStringList por;
+            if (e.temperature)
+                por << td::kFueraTemperatura.en(idioma).arg(kvapp::numeroCorto(fila[0].value), unidadT,
+                                                            kvapp::numeroCorto(t.testedLow),
+                                                            kvapp::numeroCorto(t.testedHigh));
+            if (e.frequency) {
+                const double reducida = t.frequencies[j - 1] * std::pow(10.0, t.logAT[static_cast<std::size_t>(i)]);
+                por << td::kFueraFrecuencia.en(idioma).arg(kvapp::numeroCorto(reducida), kvapp::numeroCorto(t.reducedLow),
+                                                          kvapp::numeroCorto(t.reducedHigh));
+            }
+            item->setBackground(kColorExtrapolado);
+            item->setToolTip(td::kExtrapolado.en(idioma) + QLatin1Char(' ') + por.join(QLatin1Char(' ')));
+        }
+    }
 }
 
 void PanelDiseno::llenarFactores(const Contenido& c, const QString& idioma) {

@@ -17,6 +17,7 @@
 
 class Figure;
 class NavToolbar;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QStackedLayout;
@@ -69,6 +70,9 @@ public:
 
     // Null until the first mostrar().
     QTableWidget* tablaDiseno() const { return tablaDiseno_; }
+    // What the design table shows: |E*| (0, the default) or the phase angle (1).
+    QComboBox* magnitud() const { return magnitud_; }
+    QLabel* leyendaExtrapolado() const { return leyenda_; }
     QTableWidget* tablaFactores() const { return tablaFactores_; }
     QTableWidget* tablaIncertidumbre() const { return tablaIncertidumbre_; }
     Figure* figuraFactores() const { return figura_; }
@@ -91,6 +95,9 @@ private:
     QWidget* crearColumnaFactores(QWidget* padre);
     void escribirTextos(const QString& idioma);
     void llenarDiseno(const Contenido& c, const QString& idioma);
+    void llenarFilas(const kv::DesignTable& t, const QString& idioma);
+    void marcarExtrapoladas(QTableWidget* t, const kv::TableRows& filas, const kv::DesignTable& d,
+                            const QString& idioma);
     void llenarFactores(const Contenido& c, const QString& idioma);
     void llenarIncertidumbre(const Contenido& c, const QString& idioma);
     void llenarEnsayo(int fila, const Contenido::Ensayo& e, const QString& idioma);
@@ -106,6 +113,12 @@ private:
     QLabel* tituloDiseno_ = nullptr;
     QTableWidget* tablaDiseno_ = nullptr;
     QLabel* sinTabla_ = nullptr;
+    QLabel* leyenda_ = nullptr;
+    QComboBox* magnitud_ = nullptr;
+    // The table shown and its language, drawn again when the selector changes.
+    std::optional<kv::DesignTable> tabla_;
+    kv::Units unidades_ = kv::Units::US;
+    QString idioma_;
     QLabel* tituloIncertidumbre_ = nullptr;
     QTableWidget* tablaIncertidumbre_ = nullptr;
     QLabel* notaIncertidumbre_ = nullptr;

@@ -369,6 +369,23 @@ const Par kLibroFallo{QT_TRANSLATE_NOOP("textos", "No se pudo escribir el libro:
 const Par kBanda{QT_TRANSLATE_NOOP("textos", "Banda de confianza 95 %")};
 const Par kAyudaBanda{
     QT_TRANSLATE_NOOP("textos", "Sombrear la banda de confianza del 95 % de la curva maestra")};
+const Par kLeyendaExtrapolado{QT_TRANSLATE_NOOP(
+    "textos",
+    "Sombreado: extrapolado, fuera de las temperaturas ensayadas (%1 a %2 %3) o de las frecuencias "
+    "reducidas de los datos ajustados (%4 a %5 Hz).")};
+const Par kTituloFaseModelo{QT_TRANSLATE_NOOP("textos", "Ángulo de fase de diseño (°), el del modelo")};
+const Par kTituloFasePendiente{QT_TRANSLATE_NOOP("textos", "Ángulo de fase de diseño (°), de la pendiente de |E*|")};
+const Par kMagnitudModulo{QT_TRANSLATE_NOOP("textos", "|E*|")};
+const Par kMagnitudFase{QT_TRANSLATE_NOOP("textos", "Ángulo de fase")};
+const Par kAyudaFase{QT_TRANSLATE_NOOP(
+    "textos",
+    "La tabla muestra |E*| o el ángulo de fase a la frecuencia reducida de cada celda: el propio del "
+    "modelo (2S2P1D) o, en los modelos de |E*| solo, 90° × d log|E*| / d log fr.")};
+const Par kExtrapolado{QT_TRANSLATE_NOOP("textos", "Extrapolado:")};
+const Par kFueraTemperatura{
+    QT_TRANSLATE_NOOP("textos", "%1 %2 está fuera de las temperaturas ensayadas (%3 a %4 %2).")};
+const Par kFueraFrecuencia{QT_TRANSLATE_NOOP(
+    "textos", "Su frecuencia reducida, %1 Hz, está fuera de las de los datos ajustados (%2 a %3 Hz).")};
 }  // namespace diseno
 
 const Par kAdvertencia{"Advertencia", "Warning"};

@@ -210,6 +210,17 @@ extern const Par kSinResultados;
 extern const Par kLibroFallo;  // %1 the file, %2 the reason
 extern const Par kBanda;
 extern const Par kAyudaBanda;
+// Design cells beyond the data: the legend under the table, the phase table's title and the
+// cells' tooltips.
+extern const Par kLeyendaExtrapolado;  // %1–%2 %3 the tested temperatures, %4–%5 the reduced frequencies (Hz)
+extern const Par kTituloFaseModelo;
+extern const Par kTituloFasePendiente;
+extern const Par kMagnitudModulo;  // the selector of what the table shows
+extern const Par kMagnitudFase;
+extern const Par kAyudaFase;
+extern const Par kExtrapolado;
+extern const Par kFueraTemperatura;  // %1 %2 the design temperature, %3–%4 the tested ones
+extern const Par kFueraFrecuencia;   // %1 the cell's reduced frequency, %2–%3 the data's (Hz)
 }  // namespace diseno
 // Warnings of the file operations.
 extern const Par kAdvertencia;          // the warnings' title

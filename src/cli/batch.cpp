@@ -217,11 +217,35 @@ Json moduliAt(const Solution& s, const std::vector<std::string>& texts, std::vec
         const std::string why = m ? kNotFinite : "not a frequency above 0 Hz";
         if (!m) notes.push_back("note: no modulus at --frequency \"" + text + "\" (" + why + ")");
         Json entry;
-        entry["frequency"] = text;
+        // The frequency as a number and as typed (the call refuses a text that is no frequency).
+        putNumber(entry, "frequency", f ? *f : std::nan(""), "not a number");
+        entry["frequency_text"] = text;
         putNumber(entry, "modulus", m ? *m : std::nan(""), why);
         out.push_back(entry);
     }
     return out;
+}
+
+// The design table's phase angles and where each cell lies against the data.
+void putDesignExtras(Json& json, const DesignTable& t) {
+    Json phase = Json::array(), outside = Json::array();
+    for (std::size_t i = 0; i < t.phase.size(); ++i) {
+        phase.push_back(numbers(t.phase[i]));
+        Json row = Json::array();
+        for (const Extrapolation& e : t.extrapolated[i])
+            row.push_back({{"temperature", e.temperature}, {"frequency", e.frequency}});
+        outside.push_back(row);
+    }
+    putNumbers(json, "phase", phase);
+    json["phase_source"] = t.phaseSource == PhaseSource::Model ? "model" : "slope";
+    json["extrapolated"] = outside;
+    Json span;
+    putNumber(span, "temperature_low", t.testedLow);
+    putNumber(span, "temperature_high", t.testedHigh);
+    putNumber(span, "temperature_tolerance", t.temperatureTolerance);
+    putNumber(span, "reduced_frequency_low", t.reducedLow, "no fitted row has a reduced frequency");
+    putNumber(span, "reduced_frequency_high", t.reducedHigh, "no fitted row has a reduced frequency");
+    json["data_span"] = span;
 }
 
 // Exit status after printing: standard output that did not take it all is a failed write.
@@ -543,7 +567,9 @@ CLI::App* addTableCommand(CLI::App& app, TableArgs& a) {
         "table",
         "Fit as solve does and print the |E*| design table: 14, 40, 70, 100, 130 F (-10, 4.4, 21.1,\n"
         "37.8, 54.4 C for SI files) by 25, 10, 5, 1, 0.5, 0.1 Hz, in psi (MPa), with log a(T) of each\n"
-        "temperature. JSON {units, temperatures, frequencies, modulus, log_aT} or CSV.");
+        "temperature, and the phase angle at each cell. JSON {units, temperatures, frequencies, modulus,\n"
+        "log_aT, phase, extrapolated, data_span} or CSV; a cell outside the tested temperatures or the\n"
+        "data's reduced frequencies is flagged as extrapolated.");
     cmd->add_option("FILE", a.file, "Input data CSV (US or SI layout), or - for standard input")->required();
     addFitOptions(cmd, a.fit);
     cmd->add_option("--frequency", a.fit.frequencies,
@@ -611,6 +637,7 @@ int runTable(const TableArgs& a) {
             for (const auto& row : *bound) rows.push_back(numbers(row));
             putNumbers(json, key, rows);
         }
+        putDesignExtras(json, t);
         if (const Mixture* m = item.mixtureOf()) json["mixture"] = m->name;
         std::cout << json.dump() << '\n';
         if (printed() != 0) return kExitWriteFailed;

@@ -9,6 +9,7 @@
 
 #include "numbers.h"
 #include "elementary.h"
+#include "viscoelastic.h"
 
 namespace kv {
 namespace {
@@ -268,7 +269,66 @@ double halfWidth(const Solution& s, const Uncertainty& u, double tF, double f, b
     return u.t * std::sqrt(std::max(0.0, g.dot(u.covariance * g)));
 }
 
+// A difference of temperatures in kelvin as °C (the same) or °F (1.8 times).
+double kelvinInUnits(double differenceK, Units units) {
+    return units == Units::SI ? differenceK : differenceK * kRankinePerKelvin;
+}
+
+// The data's span in the table: the test temperatures (nominal, the solve's unit) with the
+// grouping tolerance in that unit, and the fitted rows' reduced frequencies (log10 Hz).
+void setDataSpan(const Solution& s, DesignTable& t) {
+    std::vector<double> tested;
+    if (s.fitData && !s.fitData->tests.empty())
+        for (const TestTemperature& g : s.fitData->tests) tested.push_back(g.nominal);
+    else
+        for (const DataRow& r : s.input.data) tested.push_back(r[0]);
+    // No tested temperature at all: NaN limits, so every design temperature is outside them.
+    t.testedLow = t.testedHigh = std::numeric_limits<double>::quiet_NaN();
+    if (!tested.empty()) {
+        const auto [cold, warm] = std::minmax_element(tested.begin(), tested.end());
+        t.testedLow = temperatureInUnits(*cold, s.input.units);
+        t.testedHigh = temperatureInUnits(*warm, s.input.units);
+    }
+    const double toleranceK = s.fitData ? s.fitData->toleranceK : 0.0;
+    t.temperatureTolerance = kelvinInUnits(toleranceK, s.input.units);
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (double wr : s.pointsWr)
+        if (wr > 0.0 && std::isfinite(wr)) {
+            lo = std::min(lo, wr);
+            hi = std::max(hi, wr);
+        }
+    t.reducedLow = lo;
+    t.reducedHigh = hi;
+}
+
+Extrapolation extrapolationOf(const DesignTable& t, double temperature, double logReduced) {
+    Extrapolation e;
+    // Temperatures closer than kSameTemperatureK are one (unit conversions round).
+    const double reach = t.temperatureTolerance + kelvinInUnits(kSameTemperatureK, t.units);
+    e.temperature = !(temperature >= t.testedLow - reach && temperature <= t.testedHigh + reach);
+    // No fitted row with a usable reduced frequency: nothing is within their span.
+    e.frequency = !(t.reducedLow <= t.reducedHigh) ||
+                  logReduced < kv::log10(t.reducedLow) - kSameReducedFrequencyDecades ||
+                  logReduced > kv::log10(t.reducedHigh) + kSameReducedFrequencyDecades || !std::isfinite(logReduced);
+    return e;
+}
+
+// The phase angle (degrees) at log10 fr: the catalogue model's own where it has one, else 90°
+// times the slope of the fitted log10 |E*| (the relation the Viscoelastic tab and the phase
+// check use).
+double phaseAt(const Solution& s, double logReduced) {
+    if (s.catalogue) return fittedPhaseDeg(*s.catalogue, kv::pow(10.0, logReduced));
+    return predictedPhase(s.theta, logReduced);
+}
+
 }  // namespace
+
+bool DesignTable::anyExtrapolated() const {
+    for (const auto& row : extrapolated)
+        for (const Extrapolation& e : row)
+            if (e.any()) return true;
+    return false;
+}
 
 double studentQuantile(double p, int dof) {
     if (dof < 1 || !(p > 0.0 && p < 1.0)) return std::numeric_limits<double>::quiet_NaN();
@@ -321,6 +381,20 @@ DesignTable designTable(const Solution& s, const std::vector<double>& frequencie
         t.lower.push_back(std::move(lo));
         t.upper.push_back(std::move(hi));
     }
+    setDataSpan(s, t);
+    const ModelEntry* model = s.catalogue ? findModel(s.catalogue->model) : nullptr;
+    t.phaseSource = model && model->phase ? PhaseSource::Model : PhaseSource::Slope;
+    for (std::size_t i = 0; i < t.temperatures.size(); ++i) {
+        std::vector<double> phase;
+        std::vector<Extrapolation> outside;
+        for (double f : frequencies) {
+            const double logReduced = kv::log10(f) + t.logAT[i];
+            phase.push_back(phaseAt(s, logReduced));
+            outside.push_back(extrapolationOf(t, t.temperatures[i], logReduced));
+        }
+        t.phase.push_back(std::move(phase));
+        t.extrapolated.push_back(std::move(outside));
+    }
     return t;
 }
 
@@ -331,8 +405,28 @@ TableRows designTableRows(const DesignTable& t) {
     rows[0].push_back({K::LogShiftHeading, 0.0});
     for (std::size_t i = 0; i < t.temperatures.size(); ++i) {
         rows.push_back({{K::Temperature, t.temperatures[i]}});
-        for (double e : t.modulus[i]) rows.back().push_back({K::Modulus, e});
+        for (std::size_t j = 0; j < t.modulus[i].size(); ++j) {
+            rows.back().push_back({K::Modulus, t.modulus[i][j]});
+            if (i < t.extrapolated.size()) rows.back().back().outside = t.extrapolated[i][j];
+        }
         rows.back().push_back({K::LogShift, t.logAT[i]});
+        if (i < t.extrapolated.size() && !t.extrapolated[i].empty())
+            rows.back().front().outside.temperature = t.extrapolated[i].front().temperature;
+    }
+    return rows;
+}
+
+TableRows designPhaseRows(const DesignTable& t) {
+    using K = TableCell::Kind;
+    TableRows rows{{{K::TemperatureHeading, 0.0}}};
+    for (double f : t.frequencies) rows[0].push_back({K::FrequencyHeading, f});
+    for (std::size_t i = 0; i < t.phase.size(); ++i) {
+        rows.push_back({{K::Temperature, t.temperatures[i]}});
+        for (std::size_t j = 0; j < t.phase[i].size(); ++j) {
+            rows.back().push_back({K::Phase, t.phase[i][j]});
+            rows.back().back().outside = t.extrapolated[i][j];
+        }
+        if (!t.extrapolated[i].empty()) rows.back().front().outside.temperature = t.extrapolated[i].front().temperature;
     }
     return rows;
 }
@@ -398,6 +492,17 @@ std::string designTableCsv(const DesignTable& t, CsvDialect dialect) {
             rows.back().push_back(c.kind == K::TemperatureHeading ? (t.units == Units::SI ? "T(C)" : "T(F)")
                                   : c.kind == K::LogShiftHeading  ? "log_aT"
                                                                   : formatReal(c.value));
+    }
+    // The phase angles and the flags follow the columns the file always had, so a reader of
+    // those by position or by name reads them as before.
+    for (double f : t.frequencies) rows[0].push_back("phase(" + formatReal(f) + ")");
+    rows[0].push_back("extrapolated_T");
+    for (double f : t.frequencies) rows[0].push_back("extrapolated_fr(" + formatReal(f) + ")");
+    for (std::size_t i = 0; i < t.phase.size() && i + 1 < rows.size(); ++i) {
+        auto& row = rows[i + 1];
+        for (double d : t.phase[i]) row.push_back(formatReal(d));
+        row.push_back(!t.extrapolated[i].empty() && t.extrapolated[i].front().temperature ? "1" : "0");
+        for (const Extrapolation& e : t.extrapolated[i]) row.push_back(e.frequency ? "1" : "0");
     }
     return writeCsv(rows, dialect);
 }

@@ -32,6 +32,23 @@ double logShiftAt(const Solution& s, double temperature);
 // |E*| at a temperature (solve's unit) and frequency (Hz): psi (US) or MPa (SI).
 double modulusAtTemperature(const Solution& s, double temperature, double frequency);
 
+// Where a design cell lies against the data of the fit. Outside the tested temperatures, or at
+// a reduced frequency outside those of the fitted rows, its modulus and phase angle are read off
+// the fitted functions where no measurement holds them: an extrapolation, which a designer
+// should know of.
+struct Extrapolation {
+    bool temperature = false;  // the design temperature lies outside the test temperatures
+    bool frequency = false;    // f·a(T) lies outside the fitted rows' reduced frequencies
+    bool any() const { return temperature || frequency; }
+};
+// Two reduced frequencies this close (decades) are one: the rows' and a cell's f·a(T) are
+// computed in different operation orders, and a cell on the data's edge must not flip outside.
+inline constexpr double kSameReducedFrequencyDecades = 1e-9;
+
+// What the table's phase angles come from: the model's own complex modulus (2S2P1D), or the
+// slope of the fitted |E*| curve, δ ≈ 90° × d log|E*| / d log fr (models of |E*| alone).
+enum class PhaseSource { Model, Slope };
+
 struct DesignTable {
     Units units = Units::US;
     std::array<double, 5> temperatures{};      // °F or °C
@@ -41,6 +58,17 @@ struct DesignTable {
     // The 95 % interval of each modulus (delta method through the fitted parameters and the
     // shift function's); empty when the solve has no standard errors.
     std::vector<std::vector<double>> lower, upper;
+    // The phase angle of each cell (degrees) at its reduced frequency, and where it comes from.
+    std::vector<std::vector<double>> phase;
+    PhaseSource phaseSource = PhaseSource::Slope;
+    // Each cell against the data: [temperature][frequency].
+    std::vector<std::vector<Extrapolation>> extrapolated;
+    // The span of the data: the lowest and highest test temperature (nominal, °F or °C; a design
+    // temperature within the grouping tolerance of them counts as tested, as it would be
+    // grouped with them) and the fitted rows' lowest and highest reduced frequency (Hz, at Tref).
+    double testedLow = 0.0, testedHigh = 0.0, temperatureTolerance = 0.0;
+    double reducedLow = 0.0, reducedHigh = 0.0;
+    bool anyExtrapolated() const;
 };
 // The table at the design temperatures and the given frequencies (Hz, in the order given; by
 // default the six design frequencies). Throws ComputationError when a modulus is out of range.
@@ -48,7 +76,9 @@ DesignTable designTable(const Solution& s, const std::vector<double>& frequencie
                                                kDesignFrequencies.begin(), kDesignFrequencies.end()});
 
 // The table as a CSV file: header "T(F)" (or "T(C)"), the frequencies (Hz) and "log_aT"; one row
-// per temperature with its moduli (psi or MPa) and log10 a(T); in the given dialect.
+// per temperature with its moduli (psi or MPa) and log10 a(T); then "phase(F)" per frequency F
+// (degrees), "extrapolated_T" (1: the temperature lies outside the tested ones, else 0) and
+// "extrapolated_fr(F)" per frequency (1: f·a(T) outside the fitted rows'); in the given dialect.
 std::string designTableCsv(const DesignTable& t, CsvDialect dialect = CsvDialect::Comma);
 
 struct ShiftFactor {
@@ -100,16 +130,22 @@ struct TableCell {
         Term,
         RelaxationTime,  // τi, s
         Ratio,           // gi = Ei / E0
+        Phase,           // the design table's phase angle, degrees
     };
     TableCell(Kind kind = Kind::Temperature, double value = 0.0, std::string key = {})
         : kind(kind), value(value), key(std::move(key)) {}
     Kind kind;
     double value;
     std::string key;  // what a Parameter or Unit cell names; empty elsewhere
+    // A design table's Temperature, Modulus and Phase cells: where the cell lies against the
+    // data (a Temperature cell carries its row's temperature flag).
+    Extrapolation outside;
 };
 using TableRows = std::vector<std::vector<TableCell>>;
 // The design table: temperature, one column per frequency, log a(T); a row per temperature.
 TableRows designTableRows(const DesignTable& t);
+// Its phase angles: temperature and one column per frequency (Phase cells, degrees).
+TableRows designPhaseRows(const DesignTable& t);
 // The shift factors: temperature, log a(T) and whether the temperature was tested.
 TableRows shiftFactorRows(const std::vector<ShiftFactor>& factors);
 

@@ -111,6 +111,11 @@ enum class Word {
     Excluded,
     Reason,
     AtABound,
+    ExtrapolatedCells,
+    TestedTemperatures,
+    DataReducedFrequenciesHz,
+    PhaseAngleOfTheModel,
+    PhaseAngleFromTheSlope,
     Count
 };
 constexpr std::size_t kLanguageCount = 2;  // Language::Spanish, Language::English
@@ -170,6 +175,18 @@ constexpr WordEntry kWords[] = {
     {Word::Excluded, {"Excluido del ajuste", "Excluded from the fit"}},
     {Word::Reason, {"Motivo", "Reason"}},
     {Word::AtABound, {"En su límite", "At a bound"}},
+    {Word::ExtrapolatedCells,
+     {"Celdas sombreadas: extrapoladas, fuera de las temperaturas ensayadas o de las frecuencias reducidas "
+      "de los datos ajustados",
+      "Shaded cells: extrapolated, outside the tested temperatures or the reduced frequencies of the fitted "
+      "data"}},
+    {Word::TestedTemperatures, {"Temperaturas ensayadas (", "Tested temperatures ("}},
+    {Word::DataReducedFrequenciesHz,
+     {"Frecuencias reducidas de los datos (Hz)", "Reduced frequencies of the data (Hz)"}},
+    {Word::PhaseAngleOfTheModel, {"Ángulo de fase (°), el del modelo", "Phase angle (°), the model's own"}},
+    {Word::PhaseAngleFromTheSlope,
+     {"Ángulo de fase (°), de la pendiente de |E*| (90° × d log|E*| / d log fr)",
+      "Phase angle (°), from the slope of |E*| (90° × d log|E*| / d log fr)"}},
 };
 static_assert(std::size(kWords) == static_cast<std::size_t>(Word::Count), "one entry per word");
 constexpr bool wordsComplete() {
@@ -207,11 +224,16 @@ public:
         return *this;
     }
     // A non-finite value has no number in a spreadsheet: it is written as its text.
-    Sheet& number(double v) {
+    Sheet& number(double v, lxw_format* format = nullptr) {
         if (std::isfinite(v))
-            check(worksheet_write_number(ws_, row_, col_++, v, nullptr));
+            check(worksheet_write_number(ws_, row_, col_++, v, format));
         else
-            text(std::isnan(v) ? "nan" : v > 0 ? "inf" : "-inf");
+            check(worksheet_write_string(ws_, row_, col_++, std::isnan(v) ? "nan" : v > 0 ? "inf" : "-inf", format));
+        return *this;
+    }
+    // An empty cell in a format (a legend's sample).
+    Sheet& blank(lxw_format* format) {
+        check(worksheet_write_blank(ws_, row_, col_++, format));
         return *this;
     }
     Sheet& skip() {
@@ -391,7 +413,8 @@ void curveSheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {
 // A table of the engine's rows (design.h): headings as bold texts (a frequency's heading is
 // its number), numbers as numbers, the source of a shift factor as its word, a parameter's key
 // and unit as texts; a cell without an error is left empty (a given parameter's says so).
-void tableRows(Sheet& sh, const Context& c, const TableRows& rows, const std::string& temperatureHeading) {
+void tableRows(Sheet& sh, const Context& c, const TableRows& rows, const std::string& temperatureHeading,
+               lxw_format* extrapolated = nullptr) {
     using K = TableCell::Kind;
     for (const auto& cells : rows) {
         for (const TableCell& cell : cells) switch (cell.kind) {
@@ -400,7 +423,9 @@ void tableRows(Sheet& sh, const Context& c, const TableRows& rows, const std::st
             case K::SourceHeading: sh.heading(c.w(Word::Source)); break;
             case K::Tested: sh.text(c.w(Word::Tested)); break;
             case K::Design: sh.text(c.w(Word::Design2)); break;
-            case K::FrequencyHeading: case K::Temperature: case K::Modulus: case K::LogShift: sh.number(cell.value); break;
+            case K::FrequencyHeading: case K::Temperature: case K::LogShift: sh.number(cell.value); break;
+            // A design cell read off the fit beyond the data is shaded (the legend says so).
+            case K::Modulus: case K::Phase: sh.number(cell.value, cell.outside.any() ? extrapolated : nullptr); break;
             case K::ParameterHeading: sh.heading(c.w(Word::Parameter)); break;
             case K::ValueHeading: sh.heading(c.w(Word::Value)); break;
             case K::UnitHeading: sh.heading(c.w(Word::Unit)); break;
@@ -421,11 +446,24 @@ void tableRows(Sheet& sh, const Context& c, const TableRows& rows, const std::st
     }
 }
 
+// A light fill for the design cells beyond the data (light amber, as the window's shading).
+constexpr lxw_color_t kExtrapolatedFill = 0xFFF0C8;
+
 void designSheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {
     const DesignTable t = designTable(c.s);
+    lxw_format* shaded = made(workbook_add_format(wb));
+    format_set_bg_color(shaded, kExtrapolatedFill);
     Sheet sh(wb, c.w(Word::Design), bold);
+    const std::string corner = "T (" + c.tUnit + ") \\ f (Hz)";
     sh.heading("|E*| (" + c.eUnit + ")").next();
-    tableRows(sh, c, designTableRows(t), "T (" + c.tUnit + ") \\ f (Hz)");
+    tableRows(sh, c, designTableRows(t), corner, shaded);
+    sh.next();
+    sh.heading(c.w(t.phaseSource == PhaseSource::Model ? Word::PhaseAngleOfTheModel : Word::PhaseAngleFromTheSlope)).next();
+    tableRows(sh, c, designPhaseRows(t), corner, shaded);
+    sh.next();
+    sh.blank(shaded).text(c.w(Word::ExtrapolatedCells)).next();
+    sh.skip().text(c.w(Word::TestedTemperatures) + c.tUnit + ")").number(t.testedLow).number(t.testedHigh).next();
+    sh.skip().text(c.w(Word::DataReducedFrequenciesHz)).number(t.reducedLow).number(t.reducedHigh).next();
 }
 
 void shiftSheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {

@@ -320,6 +320,10 @@ void inputTable(Writer& w, const ReportMixture& m) {
     });
 }
 
+QString outsideMarks(const Extrapolation& e) {
+    return QString(e.temperature ? "*" : "") + QString::fromUtf8(e.frequency ? "†" : "");
+}
+
 // A table of the engine's rows (design.h) as the report shows it: temperatures to 0.1, moduli
 // to kModulusDecimals, log a(T) to four decimals, a frequency heading as "25 Hz"; Prony terms
 // numbered, τ in its shortest form, g to six decimals; parameters in their shortest form, "-"
@@ -335,7 +339,10 @@ std::vector<QStringList> reportRows(const Writer& w, const Solution& s, const Ta
             case K::LogShiftHeading: r << "log a(T)"; break;
             case K::SourceHeading: r << w.t(QT_TRANSLATE_NOOP("Informe", "Origen")); break;
             case K::Temperature: r << num(c.value, 1); break;
-            case K::Modulus: r << num(c.value, kModulusDecimals); break;
+            // A design cell read off the fit beyond the data: * outside the tested temperatures,
+            // † outside the data's reduced frequencies (the line under the table says so).
+            case K::Modulus: r << num(c.value, kModulusDecimals) + outsideMarks(c.outside); break;
+            case K::Phase: r << num(c.value, 1) + outsideMarks(c.outside); break;
             case K::LogShift: r << num(c.value, 4); break;
             case K::Tested: r << w.t(QT_TRANSLATE_NOOP("Informe", "ensayada")); break;
             case K::Design: r << w.t(QT_TRANSLATE_NOOP("Informe", "de diseño")); break;
@@ -448,6 +455,10 @@ void statistics(Writer& w, const Solution& s) {
            w.t(QT_TRANSLATE_NOOP("Informe", "; excluidos: ")) + QString::number(s.excluded.size()));
 }
 
+// Significant digits of the data's reduced-frequency span under the design table (Hz): enough to
+// place a cell against it, which the table's own decimals do not need more of.
+constexpr int kSpanDigits = 4;
+
 void designTableSection(Writer& w, const Solution& s) {
     w.title(w.t(QT_TRANSLATE_NOOP("Informe", "Tabla de diseño |E*|")) + " (" + modulusUnit(s) + ")", 11);
     DesignTable t;
@@ -460,6 +471,18 @@ void designTableSection(Writer& w, const Solution& s) {
     const std::vector<QStringList> rows = reportRows(w, s, designTableRows(t));
     std::vector<double> widths(rows.front().size(), 1.0 / double(rows.front().size()));
     w.table(rows, widths);
+    w.line(t.phaseSource == PhaseSource::Model
+               ? w.t(QT_TRANSLATE_NOOP("Informe", "Ángulo de fase (°), el del modelo:"))
+               : w.t(QT_TRANSLATE_NOOP("Informe", "Ángulo de fase (°), de la pendiente de |E*| (90° × d log|E*| / d log fr):")));
+    const std::vector<QStringList> phase = reportRows(w, s, designPhaseRows(t));
+    w.table(phase, std::vector<double>(phase.front().size(), 1.0 / double(rows.front().size())));
+    if (!t.anyExtrapolated()) return;
+    const QString unit = temperatureUnit(s);
+    w.line(w.t(QT_TRANSLATE_NOOP("Informe", "Extrapolado: * fuera de las temperaturas ensayadas (%1 a %2 %3); "
+                                            "† frecuencia reducida f·a(T) fuera de la de los datos ajustados "
+                                            "(%4 a %5 Hz)."))
+               .arg(num(t.testedLow, 1), num(t.testedHigh, 1), unit, QString::number(t.reducedLow, 'g', kSpanDigits),
+                    QString::number(t.reducedHigh, 'g', kSpanDigits)));
 }
 
 void phaseSection(Writer& w, const Solution& s) {

@@ -139,6 +139,66 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), tabla->item(2, 3)->text() + QStringLiteral("\r\n"));
     }
 
+    // The example's rows at 40, 70 and 100 °F: the 14 and 130 °F rows lie beyond the test
+    // temperatures, and some cells beyond the data's reduced frequencies. Exactly the engine's
+    // extrapolated cells are shaded, with |E*| or the phase angle shown, each with its reason as
+    // the tooltip, and the legend under the table gives the spans, in either language. With
+    // KV_DISENO_PNG set, the tab is also saved there as a picture, for a person to look at.
+    void extrapolatedCellsAreShadedWithTheirReason() {
+        VentanaPrueba w;
+        llenarTabla(w, std::vector<FilaTabla>(kEjemplo.begin() + 6, kEjemplo.begin() + 24));
+        hijo<QLineEdit>(w, "le_temp")->setText(QStringLiteral("70"));
+        hijo<QPushButton>(w, "resButton")->click();
+        QVERIFY(w.solucion.has_value());
+        const kv::DesignTable t = kv::designTable(*w.solucion);
+        QVERIFY(t.anyExtrapolated());
+        QLabel* leyenda = w.panelDiseno->leyendaExtrapolado();
+        QVERIFY(!leyenda->isHidden());
+        QVERIFY2(leyenda->text().contains(QStringLiteral("Sombreado: extrapolado, fuera de las temperaturas ensayadas (40 a 100 °F)")),
+                 qPrintable(leyenda->text()));
+        QTableWidget* tabla = w.panelDiseno->tablaDiseno();
+        QComboBox* magnitud = w.panelDiseno->magnitud();
+        for (int fase : {0, 1}) {
+            magnitud->setCurrentIndex(fase);
+            QCOMPARE(tabla->rowCount(), 5);
+            for (int r = 0; r < 5; ++r)
+                for (int c = 0; c < 6; ++c) {
+                    const kv::Extrapolation& e = t.extrapolated[std::size_t(r)][std::size_t(c)];
+                    const QTableWidgetItem* i = tabla->item(r, c + 1);
+                    QCOMPARE(i->background().style() != Qt::NoBrush, e.any());
+                    QCOMPARE(i->toolTip().contains(QStringLiteral("fuera de las temperaturas ensayadas")), e.temperature);
+                    QCOMPARE(i->toolTip().contains(QStringLiteral("Su frecuencia reducida")), e.frequency);
+                }
+        }
+        // Shown now: the phase angle, to a tenth of a degree, under its own headers.
+        QCOMPARE(tabla->item(2, 1)->text(), QString::number(t.phase[2][0], 'f', 1));
+        QCOMPARE(tabla->horizontalHeaderItem(1)->text(), QStringLiteral("25 Hz\n(°)"));
+        // 14 °F lies beyond the coldest test temperature; 70 °F at 25 Hz is inside both spans.
+        QVERIFY(tabla->item(0, 1)->toolTip().startsWith(
+            QStringLiteral("Extrapolado: 14 °F está fuera de las temperaturas ensayadas (40 a 100 °F).")));
+        QVERIFY(tabla->item(2, 1)->toolTip().isEmpty());
+        w.idIng();
+        QVERIFY2(leyenda->text().contains(QStringLiteral("Shaded: extrapolated, outside the tested temperatures (40 to 100 °F)")),
+                 qPrintable(leyenda->text()));
+        QVERIFY(tabla->item(0, 1)->toolTip().startsWith(
+            QStringLiteral("Extrapolated: 14 °F is outside the tested temperatures (40 to 100 °F).")));
+        QCOMPARE(hijo<QLabel>(w, "diseno_tituloTabla")->text(), QStringLiteral("Design phase angle (°), from the slope of |E*|"));
+        QCOMPARE(magnitud->currentIndex(), 1);  // the language switch keeps the choice
+        const QString png = qEnvironmentVariable("KV_DISENO_PNG");
+        if (!png.isEmpty()) {
+            w.resize(1366, 768);
+            w.tabWidget->setCurrentWidget(w.panelDiseno);
+            QVERIFY(w.grab().save(png));
+        }
+
+        // The example itself has rows at every design temperature and frequency: nothing shaded.
+        magnitud->setCurrentIndex(0);
+        resolverEjemplo(w);
+        QVERIFY(w.panelDiseno->leyendaExtrapolado()->isHidden());
+        QCOMPARE(tabla->item(0, 1)->background().style(), Qt::NoBrush);
+        QVERIFY(tabla->horizontalHeaderItem(1)->text().endsWith(QStringLiteral("(psi)")));
+    }
+
     // The File menu's decimal-comma setting reaches Ctrl+C in the tab's tables and "Copiar tabla".
     void decimalCommaSettingReachesTheDesignTables() {
         VentanaPrueba w;

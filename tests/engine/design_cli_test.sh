@@ -25,7 +25,18 @@ jq -e --slurpfile want "$fixtures/design_example.ref.json" \
    | [range(0; $n/2) | ($all[.] - $all[. + $n/2]) / $all[. + $n/2] | fabs < 1e-12] | all' \
   "$work/table.json" >/dev/null || fail "table: moduli differ from the NumPy values"
 "$cli" table "$si" --format csv --frequency 2 --frequency 0.2 >"$work/table.csv" || fail "table csv: exit $?"
-[ "$(head -n1 "$work/table.csv" | tr -d '\r')" = "T(C),2.0,0.2,log_aT" ] || fail "table csv header: $(head -n1 "$work/table.csv")"
+# The columns the file always had, then the phase angles and the extrapolation flags.
+[ "$(head -n1 "$work/table.csv" | tr -d '\r')" = "T(C),2.0,0.2,log_aT,phase(2.0),phase(0.2),extrapolated_T,extrapolated_fr(2.0),extrapolated_fr(0.2)" ] ||
+  fail "table csv header: $(head -n1 "$work/table.csv")"
+# The example has rows at every design temperature and frequency: no cell is extrapolated;
+# 1 MHz lies beyond its reduced frequencies (25 Hz at 14 F, about 1.5e5 Hz at 70 F) at 70 F and
+# colder, and within them at 100 and 130 F, where a(T) is under 0.02.
+check '(.extrapolated | flatten | all(. == {"temperature": false, "frequency": false}))
+       and .phase_source == "slope" and (.phase | length == 5 and all(length == 6))
+       and .data_span.temperature_low == 14 and .data_span.temperature_high == 130' "$work/table.json" "table flags"
+"$cli" table "$us" --frequency 1e6 >"$work/fast.json" || fail "table 1 MHz: exit $?"
+check '[.extrapolated[][] | .frequency] == [true, true, true, false, false]
+       and ([.extrapolated[][] | .temperature] | all(. == false))' "$work/fast.json" "table 1 MHz"
 [ "$(wc -l <"$work/table.csv")" -eq 6 ] || fail "table csv: not six lines"
 
 # Three files, the middle one bad: two JSON lines in input order, a summary row each, exit 2.

@@ -41,9 +41,10 @@ for sheet in Data "Master curve" Design "Shift factors" Prony "Creep compliance"
     END { exit bad }' "$work/book-$sheet.csv" || fail "workbook: a cell is neither text nor a number"
 done
 [ "$(LC_ALL=C awk -F';' 'NR > 1 && $1 !~ /^"/' "$work/book-Master curve.csv" | wc -l)" -ge 201 ] || fail "master curve: under 201 points"
-# The design table's numbers, read back with the comma as the point, equal the table command's.
+# The design table's numbers (rows 3 to 7; the phase angles and the legend follow), read back
+# with the comma as the point, equal the table command's.
 jq -r '.modulus[] | map(tostring) | join(" ")' "$work/table.json" >"$work/want"
-LC_ALL=C awk -F';' 'NR > 2 { line = ""; for (i = 2; i <= 7; i++) { v = $i; gsub(",", ".", v); line = line (i > 2 ? " " : "") v }; print line }' \
+LC_ALL=C awk -F';' 'NR > 2 && NR <= 7 { line = ""; for (i = 2; i <= 7; i++) { v = $i; gsub(",", ".", v); line = line (i > 2 ? " " : "") v }; print line }' \
   "$work/book-Design.csv" >"$work/got"
 paste -d'\n' "$work/want" "$work/got" | LC_ALL=C awk 'NR % 2 { split($0, w, " "); next }
   { n = split($0, g, " "); if (n != 6) bad = 1; for (i = 1; i <= n; i++) { d = g[i] - w[i]; if (d < 0) d = -d;

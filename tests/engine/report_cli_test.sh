@@ -68,6 +68,21 @@ has "glsigmoid es" c_glsigmoid_es.txt "Sigmoide logística generalizada (glsigmo
 has "glsigmoid en" c_glsigmoid_en.txt "Generalized logistic sigmoid (glsigmoid), Free shifts (free)"
 has "2s2p1d" c_2s2p1d_es.txt "2S2P1D (2s2p1d), Williams-Landel-Ferry (wlf)"
 
+# Rows at 40, 70 and 100 F only: the design table marks the cells beyond them (* temperature,
+# † reduced frequency), gives the phase angles, and the line under it gives both spans; the full
+# example has no such cell and no such line.
+awk -F, 'NR == 1 || ($1 >= 40 && $1 <= 100)' Control.csv | sed 's/^40,25.0,1880.4,8.3,/40,25.0,1880.4,8.3,70/' >Middle.csv
+for lang in es en; do
+  "$cli" report Middle.csv -o "m_$lang.pdf" --language $lang 2>err || fail "middle $lang: $(cat err)"
+  pdftotext -layout "m_$lang.pdf" "m_$lang.txt"
+done
+has "middle es" m_es.txt "Extrapolado: * fuera de las temperaturas ensayadas (40.0 a 100.0 °F)" \
+  "Ángulo de fase (°), de la pendiente de |E*|"
+has "middle en" m_en.txt "Extrapolated: * outside the tested temperatures (40.0 to 100.0 °F)" \
+  "Phase angle (°), from the slope of |E*|"
+grep -q '\*†' m_en.txt || fail "middle: no cell marked for both"
+grep -q "Extrapolated:" r_en.txt && fail "example: a cell said extrapolated"
+
 # A project: its name heads the report; Letter on request; a fit option is refused.
 "$cli" project new Tramo.kvproj Control.csv
 "$cli" report Tramo.kvproj -o t.pdf --language en --paper letter 2>err || fail "project report: $(cat err)"
