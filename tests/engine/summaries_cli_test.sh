@@ -51,6 +51,22 @@ cmp -s "$work/before.csv" "$work/folder/s1_21c_utf8.csv" || fail "results over a
 grep -qF "Puntos fuera de los l" "$work/results.csv" && grep -qF "uniformidad de la fase 3.4" "$work/results.csv" ||
   fail "results: no quality section"
 
+# The workbook's data sheet has the reasons in a column of their own.
+"$cli" solve "$work/folder" --xlsx "$work/book.xlsx" >"$work/out" 2>"$work/err" || fail "workbook: exit $? $(cat "$work/err")"
+if [ -s "$work/book.xlsx" ]; then
+  unzip -p "$work/book.xlsx" xl/sharedStrings.xml >"$work/strings.xml"
+  grep -qF "Outside the quality limits (AASHTO T 378)" "$work/strings.xml" &&
+    grep -qF "load standard error 12.5 % &gt; 10 %" "$work/strings.xml" || fail "workbook: no quality column"
+fi
+# The PDF report lists the specimens tested and the failing points (when the report tool is built).
+if [ -x "$(dirname "$cli")/korvel-vistrel-report" ]; then
+  "$cli" report "$work/folder" -o "$work/report.pdf" --language en >"$work/out" 2>"$work/err" || fail "report: exit $? $(cat "$work/err")"
+  pdftotext "$work/report.pdf" "$work/report.txt"
+  for want in "Specimens tested" "Points outside the quality limits" "2024-03-05" "deformation uniformity 31.2 % > 30 %"; do
+    grep -qF "$want" "$work/report.txt" || fail "report: no \"$want\""
+  done
+fi
+
 # compare takes the folder as one input.
 "$cli" compare "$work/folder" --model sigmoid --shift arrhenius >"$work/compare.json" 2>"$work/err" ||
   fail "compare: exit $? $(cat "$work/err")"
