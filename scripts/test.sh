@@ -53,9 +53,9 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 # build-fuzz/artifacts/ and ends the run.
 cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DKV_FUZZ=ON -DKV_BUILD_APP=OFF -DKV_BUILD_BENCH=OFF
-cmake --build "$root/build-fuzz" -j "$jobs" --target fuzz_parse_number fuzz_input_file fuzz_fits
+cmake --build "$root/build-fuzz" -j "$jobs" --target fuzz_parse_number fuzz_input_file fuzz_fits fuzz_machine_summary
 mkdir -p "$root/build-fuzz/artifacts"
-for target in parse_number input_file fits; do
+for target in parse_number input_file fits machine_summary; do
   corpus=$(mktemp -d)
   cp -r "$root/fuzz/corpus/$target/." "$corpus/"
   echo "fuzzing $target for 20 s"
@@ -67,4 +67,4 @@ for target in parse_number input_file fits; do
   fi
   rm -rf "$corpus" "$corpus.log"
 done
-echo "fuzz: 3 passed, 0 failed"
+echo "fuzz: 4 passed, 0 failed"

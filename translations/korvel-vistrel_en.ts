@@ -574,6 +574,34 @@
         <source>Extrapolado: * fuera de las temperaturas ensayadas (%1 a %2 %3); † frecuencia reducida f·a(T) fuera de la de los datos ajustados (%4 a %5 Hz).</source>
         <translation>Extrapolated: * outside the tested temperatures (%1 to %2 %3); † reduced frequency f·a(T) outside that of the fitted data (%4 to %5 Hz).</translation>
     </message>
+    <message>
+        <source>Probetas ensayadas</source>
+        <translation>Specimens tested</translation>
+    </message>
+    <message>
+        <source>Temperatura objetivo (°C)</source>
+        <translation>Target temperature (°C)</translation>
+    </message>
+    <message>
+        <source>Diámetro (mm)</source>
+        <translation>Diameter (mm)</translation>
+    </message>
+    <message>
+        <source>Altura (mm)</source>
+        <translation>Height (mm)</translation>
+    </message>
+    <message>
+        <source>Fecha del ensayo</source>
+        <translation>Test date</translation>
+    </message>
+    <message>
+        <source>Puntos fuera de los límites de calidad (AASHTO T 378)</source>
+        <translation>Points outside the quality limits (AASHTO T 378)</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Reason</translation>
+    </message>
 </context>
 <context>
     <name>NavToolbar</name>
@@ -1155,6 +1183,32 @@ Install a PDF viewer or open the file from its folder.</translation>
     <message>
         <source>Tolerancia de temperatura: temperaturas medidas a menos de esta distancia entre sí son una temperatura de ensayo (salvo que la columna Serie las agrupe); 0: cada temperatura distinta es una</source>
         <translation>Temperature tolerance: measured temperatures closer than this to each other are one test temperature (unless the Series column groups them); 0: every distinct temperature is one</translation>
+    </message>
+    <message>
+        <source>Calidad fuera de los límites: %1</source>
+        <translation>Quality outside the limits: %1</translation>
+    </message>
+    <message>
+        <source>Calidad de los datos</source>
+        <translation>Data quality</translation>
+    </message>
+    <message>
+        <source>Estos puntos no cumplen los límites de calidad del ensayo (AASHTO T 378):
+
+%1
+¿Excluirlos del ajuste con ese motivo?</source>
+        <translation>These points do not meet the test&apos;s quality limits (AASHTO T 378):
+
+%1
+Exclude them from the fit with that reason?</translation>
+    </message>
+    <message>
+        <source>Fila %1 (%2, %3 Hz): %4</source>
+        <translation>Row %1 (%2, %3 Hz): %4</translation>
+    </message>
+    <message>
+        <source>Cargados %1 resúmenes de ensayo, %2 filas.</source>
+        <translation>Loaded %1 test summaries, %2 rows.</translation>
     </message>
 </context>
 <context>

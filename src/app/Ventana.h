@@ -147,6 +147,10 @@ public slots:
     // Files named on the command line (a file manager's "Open with"): the first is loaded as the
     // load button does; the others are named in the status bar as not opened (Ventana_desktop.cpp).
     void abrirArchivos(const QStringList& rutas);  // command line and drops
+    // Test machines' summary files, one specimen each, as the rows of the mixture on screen;
+    // points failing the quality limits are listed and offered for exclusion (Ventana_resumenes.cpp).
+    void cargarResumenes(const QStringList& rutas);
+    static bool sonResumenes(const QStringList& rutas);  // every file is a summary file
     void archiBaseKsi();
     void archiBaseMPa();
     void archiEjem();
@@ -491,6 +495,11 @@ protected:
     virtual bool preguntarRecuperacion(const QString& copia, const QDateTime& fecha);
     // The reason typed for excluding rows; nullopt when the user cancels (Ventana_table.cpp).
     virtual std::optional<QString> preguntarMotivo();
+    // The load dialog, several files at once (Ventana_files.cpp).
+    virtual QStringList _abrirArchivos(const QString& sugerenciaDir, const QString& sugerenciaTipo);
+    // The points of summary files that fail the quality limits, one per line with the reason:
+    // true excludes them all from the fit with that reason (Ventana_resumenes.cpp).
+    virtual bool ofrecerExclusionCalidad(const QString& lista);
 
 public:
     // Where recovery copies are written: the program's folder under the user's data folder.
@@ -567,6 +576,15 @@ protected:
     void excluirFila(int fila, bool excluida, const QString& motivo);
     void excluirSeleccion(bool excluir);
     void pintarExclusiones();
+    // Rows from summary files whose quality indicators fail the limits: marked in the row
+    // header and the cells' tooltips with the reason (Ventana_resumenes.cpp).
+    void pintarCalidad();
+    QString motivoCalidad(const kv::ProjectRow& fila) const;  // empty: passes or no indicators
+    // The quality indicators of the rows on screen, by the row's cells and specimen: they follow
+    // a row that moves, and a row edited by hand no longer has them.
+    std::map<std::string, kv::QualityIndicators> calidadFilas;
+    static std::string claveCalidad(const kv::ProjectRow& fila);
+    void recordarCalidad(const kv::Mixture& m);
     void menuTabla(const QPoint& pos);
     std::vector<bool> filasExcluidas() const;  // one flag per row in use
     // The last solve's excluded rows on the master-curve plot: hollow, at their reduced frequency.

@@ -440,6 +440,12 @@ void Ventana::abrirArchivos(const QStringList& rutas) {
         errorCarg(textos::kArchivoNoExiste.en(idioma).arg(QDir::toNativeSeparators(r)));
         return false;
     };
+    // Several summary files of a test machine are one mixture's specimens, loaded together.
+    if (rutas.size() > 1 && sonResumenes(rutas)) {
+        recordarDirectorio(dirCargarDatos, QStringLiteral("CD_Directory"), rutas.first());
+        cargarResumenes(rutas);
+        return;
+    }
     const QString ruta = QFileInfo(rutas.first()).absoluteFilePath();
     if (existe(ruta)) {
         recordarDirectorio(dirCargarDatos, QStringLiteral("CD_Directory"), ruta);

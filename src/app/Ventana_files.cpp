@@ -19,6 +19,7 @@
 #include <stdexcept>
 
 #include "Ventana.h"
+#include "machine_summary.h"
 #include "csv.h"
 #include "datafiles.h"
 #include "savefile.h"
@@ -65,6 +66,10 @@ QString detalleCsv(const kv::CsvError& e, const QString& idioma) {
 
 QString Ventana::_abrirArchivo(const QString& sugerenciaDir, const QString& sugerenciaTipo) {
     return QFileDialog::getOpenFileName(this, QStringLiteral("Abrir archivo"), sugerenciaDir, sugerenciaTipo);
+}
+
+QStringList Ventana::_abrirArchivos(const QString& sugerenciaDir, const QString& sugerenciaTipo) {
+    return QFileDialog::getOpenFileNames(this, QStringLiteral("Abrir archivo"), sugerenciaDir, sugerenciaTipo);
 }
 
 QString Ventana::_guardarArchivo(const QString& sugerenciaDir, const QString& sugerenciaTipo) {
@@ -191,11 +196,32 @@ void Ventana::archiEjem() {
 
 // ---------------------------------------------------------------- load
 
+// One data file loads as always; several test machines' summary files load together as the
+// mixture's rows; several data files open one mixture each, as when dropped on the window.
 void Ventana::cargar() {
-    const QString ruta = _abrirArchivo(dirCargarDatos.value_or(QString()), kFiltroCarga);
-    if (ruta.isEmpty()) return;
-    recordarDirectorio(dirCargarDatos, kKeyCarga, ruta);  // remembered even if the read fails
-    cargarRuta(ruta);
+    const QStringList rutas = _abrirArchivos(dirCargarDatos.value_or(QString()), kFiltroCarga);
+    if (rutas.isEmpty()) return;
+    recordarDirectorio(dirCargarDatos, kKeyCarga, rutas.front());  // remembered even if the read fails
+    if (rutas.size() == 1)
+        cargarRuta(rutas.front());
+    else
+        abrirArchivos(rutas);
+}
+
+namespace {
+// The first 64 KiB decide: a row of frequencies and a row of dynamic modulus.
+bool esResumen(const QString& ruta) {
+    QFile archivo(ruta);
+    if (!QFileInfo(ruta).isFile() || !archivo.open(QIODevice::ReadOnly)) return false;
+    const QByteArray inicio = archivo.read(64 * 1024);
+    return kv::looksLikeMachineSummary(std::string_view(inicio.constData(), static_cast<std::size_t>(inicio.size())));
+}
+}  // namespace
+
+bool Ventana::sonResumenes(const QStringList& rutas) {
+    for (const QString& r : rutas)
+        if (!esResumen(r)) return false;
+    return !rutas.isEmpty();
 }
 
 namespace {
@@ -229,6 +255,10 @@ void Ventana::cargarRuta(const QString& ruta) {
     // Named in every refusal of this load; cleared however the load ends.
     if (kv::isProjectPath(ruta.toStdString())) {
         if (puedeDescartar()) abrirProyectoRuta(ruta);
+        return;
+    }
+    if (sonResumenes({ruta})) {
+        cargarResumenes({ruta});
         return;
     }
     rutaEnCarga = ruta;
@@ -293,6 +323,9 @@ void Ventana::cargarRuta(const QString& ruta) {
         excluirFila(i, static_cast<std::size_t>(i) < excluidas.size() && excluidas[static_cast<std::size_t>(i)],
                     QString());
     }
+    // Rows of a data file carry no quality indicators, nor the mixture any specimen records.
+    calidadFilas.clear();
+    if (!proyecto.mixtures.empty()) proyecto.mixtures[static_cast<std::size_t>(mezclaActual)].specimens.clear();
     pintarExclusiones();
     cargarProbetas(datosArchivo, filas);
     // The rows are in their file: unsaved only when they went into a saved project or beside

@@ -185,6 +185,8 @@ kv::Mixture Ventana::mezclaDeVentana() const {
     if (!archivoDatos.isEmpty()) m.source = QFileInfo(archivoDatos).fileName().toStdString();
     m.units = tablaEntrada->unidades();
     m.rows = tablaEntrada->filasProyecto();
+    for (kv::ProjectRow& r : m.rows)
+        if (const auto q = calidadFilas.find(claveCalidad(r)); q != calidadFilas.end()) r.quality = q->second;
     kv::SolveSettings& s = m.settings;
     s.tref = le_temp->text().toStdString();
     // The selectors' entries are the catalogue's keys; one the selector cannot show (a project
@@ -231,6 +233,7 @@ void Ventana::mostrarMezcla(const kv::Mixture& m) {
     olvidarFilasOcultas();
     spinBox->setValue(std::max<int>(1, static_cast<int>(m.rows.size())));
     olvidarFilasOcultas();
+    recordarCalidad(m);
     tablaEntrada->mostrarFilas(m.rows);
     aColumnaProbetas->setChecked(tablaEntrada->hayProbetas());
     aColumnaSerie->setChecked(tablaEntrada->haySeries());

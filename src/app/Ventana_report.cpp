@@ -41,6 +41,10 @@ kv::report::ReportMixture mezclaDelInforme(const kv::Solution& s, const QString&
         m.excluded.push_back(fuera);
         m.reasons.push_back(fuera ? s.excluded[excluida].reason : std::string());
         m.specimens.emplace_back();
+        // The fitted rows' quality indicators came with the solve; an excluded row's reason
+        // already says why it is out.
+        const bool juzgadas = s.input.quality.size() == s.input.data.size();
+        m.quality.push_back(!fuera && juzgadas ? s.input.quality[ajustada] : kv::QualityIndicators{});
         (fuera ? excluida : ajustada) += 1;
     }
     return m;
@@ -72,6 +76,8 @@ void Ventana::informePdf() {
         auto mezcla = mezclaDelInforme(*solucion, archivoDatos.isEmpty() ? QFileInfo(ruta).completeBaseName()
                                                                          : datos.completeBaseName());
         mezcla.source = datos.fileName().toStdString();
+        // The specimens of the summary files the mixture on screen came from.
+        if (!proyecto.mixtures.empty()) mezcla.specimenInfo = proyecto.mixtures[static_cast<std::size_t>(mezclaActual)].specimens;
         kv::report::writeReport(ruta.toStdString(), {mezcla}, opciones);
         confirmarEnEstado(tr("Informe guardado en %1").arg(ruta));
     } catch (const kv::WriteError& e) {

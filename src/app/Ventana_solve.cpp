@@ -62,6 +62,17 @@ kv::SolveInput Ventana::leerEntrada() const {
             in.held = {{"C1", leerNumero(lineC1)}, {"C2", leerNumero(lineC2)}};
     }
     in.fit = metodoAjuste;
+    // The quality indicators of rows from summary files go with the solve to its exports (not
+    // with the means, which are no one test's points).
+    if (!ajustarMedias && !calidadFilas.empty()) {
+        const std::vector<kv::ProjectRow> filas = tablaEntrada->filasProyecto();
+        if (filas.size() == in.data.size()) {
+            for (const kv::ProjectRow& f : filas) {
+                const auto q = calidadFilas.find(claveCalidad(f));
+                in.quality.push_back(q == calidadFilas.end() ? kv::QualityIndicators{} : q->second);
+            }
+        }
+    }
     return in;
 }
 

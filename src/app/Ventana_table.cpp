@@ -188,6 +188,7 @@ void Ventana::pintarExclusiones() {
             if (item->toolTip() != ayuda) item->setToolTip(ayuda);
         }
     }
+    pintarCalidad();
     pintandoExclusiones = false;
 }
 

@@ -139,7 +139,10 @@ void addCsvDialectOption(CLI::App* cmd, std::optional<std::string>& dialect, con
 SolveOptions fitOptionsOf(const FitArgs& a) { return optionsOf(a); }
 
 LoadedTable loadInput(const std::string& path, bool first999) {
-    if (path != kStdio) return loadTable(path, first999);
+    if (path != kStdio) {
+        const std::vector<std::string> summaries = summaryFilesOf(path);
+        return summaries.empty() ? loadTable(path, first999) : loadSummaries(summaries);
+    }
     // Standard input cannot be read twice as a file is: it is held (in blocks) and read from memory.
     LoadedTable table;
     try {
@@ -485,7 +488,8 @@ CLI::App* addSolveCommand(CLI::App& app, SolveArgs& a) {
            "FILE", a.files,
            "Input data CSVs, or - for standard input: US header (Temp(F),Frecuencia(Hz),E*(ksi),Fase (),"
            "Tref(F)) or SI header (Temp(C),Frecuencia(Hz),E*(MPa),Fase (),Tref(C)); the header decides "
-           "the units. Spreadsheet saves with semicolons and decimal commas are read too")
+           "the units. Spreadsheet saves with semicolons and decimal commas are read too. A folder of test "
+           "machine summary files, or such files named one after another, is one mixture")
         ->required();
     addFitOptions(cmd, a.fit);
     cmd->add_option(
@@ -514,7 +518,7 @@ int runSolve(const SolveArgs& a) {
     std::vector<InputItem> items;
     try {
         csvDialectOf(a.csvDialect, a.results || a.summary);
-        if (a.files.size() > 1 && (a.results || a.xlsx))
+        if (groupedSummaryArguments(a.files).size() > 1 && (a.results || a.xlsx))
             throw UsageError("--results and --xlsx take one input file; give them per file");
         checkCall(a.files,
                   outputsOf({{"--results", a.results}, {"--xlsx", a.xlsx}, {"--summary", a.summary}}));

@@ -130,7 +130,8 @@ CLI::App* addCompareCommand(CLI::App& app, CompareArgs& a) {
         "--shift) and print them ranked by AICc: S, Se/Sy and R2 with their AASHTO R 62 flags, the\n"
         "number of parameters p, the largest difference to free shifts at a test temperature and\n"
         "the parameters held at a bound. One JSON line per file, or CSV with --format csv.");
-    cmd->add_option("FILE", a.files, "Input data CSVs (US or SI layout), or - for standard input")->required();
+    cmd->add_option("FILE", a.files, "Input data CSVs (US or SI layout), or - for standard input; a folder of test machine summary files, or such "
+                    "files named one after another, is one input")->required();
     cmd->add_option("--tref", a.tref,
                     "Reference temperature in the file's unit (F or C); default: the Tref of the file's first "
                     "data row")
@@ -165,7 +166,7 @@ int runCompare(const CompareArgs& a) {
     }
     bool bad = false;
     std::vector<std::vector<std::string>> csv{csvHeader()};
-    for (const auto& path : a.files) {
+    for (const auto& path : groupedSummaryArguments(a.files)) {
         try {
             const Compared c = compareFile(path, a);
             Json out = topLevel();

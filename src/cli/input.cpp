@@ -6,7 +6,9 @@
 #include <istream>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <system_error>
 
 #include "csv.h"
@@ -118,7 +120,116 @@ InputError unreadable(const CsvError& e) {
     return InputError(std::string("cannot be read as a table: ") + e.what());
 }
 
+// The whole file (at most kMaxInputBytes), for the summary reader.
+std::string fileBytes(const std::string& path) {
+    checkInputPath(path);
+    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
+    if (!in) throw InputError(path + ": cannot open the file");
+    std::string bytes;
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+        bytes.append(block, static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > kMaxInputBytes)
+            throw InputError(path + ": input files above " + std::to_string(kMaxInputBytes / kMiB) + " MiB are refused");
+    }
+    if (in.bad()) throw InputError(path + ": cannot read the file");
+    return bytes;
+}
+
+// Entries standing for runs of summary files named one after another: written once, before
+// any solve starts, and only read afterwards (solves run on several threads).
+std::map<std::string, std::vector<std::string>>& summaryGroups() {
+    static std::map<std::string, std::vector<std::string>> groups;
+    return groups;
+}
+
+bool isFolder(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(std::filesystem::u8path(path), ec);
+}
+
 }  // namespace
+
+bool isSummaryFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (path == "-" || !fs::is_regular_file(fs::u8path(path), ec)) return false;
+    std::ifstream in(fs::u8path(path), std::ios::binary);
+    std::string head(64 * 1024, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return looksLikeMachineSummary(head);
+}
+
+std::vector<std::string> groupedSummaryArguments(const std::vector<std::string>& paths) {
+    std::vector<std::string> out;
+    std::vector<std::string> run;
+    const auto flush = [&] {
+        if (run.size() == 1) out.push_back(run.front());
+        if (run.size() > 1) {
+            const std::string name = run.front() + " (+" + std::to_string(run.size() - 1) + " summary files)";
+            summaryGroups()[name] = run;
+            out.push_back(name);
+        }
+        run.clear();
+    };
+    for (const auto& path : paths) {
+        if (isSummaryFile(path)) {
+            run.push_back(path);
+            continue;
+        }
+        flush();
+        out.push_back(path);
+    }
+    flush();
+    return out;
+}
+
+std::vector<std::string> summaryFilesOf(const std::string& argument) {
+    const auto& groups = summaryGroups();
+    if (const auto it = groups.find(argument); it != groups.end()) return it->second;
+    if (isFolder(argument)) {
+        namespace fs = std::filesystem;
+        std::vector<std::string> files;
+        std::error_code ec;
+        for (fs::directory_iterator it(fs::u8path(argument), ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string path = it->path().u8string();
+            if (isSummaryFile(path)) files.push_back(path);
+        }
+        if (ec) throw InputError(argument + ": cannot list the folder: " + ec.message());
+        // By name, so that the rows come in the same order on every system.
+        std::sort(files.begin(), files.end());
+        if (files.empty()) throw InputError(argument + ": the folder holds no test machine summary file");
+        return files;
+    }
+    if (isSummaryFile(argument)) return {argument};
+    return {};
+}
+
+LoadedTable loadSummaries(const std::vector<std::string>& paths) {
+    std::vector<MachineSummary> files;
+    try {
+        for (const auto& path : paths) files.push_back(readMachineSummary(fileBytes(path), path));
+        const SummaryTable t = summaryTable(files, paths);
+        LoadedTable table;
+        table.units = Units::SI;
+        table.trefText = std::string(kSummaryTrefC);
+        table.cells = t.cells;
+        table.empty.assign(t.cells.size(), {false, false, false, false});
+        for (std::size_t c = 0; c < 4; ++c) table.columnNames[c] = std::string(kHeaderSI[c]);
+        table.excluded.assign(t.cells.size(), false);
+        table.reasons.assign(t.cells.size(), {});
+        table.specimens = t.specimens;
+        table.hasSpecimens = true;
+        table.series = t.series;
+        table.hasSeries = true;
+        table.quality = t.quality;
+        table.specimenInfo = t.info;
+        return table;
+    } catch (const SummaryError& e) {
+        throw InputError(e.what());
+    }
+}
 
 void readOptionalColumns(const InputFile& file, LoadedTable& table) {
     const std::size_t n = table.cells.size();

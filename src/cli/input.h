@@ -12,6 +12,7 @@
 #include "Arrenius.h"
 #include "csv.h"
 #include "datafiles.h"
+#include "machine_summary.h"
 
 namespace kv::cli {
 
@@ -38,7 +39,24 @@ struct LoadedTable {
     bool hasSpecimens = false;               // the file has a specimen column
     std::vector<std::string> series;         // per row: the Serie/Series column's label
     bool hasSeries = false;                  // the file has a series column
+    // Rows from test machines' summary files: each row's quality indicators (empty for data
+    // files) and each specimen's test information.
+    std::vector<QualityIndicators> quality;
+    std::vector<SpecimenInfo> specimenInfo;
 };
+
+// Machine summary files as input (machine_summary.h). A folder given as input stands for the
+// summary files in it (by name; other files are passed over), one mixture; summary files named
+// one after another make one mixture together; a single one is a mixture of its own.
+bool isSummaryFile(const std::string& path);
+// The arguments with each run of consecutive summary files made one entry, which loadInput
+// (batch.h) reads as one table; data files, folders, projects and "-" stay as they are.
+std::vector<std::string> groupedSummaryArguments(const std::vector<std::string>& paths);
+// The files of such an entry or folder; empty for anything else.
+std::vector<std::string> summaryFilesOf(const std::string& argument);
+// The table the summary files make (SI: °C, Hz, MPa; Tref 21.1 °C); InputError naming the file
+// and line of what cannot be read.
+LoadedTable loadSummaries(const std::vector<std::string>& paths);
 
 // Reads and lays out FILE. A file whose header holds the five US names (any order, extra
 // columns ignored) is US; a file whose header is exactly the five SI names is SI, taken by

@@ -20,7 +20,9 @@ LoadedTable tableOf(const Mixture& m) {
         t.hasSpecimens = t.hasSpecimens || !row.specimen.empty();
         t.series.push_back(row.series);
         t.hasSeries = t.hasSeries || !row.series.empty();
+        t.quality.push_back(row.quality);
     }
+    t.specimenInfo = m.specimens;
     return t;
 }
 

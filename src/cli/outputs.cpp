@@ -98,9 +98,27 @@ void refuseStdinTwice(const std::vector<std::string>& inputs) {
                          " times; it can be read once per call");
 }
 
-void refuseOutputOverInput(const std::vector<std::string>& inputs, const Output& out) {
+// The files an input stands for: a folder of summary files its files (an output written over
+// one of them would lose a measurement as surely as over a named input).
+std::vector<std::string> inputFiles(const std::vector<std::string>& inputs) {
+    std::vector<std::string> files;
+    for (const auto& in : inputs) {
+        std::vector<std::string> inside;
+        try {
+            if (in != kStdio && std::filesystem::is_directory(std::filesystem::u8path(in))) inside = summaryFilesOf(in);
+        } catch (const std::exception&) {
+            // Refused with its own message when it is read.
+        }
+        files.push_back(in);
+        files.insert(files.end(), inside.begin(), inside.end());
+    }
+    return files;
+}
+
+void refuseOutputOverInput(const std::vector<std::string>& given, const Output& out) {
     const auto target = idOfPath(out.path);
     if (!target) return;  // nothing there yet: no input can be it
+    const std::vector<std::string> inputs = inputFiles(given);
     for (const auto& in : inputs) {
         if (in == kStdio) {
             const auto behind = idOfStream(kStdinFd);

@@ -26,7 +26,11 @@ namespace {
 constexpr int kExitBadInput = 2;
 constexpr int kExitWriteFailed = 1;
 
-std::string fileName(const std::string& path) { return path.substr(path.find_last_of("/\\") + 1); }
+// A folder given as "dir/" is named "dir".
+std::string fileName(std::string path) {
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+    return path.substr(path.find_last_of("/\\") + 1);
+}
 
 std::string stem(const std::string& path) {
     std::string name = fileName(path);
@@ -78,8 +82,10 @@ Mixture mixtureOf(const std::string& name, const std::string& source, const Load
         row.excluded = i < table.excluded.size() && table.excluded[i];
         if (i < table.specimens.size()) row.specimen = table.specimens[i];
         if (i < table.series.size()) row.series = table.series[i];
+        if (i < table.quality.size()) row.quality = table.quality[i];
         m.rows.push_back(std::move(row));
     }
+    m.specimens = table.specimenInfo;
     return m;
 }
 
@@ -126,7 +132,7 @@ int runProgram(const std::filesystem::path& program, const std::vector<std::stri
 
 std::vector<InputItem> inputItems(const std::vector<std::string>& paths, const std::string& givenFitOption) {
     std::vector<InputItem> items;
-    for (const auto& path : paths) {
+    for (const auto& path : groupedSummaryArguments(paths)) {
         if (!isProjectPath(path)) {
             items.push_back({path, nullptr, 0});
             continue;
@@ -155,7 +161,9 @@ CLI::App* addProjectCommand(CLI::App& app, ProjectArgs& a) {
         "read (Excluir/Exclude, Probeta/Specimen and Serie/Series columns included) and the fit options given\n"
         "as its solve settings. solve, table, prony and report then run every mixture of it.");
     make->add_option("OUT", a.out, "Project file to write (.kvproj; replaced if present)")->required();
-    make->add_option("CSV", a.files, "Input data CSVs (US or SI layout)")->required();
+    make->add_option("CSV", a.files,
+                    "Input data CSVs (US or SI layout); a folder of test machine summary files, or such files "
+                    "named one after another, is one mixture (named after the folder or the first file)")->required();
     make->add_option("--name", a.name, "Project name (default: OUT's file name without .kvproj)");
     addFitOptions(make, a.fit);
     return cmd;
@@ -172,7 +180,7 @@ int runProjectNew(const ProjectArgs& a) {
         const SolveOptions options = fitOptionsOf(a.fit);
         Project p;
         p.name = a.name.empty() ? stem(a.out) : a.name;
-        for (const auto& path : a.files) {
+        for (const auto& path : groupedSummaryArguments(a.files)) {
             if (path == kStdio) throw InputError("a project is made from named files, not standard input");
             const LoadedTable table = loadInput(path, a.fit.first999);
             p.mixtures.push_back(mixtureOf(uniqueName(p, stem(path)), fileName(path), table,

@@ -79,6 +79,16 @@ void putExclusionsAndReplicates(Json& out, const SolveResult& r) {
         excluded.push_back(row);
     }
     out["excluded"] = excluded;
+    // Only for rows from test machines' summary files: the rows whose quality indicators fail
+    // the test standard's limits, with the reason (no key at all for other files).
+    if (!r.qualityFlags.empty()) {
+        Json quality = Json::array();
+        for (std::size_t i = 0; i < r.qualityFlags.size(); ++i) {
+            if (r.qualityFlags[i].empty()) continue;
+            quality.push_back({{"row", i + 1}, {"reason", r.qualityFlags[i]}});
+        }
+        out["quality"] = quality;
+    }
     if (!r.replicated) {
         out["replicates"] = nullptr;
         return;

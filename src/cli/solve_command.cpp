@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "solve_command.h"
 
+#include "quality.h"
+#include "workbook.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -62,6 +65,7 @@ LoadedTable meansTable(const LoadedTable& table, const std::vector<ReplicateGrou
     means.excluded.assign(means.cells.size(), false);
     means.reasons.assign(means.cells.size(), {});
     means.specimens.assign(means.cells.size(), {});
+    means.quality.clear();  // a mean is no one test's point
     return means;
 }
 
@@ -96,6 +100,7 @@ SolveInput solveInputOf(const LoadedTable& table, const SolveOptions& options) {
     }
     in.fit = options.fit;
     if (table.hasSeries) in.series = table.series;
+    if (table.quality.size() == table.cells.size()) in.quality = table.quality;
     in.temperatureToleranceK = toleranceK(table, options);
     for (const auto& row : table.cells) {
         const auto phase = parseNumber(row[3]);
@@ -114,6 +119,7 @@ SolveResult solve(const LoadedTable& given, const SolveOptions& options) {
     for (std::size_t i = 0; i < given.excluded.size(); ++i)
         if (given.excluded[i])
             r.excluded.push_back({i, given.cells[i], i < given.reasons.size() ? given.reasons[i] : std::string()});
+    r.qualityFlags = qualityFlags(given.quality, Language::English);
     solveMatrix(given);  // every row's numbers checked first, excluded ones too
     if (r.replicated)
         r.replicates = replicateGroups(replicateRows(given), options.cvLimitPercent, given.units,

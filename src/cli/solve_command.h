@@ -44,6 +44,9 @@ struct SolveResult {
         std::string reason;
     };
     std::vector<Excluded> excluded;    // rows left out of the fit, as the file has them
+    // Per row of the file, why its quality indicators fail the test standard's limits (English;
+    // empty where they pass); empty when the file gives no indicators (quality.h).
+    std::vector<std::string> qualityFlags;
 };
 
 // The engine's input from a loaded file and the options (InputError for a bad option value).

@@ -48,6 +48,34 @@ void appendExcluded(Grid& g, const std::vector<ExcludedRow>& excluded, Units u, 
                    std::isfinite(e.phase) ? formatReal(e.phase) : std::string(), e.reason});
 }
 
+// The rows whose quality indicators (from test machines' summary files) fail the test
+// standard's limits, below the rest after an empty row, as the excluded rows are: 1-based row,
+// temperature, frequency, modulus, phase angle and the reason. Nothing when no row fails or no
+// row has indicators, so that other files stay as they were.
+void appendQuality(Grid& g, const Solution& s, Language l) {
+    const SolveInput& in = s.input;  // the rows fitted; the excluded ones are in s.excluded
+    const std::vector<std::string> flags = qualityFlags(in.quality, l);
+    if (flags.size() != in.data.size() ||
+        std::all_of(flags.begin(), flags.end(), [](const std::string& f) { return f.empty(); }))
+        return;
+    const bool si = in.units == Units::SI;
+    addRow(g, {});
+    addRow(g, {Text{"Puntos fuera de los l\xC3\xADmites de calidad (AASHTO T 378)",
+                    "Points outside the quality limits (AASHTO T 378)"}.in(l)});
+    addRow(g, {Text{"Fila", "Row"}.in(l), si ? "Temp(C)" : "Temp(F)", Text{"Frecuencia (Hz)", "Frequency (Hz)"}.in(l),
+               si ? "E* (MPa)" : "E* (ksi)", Text{"Fase (\xC2\xB0)", "Phase (\xC2\xB0)"}.in(l), Text{"Motivo", "Reason"}.in(l)});
+    std::size_t left = 0;  // excluded rows before this one: the row's number in the input
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        while (left < s.excluded.size() && s.excluded[left].row <= i + left) ++left;
+        if (flags[i].empty()) continue;
+        const DataRow& d = in.data[i];
+        const double phase = i < in.phase.size() ? in.phase[i] : std::nan("");
+        addRow(g, {formatInteger(static_cast<long long>(i + left + 1)), formatReal(temperatureInUnits(d[0], in.units)),
+                   formatReal(d[1]), formatReal(modulusInUnits(d[2], in.units)),
+                   std::isfinite(phase) ? formatReal(phase) : std::string(), flags[i]});
+    }
+}
+
 // The sigmoid's results table (see resultsFile).
 Grid sigmoidResults(const ResultsInput& in) {
     constexpr std::size_t kCurvePoints = 21;  // one per decade, 1e-10 to 1e10 Hz
@@ -216,6 +244,7 @@ std::string catalogueResultsFile(const Solution& s, const ResultsInput& in, Lang
     for (std::size_t k = 0; k < in.labFrequencies.size() && k < in.labModuli.size(); ++k)
         addRow(g, {formatReal(in.labFrequencies[k]), formatReal(in.labModuli[k])});
     appendExcluded(g, s.excluded, s.input.units, l);
+    appendQuality(g, s, l);
     return writeCsv(g, dialect);
 }
 
@@ -227,6 +256,7 @@ std::string resultsFile(const Solution& s, const ResultsInput& in, Language lang
     // the file's Spanish labels.
     Grid table = sigmoidResults(in);
     appendExcluded(table, s.excluded, s.input.units, Language::Spanish);
+    appendQuality(table, s, Language::Spanish);
     return writeCsv(table, dialect);
 }
 

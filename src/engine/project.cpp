@@ -67,7 +67,30 @@ Json rowJson(const ProjectRow& r) {
     row["reason"] = r.reason;
     // Optional, and only where a row has one: files without series stay as they were.
     if (!r.series.empty()) row["series"] = r.series;
+    // Likewise the quality indicators of a row read from a test machine's summary file.
+    if (r.quality.any()) {
+        Json quality;
+        for (const auto& limit : kQualityLimits)
+            if (const auto& v = r.quality.values[static_cast<std::size_t>(limit.indicator)])
+                quality[std::string(limit.key)] = *v;
+        row["quality"] = std::move(quality);
+    }
     return row;
+}
+
+// The test information of the specimens a mixture's summary files came from.
+Json specimenJson(const SpecimenInfo& s) {
+    Json out;
+    out["specimen"] = s.specimen;
+    out["project"] = s.project;
+    out["test_date"] = s.testDate;
+    const auto put = [&](const char* key, const std::optional<double>& v) {
+        out[key] = v ? Json(*v) : Json(nullptr);
+    };
+    put("target_temperature_C", s.targetTemperatureC);
+    put("diameter_mm", s.diameterMm);
+    put("height_mm", s.heightMm);
+    return out;
 }
 
 Json mixtureJson(const Mixture& x) {
@@ -88,6 +111,11 @@ Json mixtureJson(const Mixture& x) {
     Json rows = Json::array();
     for (const auto& r : x.rows) rows.push_back(rowJson(r));
     m["rows"] = std::move(rows);
+    if (!x.specimens.empty()) {
+        Json specimens = Json::array();
+        for (const auto& sp : x.specimens) specimens.push_back(specimenJson(sp));
+        m["specimens"] = std::move(specimens);
+    }
     return m;
 }
 
@@ -125,6 +153,14 @@ public:
         }
         throw ProjectError(path(key) + ": \"" + v + "\" is not one of " + list);
     }
+    // An optional number; no value when the key is absent or null.
+    std::optional<double> number(const Json& object, const std::string& key) const {
+        const Json& v = member(object, key, false);
+        if (v.is_null()) return std::nullopt;
+        if (!v.is_number())
+            throw ProjectError(path(key) + ": " + kind(v) + " where a number is expected");
+        return v.get<double>();
+    }
     const Json& array(const Json& object, const std::string& key) const {
         const Json& v = member(object, key);
         if (!v.is_array()) throw ProjectError(path(key) + ": expected a list, found " + kind(v));
@@ -157,7 +193,27 @@ ProjectRow readRow(const Json& v, const std::string& where) {
     row.excluded = r.flag(v, "excluded");
     row.reason = r.text(v, "reason", false);
     row.series = r.text(v, "series", false);
+    const Json& quality = r.member(v, "quality", false);
+    if (!quality.is_null()) {
+        const Reader q(r.path("quality"));
+        q.object(quality);
+        for (const auto& limit : kQualityLimits)
+            row.quality.values[static_cast<std::size_t>(limit.indicator)] = q.number(quality, std::string(limit.key));
+    }
     return row;
+}
+
+SpecimenInfo readSpecimen(const Json& v, const std::string& where) {
+    const Reader r(where);
+    r.object(v);
+    SpecimenInfo s;
+    s.specimen = r.text(v, "specimen", false);
+    s.project = r.text(v, "project", false);
+    s.testDate = r.text(v, "test_date", false);
+    s.targetTemperatureC = r.number(v, "target_temperature_C");
+    s.diameterMm = r.number(v, "diameter_mm");
+    s.heightMm = r.number(v, "height_mm");
+    return s;
 }
 
 SolveSettings readSettings(const Json& v, const std::string& where) {
@@ -191,6 +247,11 @@ Mixture readMixture(const Json& v, const std::string& where) {
                            std::to_string(kMaxRows));
     for (std::size_t i = 0; i < rows.size(); ++i)
         x.rows.push_back(readRow(rows[i], r.path("rows[" + std::to_string(i) + "]")));
+    if (!r.member(v, "specimens", false).is_null()) {
+        const Json& specimens = r.array(v, "specimens");
+        for (std::size_t i = 0; i < specimens.size(); ++i)
+            x.specimens.push_back(readSpecimen(specimens[i], r.path("specimens[" + std::to_string(i) + "]")));
+    }
     return x;
 }
 
@@ -271,6 +332,22 @@ Project loadProject(const std::string& path) {
     } catch (const ProjectError& e) {
         throw ProjectError(path + ": " + e.what());
     }
+}
+
+Mixture summaryMixture(const SummaryTable& table, Mixture base) {
+    base.units = Units::SI;
+    base.settings.tref = std::string(kSummaryTrefC);
+    base.rows.clear();
+    for (std::size_t i = 0; i < table.cells.size(); ++i) {
+        ProjectRow row;
+        row.cells = table.cells[i];
+        row.specimen = table.specimens[i];
+        row.series = table.series[i];
+        row.quality = table.quality[i];
+        base.rows.push_back(std::move(row));
+    }
+    base.specimens = table.info;
+    return base;
 }
 
 bool isProjectPath(std::string_view path) {

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "layouts.h"
+#include "machine_summary.h"
+#include "quality.h"
 #include "solve.h"
 
 namespace kv {
@@ -34,10 +36,11 @@ struct ProjectRow {
     bool excluded = false;
     std::string reason;  // why it is excluded; may be empty
     std::string series;  // the temperature series (test_temperatures.h); empty when none
+    QualityIndicators quality;  // from a test machine's summary file; none otherwise
 
     bool operator==(const ProjectRow& o) const {
         return cells == o.cells && specimen == o.specimen && excluded == o.excluded && reason == o.reason &&
-               series == o.series;
+               series == o.series && quality == o.quality;
     }
 };
 
@@ -63,10 +66,13 @@ struct Mixture {
     Units units = Units::US;
     std::vector<ProjectRow> rows;  // at most kMaxRows
     SolveSettings settings;
+    // The test information of the specimens whose summary files gave the rows (one per file);
+    // empty for rows typed or read from a data file.
+    std::vector<SpecimenInfo> specimens;
 
     bool operator==(const Mixture& o) const {
         return name == o.name && notes == o.notes && source == o.source && units == o.units && rows == o.rows &&
-               settings == o.settings;
+               settings == o.settings && specimens == o.specimens;
     }
 };
 
@@ -103,6 +109,11 @@ Project readProject(std::string_view bytes);
 void saveProject(const std::string& path, const Project& project, const std::string& program = {});
 // Opens a regular file of at most kMaxInputBytes; ProjectError (with the path) otherwise.
 Project loadProject(const std::string& path);
+
+// The mixture test machines' summary files make (machine_summary.h): `base`'s name and
+// settings, the SI rows of `table` with their specimens, series and quality indicators, the
+// files' test information, and a reference temperature of 21.1 °C (the files carry none).
+Mixture summaryMixture(const SummaryTable& table, Mixture base);
 
 // True for a name ending in ".kvproj" (any letter case).
 bool isProjectPath(std::string_view path);

@@ -235,7 +235,9 @@ std::pair<SolveInput, std::vector<ExcludedRow>> withoutExcluded(const SolveInput
     kept.excluded.clear();
     kept.reasons.clear();
     kept.series.clear();
+    kept.quality.clear();
     const bool labelled = input.series.size() == input.data.size();
+    const bool judged = input.quality.size() == input.data.size();
     std::vector<ExcludedRow> left;
     const bool phases = input.phase.size() == input.data.size();
     for (std::size_t i = 0; i < input.data.size(); ++i) {
@@ -247,6 +249,7 @@ std::pair<SolveInput, std::vector<ExcludedRow>> withoutExcluded(const SolveInput
         kept.data.push_back(input.data[i]);
         if (phases) kept.phase.push_back(phase);
         if (labelled) kept.series.push_back(input.series[i]);
+        if (judged) kept.quality.push_back(input.quality[i]);
     }
     if (kept.data.empty()) throw ComputationError(Reason::EveryRowExcluded);
     return {std::move(kept), std::move(left)};

@@ -14,6 +14,7 @@
 #include "Arrenius.h"
 #include "catalogue_fit.h"
 #include "datafiles.h"
+#include "quality.h"
 #include "shift.h"
 
 namespace kv {
@@ -65,6 +66,9 @@ struct SolveInput {
     // of the clustering of rows without one.
     std::vector<std::string> series;
     double temperatureToleranceK = kTemperatureToleranceK;
+    // Rows from test machines' summary files: each row's quality indicators (quality.h), carried
+    // to the exports; empty, or one per row of data. They take no part in the fit.
+    std::vector<QualityIndicators> quality;
 };
 
 // A row the solve left out, as it was given: its 0-based row in the input and its values.

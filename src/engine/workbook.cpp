@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workbook.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
@@ -116,6 +117,7 @@ enum class Word {
     DataReducedFrequenciesHz,
     PhaseAngleOfTheModel,
     PhaseAngleFromTheSlope,
+    Quality,
     Count
 };
 constexpr std::size_t kLanguageCount = 2;  // Language::Spanish, Language::English
@@ -187,6 +189,7 @@ constexpr WordEntry kWords[] = {
     {Word::PhaseAngleFromTheSlope,
      {"Ángulo de fase (°), de la pendiente de |E*| (90° × d log|E*| / d log fr)",
       "Phase angle (°), from the slope of |E*| (90° × d log|E*| / d log fr)"}},
+    {Word::Quality, {"Fuera de los límites de calidad (AASHTO T 378)", "Outside the quality limits (AASHTO T 378)"}},
 };
 static_assert(std::size(kWords) == static_cast<std::size_t>(Word::Count), "one entry per word");
 constexpr bool wordsComplete() {
@@ -370,6 +373,12 @@ void dataSheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {
         .heading(c.w(Word::PredictedE) + c.eUnit + ")")
         .heading(c.w(Word::SquaredError));
     if (!s.excluded.empty()) sh.heading(c.w(Word::Excluded)).heading(c.w(Word::Reason));
+    // Rows from test machines' summary files: why a fitted row fails the quality limits (an
+    // excluded one has its reason already). No column where no row fails.
+    const std::vector<std::string> flags = qualityFlags(s.input.quality, c.w.language);
+    const bool judged = flags.size() == s.table.rows.size() &&
+                        std::any_of(flags.begin(), flags.end(), [](const std::string& f) { return !f.empty(); });
+    if (judged) sh.heading(c.w(Word::Quality));
     sh.next();
     // The rows in the order they were given: the fitted ones from the table, the excluded ones
     // (no squared error: they are not in the fit) marked, with their reasons.
@@ -391,7 +400,12 @@ void dataSheet(lxw_workbook* wb, lxw_format* bold, const Context& c) {
             sh.number(s.input.phase[i]);
         else
             sh.skip();
-        sh.number(r[4]).number(r[9]).number(Epred).number(r[10]).next();
+        sh.number(r[4]).number(r[9]).number(Epred).number(r[10]);
+        if (judged && !flags[i].empty()) {
+            if (!s.excluded.empty()) sh.skip().skip();
+            sh.text(flags[i]);
+        }
+        sh.next();
     }
 }
 

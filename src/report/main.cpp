@@ -53,7 +53,9 @@ kv::report::ReportMixture solved(const kv::Project& p, std::size_t k, double cvL
         r.excluded.push_back(row.excluded);
         r.reasons.push_back(row.reason);
         r.specimens.push_back(row.specimen);
+        r.quality.push_back(row.quality);
     }
+    r.specimenInfo = m.specimens;
     return r;
 }
 

@@ -7,11 +7,13 @@
 #include <QPdfWriter>
 #include <qcustomplot.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "design.h"
 #include "numbers.h"
+#include "quality.h"
 #include "solution_exports.h"
 #include "savefile.h"
 #include "viscoelastic.h"
@@ -324,6 +326,38 @@ QString outsideMarks(const Extrapolation& e) {
     return QString(e.temperature ? "*" : "") + QString::fromUtf8(e.frequency ? "†" : "");
 }
 
+// The specimens of summary files: identification, target temperature, dimensions, test date.
+void specimenSection(Writer& w, const ReportMixture& m) {
+    if (m.specimenInfo.empty()) return;
+    w.title(w.t(QT_TRANSLATE_NOOP("Informe", "Probetas ensayadas")), 11);
+    const auto number = [](const std::optional<double>& v) { return v ? q(formatReal(*v)) : QString("-"); };
+    std::vector<QStringList> rows{{w.t(QT_TRANSLATE_NOOP("Informe", "Probeta")),
+                                   w.t(QT_TRANSLATE_NOOP("Informe", "Temperatura objetivo (°C)")),
+                                   w.t(QT_TRANSLATE_NOOP("Informe", "Diámetro (mm)")),
+                                   w.t(QT_TRANSLATE_NOOP("Informe", "Altura (mm)")),
+                                   w.t(QT_TRANSLATE_NOOP("Informe", "Fecha del ensayo"))}};
+    for (const SpecimenInfo& sp : m.specimenInfo)
+        rows.push_back({sp.specimen.empty() ? QString("-") : q(sp.specimen), number(sp.targetTemperatureC),
+                        number(sp.diameterMm), number(sp.heightMm), sp.testDate.empty() ? QString("-") : q(sp.testDate)});
+    w.table(rows, {0.2, 0.22, 0.18, 0.18, 0.22}, [](int) { return QColor(Qt::black); });
+}
+
+// The rows whose quality indicators fail the test standard's limits, with the reasons; nothing
+// for files without indicators.
+void qualitySection(Writer& w, const ReportMixture& m) {
+    const std::vector<std::string> flags = qualityFlags(m.quality, w.spanish() ? Language::Spanish : Language::English);
+    if (std::all_of(flags.begin(), flags.end(), [](const std::string& f) { return f.empty(); })) return;
+    w.title(w.t(QT_TRANSLATE_NOOP("Informe", "Puntos fuera de los límites de calidad (AASHTO T 378)")), 11);
+    std::vector<QStringList> rows{{"#", w.t(QT_TRANSLATE_NOOP("Informe", "Probeta")),
+                                   w.t(QT_TRANSLATE_NOOP("Informe", "Frecuencia (Hz)")),
+                                   w.t(QT_TRANSLATE_NOOP("Informe", "Motivo"))}};
+    for (std::size_t i = 0; i < flags.size() && i < m.rows.size(); ++i)
+        if (!flags[i].empty())
+            rows.push_back({QString::number(i + 1), i < m.specimens.size() ? q(m.specimens[i]) : QString(),
+                            q(m.rows[i][1]), q(flags[i])});
+    w.table(rows, {0.06, 0.14, 0.16, 0.64}, [](int) { return QColor(Qt::black); });
+}
+
 // A table of the engine's rows (design.h) as the report shows it: temperatures to 0.1, moduli
 // to kModulusDecimals, log a(T) to four decimals, a frequency heading as "25 Hz"; Prony terms
 // numbered, τ in its shortest form, g to six decimals; parameters in their shortest form, "-"
@@ -604,6 +638,8 @@ void writeReport(const std::string& path, const std::vector<ReportMixture>& mixt
             phaseSection(w, s);
             pronySection(w, s);
             inputTable(w, m);
+            specimenSection(w, m);
+            qualitySection(w, m);
         }
         if (mixtures.size() > 1) comparison(w, mixtures);
     });

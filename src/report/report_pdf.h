@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "machine_summary.h"
 #include "solve.h"
 #include "workbook.h"
 
@@ -25,6 +26,10 @@ struct ReportMixture {
     std::vector<std::array<std::string, 4>> rows;  // the input rows as typed
     std::vector<bool> excluded;
     std::vector<std::string> reasons, specimens;   // per row; empty texts where none
+    // Rows from test machines' summary files: each row's quality indicators (empty, or one per
+    // row) and the test information of each specimen's file.
+    std::vector<QualityIndicators> quality;
+    std::vector<SpecimenInfo> specimenInfo;
 };
 
 struct ReportOptions {

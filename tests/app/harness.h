@@ -67,6 +67,7 @@ public:
     // Answers: the path each file dialog returns (empty: cancelled), the unit question's
     // (0 switches the units, 1 cancels) and the exit question's.
     QString rutaAbrir;
+    QStringList rutasAbrir;  // the load dialog's several files; empty: rutaAbrir alone
     QString rutaGuardar;
     int respuestaUnidades = 0;
     bool respuestaSalir = true;
@@ -75,6 +76,7 @@ public:
     Descarte respuestaDescarte = Descarte::Descartar;
     bool respuestaRecuperacion = false;
     std::optional<QString> respuestaMotivo = QString();  // the reason typed for an exclusion
+    bool respuestaCalidad = false;  // the offer to exclude points failing the quality limits
 
     // What the window asked.
     QStringList sugerencias;  // every suggestion handed to a file dialog, in order
@@ -91,12 +93,23 @@ public:
     QStringList conversiones;   // "from to" of each unit conversion question
     int preguntasDescarte = 0;
     QStringList recuperacionesOfrecidas;  // the copy named by each recovery question
+    QStringList ofertasCalidad;           // the list of points each quality offer named
 
 protected:
     QString _abrirArchivo(const QString& dir, const QString& tipo) override {
         sugerencias << dir;
         filtros << tipo;
         return rutaAbrir;
+    }
+    QStringList _abrirArchivos(const QString& dir, const QString& tipo) override {
+        sugerencias << dir;
+        filtros << tipo;
+        if (!rutasAbrir.isEmpty()) return rutasAbrir;
+        return rutaAbrir.isEmpty() ? QStringList() : QStringList{rutaAbrir};
+    }
+    bool ofrecerExclusionCalidad(const QString& lista) override {
+        ofertasCalidad << lista;
+        return respuestaCalidad;
     }
     QString _guardarArchivo(const QString& dir, const QString& tipo) override {
         sugerencias << dir;
