@@ -410,7 +410,12 @@ private slots:
     // files share one, the example has its own.
     void templatesFromTheMenu() {
         VentanaPrueba& w = *w_;
+        // With no folder remembered: the home folder, on Windows the current drive's root.
+#ifdef Q_OS_WIN
+        const QString home;
+#else
         const QString home = QDir::homePath();
+#endif
         struct Caso {
             const char* accion;
             const char* nombre;
@@ -418,9 +423,10 @@ private slots:
             QString sugerido;
         };
         const Caso casos[] = {
-            {"aBaseKsi", "Base ksi-F.csv", kv::templateBaseUS(), home + "/Base ksi-F.csv"},
-            {"aBaseMPa", "Base MPa-C.csv", kv::templateBaseSI(), tmp_.path() + "/Base MPa-C.csv"},
-            {"aEjem", "Ejemplo ksi-F.csv", kv::templateExample(), home + "/Ejemplo ksi-F.csv"},
+            {"aBaseKsi", "Base ksi-F.csv", kv::templateBaseUS(), QDir::toNativeSeparators(home + "/Base ksi-F.csv")},
+            {"aBaseMPa", "Base MPa-C.csv", kv::templateBaseSI(),
+             QDir::toNativeSeparators(tmp_.path() + "/Base MPa-C.csv")},
+            {"aEjem", "Ejemplo ksi-F.csv", kv::templateExample(), QDir::toNativeSeparators(home + "/Ejemplo ksi-F.csv")},
         };
         for (const Caso& c : casos) {
             w.sugerencias.clear();

@@ -248,6 +248,7 @@ TEST(Design, SigmoidPhaseIsNinetyDegreesTimesTheSlopeOfTheTable) {
 // (1 + δ(iωτ0)^−k + (iωτ0)^−h + (iωβτ0)^−1) at ω = 2π f a(T), written out here with
 // std::complex from the fitted parameters; its magnitude is the table's modulus.
 TEST(Design, TwoS2P1DPhaseIsTheArgumentOfItsComplexModulus) {
+    constexpr double kPi = 3.14159265358979323846;
     kv::SolveInput in = middleTemperatures();
     in.model = "2s2p1d";
     in.shiftKey = "wlf";
@@ -259,12 +260,12 @@ TEST(Design, TwoS2P1DPhaseIsTheArgumentOfItsComplexModulus) {
     using C = std::complex<double>;
     for (std::size_t i = 0; i < 5; ++i)
         for (std::size_t j = 0; j < t.frequencies.size(); ++j) {
-            const double omegaTau = 2.0 * M_PI * t.frequencies[j] * std::pow(10.0, t.logAT[i] + p[5]);
+            const double omegaTau = 2.0 * kPi * t.frequencies[j] * std::pow(10.0, t.logAT[i] + p[5]);
             const C iwt(0.0, omegaTau);
             const C E = std::pow(10.0, p[0]) + (std::pow(10.0, p[1]) - std::pow(10.0, p[0])) /
                                                     (1.0 + p[2] * std::pow(iwt, -p[3]) + std::pow(iwt, -p[4]) +
                                                      1.0 / (iwt * std::pow(10.0, p[6])));
-            EXPECT_NEAR(t.phase[i][j], std::arg(E) * 180.0 / M_PI, 1e-8) << i << ", " << j;
+            EXPECT_NEAR(t.phase[i][j], std::arg(E) * 180.0 / kPi, 1e-8) << i << ", " << j;
             EXPECT_NEAR(t.modulus[i][j], std::abs(E), 1e-9 * std::abs(E)) << i << ", " << j;  // psi
         }
 }
