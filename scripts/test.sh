@@ -40,8 +40,14 @@ cmake --build "$root/build-win" -j "$jobs"
 wineprefix=$(mktemp -d)
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 WINEPREFIX=$wineprefix DISPLAY= ctest --test-dir "$root/build-win" --output-on-failure -j "$jobs"
-WINEPREFIX=$wineprefix xvfb-run -a -s '-screen 0 1366x768x24' /usr/lib/wine/wine64 \
-  "$root/build-win/tests/app/table_test.exe" -platform windows windowsKeySequences otherWindowsProgramsSeeCrLf
+table_log=$root/build-win/tests/app/table_test_windows_platform.log
+if ! (cd "$root/build-win/bin" && WINEPREFIX=$wineprefix KORVEL_VISTREL_DATA_DIR="$root/build-win/bin" \
+  xvfb-run -a -s '-screen 0 1366x768x24' /usr/lib/wine/wine64 "$root/build-win/tests/app/table_test.exe" \
+  -platform windows -o "Z:${table_log//\//\\},txt" windowsKeySequences otherWindowsProgramsSeeCrLf); then
+  cat "$table_log"
+  echo "table_test on the Windows platform failed" >&2
+  exit 1
+fi
 # The Windows tool's JSON equals the Linux tool's on every fixture; non-ASCII file names,
 # binary standard output and replacing a file named without a folder.
 WINEPREFIX=$wineprefix DISPLAY= \
