@@ -86,9 +86,19 @@ if [ "$window" = 1 ]; then
   cp "$fixtures/cli_example_us.csv" "$home/Documents/ejemplo.csv"
   (cd "$home/Documents" && w "$instdir/korvel-vistrel-cli.exe" project new "Proyecto uno.kvproj" ejemplo.csv >/dev/null) ||
     fail "the Windows command-line tool could not write a project"
-  w start "C:\\users\\$user\\Documents\\Proyecto uno.kvproj" || fail "the project did not open through its association"
+  # Wine's HKEY_CLASSES_ROOT leaves out the user's own classes (HKCU\Software\Classes), which
+  # Windows merges into it, so the per-user association is followed here as Explorer follows
+  # it: the extension's ProgID, its open command, %1 replaced by the file.
+  progid=$(default_of "$classes\\.kvproj")
+  command=$(default_of "$classes\\$progid\\shell\\open\\command")
+  [ -n "$command" ] || fail "no open command for .kvproj files"
+  project="C:\\users\\$user\\Documents\\Proyecto uno.kvproj"
+  eval "set -- $(printf '%s' "${command//%1/$project}" | sed 's|\\|\\\\|g')"
+  w "$@" &
+  opened=$!
   titled_window '^Proyecto uno' >/dev/null || fail "no window titled after the project within 60 s"
   /usr/lib/wine/wineserver -k 2>/dev/null || true
+  wait "$opened" 2>/dev/null || true
 fi
 
 # ---- uninstall, silently: the uninstaller copies itself away and returns at once
