@@ -33,8 +33,9 @@ SOURCES=(
 WINTAB_PACKAGE=libwine-dev=8.0~repack-4
 # Qt's published qttools source (tag v5.15.8-lts-lgpl); only the form loader is built from it.
 QTTOOLS_TARBALL=qttools-everywhere-src-5.15.8.tar.xz
-QTTOOLS_SHA256=$(awk -v f="$QTTOOLS_TARBALL" '$2 == f || $2 == "*" f {print $1}' \
-  "$root/../shared/deps/SHA256SUMS" 2>/dev/null || true)
+QTTOOLS_SHA256=63f4a7bc1a568be7045b7e0d120f21004cc8d21c74dc70850c0f35419f857585
+# Looked for beside the project's folder, then in the cache (a copy is kept there, so that a
+# clone elsewhere finds it too).
 QTTOOLS_DIRS=("$root/../shared/deps" "$cache/src")
 
 # MinGW's POSIX-thread compilers under the names Qt's mkspec and the makefiles expect.
@@ -106,6 +107,7 @@ fetch_sources() {
   done
   [ -n "$QTTOOLS" ] || { log "$QTTOOLS_TARBALL not found in ${QTTOOLS_DIRS[*]}"; exit 1; }
   echo "$QTTOOLS_SHA256  $QTTOOLS" | sha256sum -c --quiet - || { log "checksum of $QTTOOLS differs"; exit 1; }
+  [ "$QTTOOLS" = "$src/$QTTOOLS_TARBALL" ] || cp "$QTTOOLS" "$src/$QTTOOLS_TARBALL"
 }
 
 source_of() {  # package=version of a source package in SOURCES
