@@ -33,6 +33,11 @@ default_of() { w reg query "$1" /ve 2>/dev/null | tr -d '\r' | awk '/REG_SZ/ {su
 w wineboot -i >/dev/null 2>&1 || true
 user=$(ls "$WINEPREFIX/drive_c/users" | grep -v -x Public | head -n 1)
 home=$WINEPREFIX/drive_c/users/$user
+# A new prefix links the user's Documents, Desktop and the like to the Unix home: made real
+# folders of the prefix, so that the test's documents never land in the home of whoever runs it.
+for d in "$home"/*; do
+  if [ -L "$d" ]; then rm "$d" && mkdir "$d"; fi
+done
 instdir=$home/AppData/Local/Programs/Korvel-Vistrel
 link="$home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Korvel-Vistrel.lnk"
 classes='HKCU\Software\Classes'
