@@ -69,13 +69,23 @@ kv::Solution exampleSolve() {
     return kv::solve(in);
 }
 
+// The workbook is read back with unzip, a Linux program; the Windows build's workbook is compared
+// with Linux's part by part under Wine (tests/engine/wine_json_test.sh).
+bool workbookReadable() {
+#ifdef _WIN32
+    return false;
+#else
+    return kv::workbookAvailable();
+#endif
+}
+
 // The workbook's sheets, styles and shared strings as unzipped text: its zip entries and its
 // properties carry the time of writing, its XML must not change with the locale.
 std::string workbookXml(const std::string& bytes) {
     const auto path = std::filesystem::temp_directory_path() / "kv-locale-test.xlsx";
     std::ofstream(path, std::ios::binary) << bytes;
     std::string xml;
-#ifndef _WIN32  // the cross-build has no workbook
+#ifndef _WIN32
     if (FILE* p = popen(("unzip -p '" + path.string() + "' 'xl/*' 2>/dev/null").c_str(), "r")) {
         char buffer[4096];
         for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) xml.append(buffer, n);
@@ -110,7 +120,7 @@ std::map<std::string, std::string> everyWriter(const kv::Solution& s) {
     }
     out["abaqus"] = kv::abaqusBlock(p, kv::Units::US);
     out["ansys"] = kv::ansysBlock(p, kv::Units::US);
-    if (kv::workbookAvailable()) out["workbook"] = workbookXml(kv::workbookBytes(s, kv::Language::Spanish, "x.csv"));
+    if (workbookReadable()) out["workbook"] = workbookXml(kv::workbookBytes(s, kv::Language::Spanish, "x.csv"));
     return out;
 }
 
@@ -118,7 +128,7 @@ TEST(OutputLocale, EveryWriterGivesTheSameBytesUnderDecimalCommaLocales) {
     const kv::Solution s = exampleSolve();
     std::setlocale(LC_ALL, "C");
     const auto expected = everyWriter(s);
-    if (kv::workbookAvailable()) {
+    if (workbookReadable()) {
         ASSERT_NE(expected.at("workbook").find("<v>"), std::string::npos) << "unzip found no sheet";
     }
     int tried = 0;
