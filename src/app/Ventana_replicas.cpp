@@ -106,12 +106,16 @@ int Ventana::filaDeTabla(int filaAjustada) const {
 void Ventana::cargarProbetas(const kv::InputFile& archivo, int filas) {
     tablaEntrada->vaciarProbetas();
     const kv::OptionalColumns opcionales = kv::optionalColumns(archivo);
-    const auto leer = [&](std::optional<std::size_t> columna, void (kvapp::TablaEntrada::*poner)(int, const QString&)) {
+    // The table by pointer, not through a captured `this`: GCC 12's null-pointer sanitizer
+    // reports the implicit capture as a null Ventana here.
+    kvapp::TablaEntrada* const tabla = tablaEntrada;
+    const auto leer = [&archivo, filas, tabla](std::optional<std::size_t> columna,
+                                               void (kvapp::TablaEntrada::*poner)(int, const QString&)) {
         if (!columna) return;
         const kv::Column& c = archivo.columns[*columna];
         for (int r = 0; r < filas && static_cast<std::size_t>(r) < c.cells.size(); ++r)
             if (c.cells[static_cast<std::size_t>(r)])
-                (tablaEntrada->*poner)(r, QString::fromStdString(*c.cells[static_cast<std::size_t>(r)]).trimmed());
+                (tabla->*poner)(r, QString::fromStdString(*c.cells[static_cast<std::size_t>(r)]).trimmed());
     };
     leer(opcionales.specimen, &kvapp::TablaEntrada::ponerProbeta);
     leer(opcionales.series, &kvapp::TablaEntrada::ponerSerie);
